@@ -1,0 +1,5 @@
+#pragma once
+
+namespace vorn {
+inline constexpr const char* kVersionText = "0.1.0";
+}

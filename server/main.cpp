@@ -1,0 +1,7 @@
+// The backend server program.
+#include <cstdio>
+
+int main() {
+    std::printf("vorn-server\n");
+    return 0;
+}
