@@ -175,15 +175,34 @@ TEST_F(SqlitePrefsStoreTest, ForeignDatabaseIsSetAsideNotDropped) {
     EXPECT_EQ(store.getString("k"), "v");
 }
 
+// Returns what went wrong, or nothing; runs where plain assertions are not available.
+std::string openUnreadable(const std::filesystem::path& file) {
+    SqlitePrefsStore store(file);
+    if (store.hasKey("k")) return "the unreadable entry was read";
+    if (store.setAsideFile().empty()) return "the unreadable file was not set aside";
+    store.setInt("k", 2);
+    if (store.getInt("k") != 2) return "the fresh store does not work";
+    return {};
+}
+
 TEST_F(SqlitePrefsStoreTest, UnreadableFileIsSetAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
     { SqlitePrefsStore store(file); store.setInt("k", 1); }
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    SqlitePrefsStore store(file);
-    EXPECT_FALSE(store.hasKey("k"));
-    EXPECT_FALSE(store.setAsideFile().empty());
-    store.setInt("k", 2);
-    EXPECT_EQ(store.getInt("k"), 2);
+    if (geteuid() != 0) {
+        EXPECT_EQ(openUnreadable(file), "");
+        return;
+    }
+    // Root reads everything, so the check runs in a child that has given root up.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        _exit(openUnreadable(file).empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong behaviour, 3: could not drop root";
 }
 
 TEST_F(SqlitePrefsStoreTest, AnImpossibleLocationFallsBackToMemory) {
