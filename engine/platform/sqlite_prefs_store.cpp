@@ -47,8 +47,6 @@ void bindKey(sqlite3_stmt* statement, int index, std::string_view key) {
     sqlite3_bind_text(statement, index, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
-}  // namespace
-
 // Holds a statement's bindings and result for one use and resets it afterwards.
 class StatementUse {
 public:
@@ -63,6 +61,8 @@ public:
 private:
     sqlite3_stmt* statement_;
 };
+
+}  // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
