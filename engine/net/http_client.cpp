@@ -77,6 +77,15 @@ std::string describe(httplib::Error error, const HttpUrl& url) {
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
 
+HttpResult fromReply(httplib::Result& reply, const HttpUrl& url) {
+    if (!reply) return failure(describe(reply.error(), url));
+    HttpResult result;
+    result.status = reply->status;
+    result.body = std::move(reply->body);
+    if (!isSuccess(result.status)) result.error = "HTTP status " + std::to_string(result.status);
+    return result;
+}
+
 }  // namespace
 
 struct HttpClient::Registry {
@@ -242,26 +251,14 @@ void HttpClient::run(const std::shared_ptr<Job>& self) {
         if (job.cancelRequested) return post(self, cancelledResult());
         job.connection = &client;
     }
-    auto keepGoing = [&job] { return !job.cancelRequested.load(); };
-
     HttpResult result;
     if (job.kind == Job::Kind::PostForm) {
         auto reply = client.Post(url->target, encodeForm(job.fields), "application/x-www-form-urlencoded");
-        if (!reply) result = failure(describe(reply.error(), *url));
-        else {
-            result.status = reply->status;
-            result.body = std::move(reply->body);
-            if (!isSuccess(result.status)) result.error = "HTTP status " + std::to_string(result.status);
-        }
+        result = fromReply(reply, *url);
     } else if (job.kind == Job::Kind::Get) {
         client.set_follow_location(true);
-        auto reply = client.Get(url->target, [&](uint64_t, uint64_t) { return keepGoing(); });
-        if (!reply) result = failure(describe(reply.error(), *url));
-        else {
-            result.status = reply->status;
-            result.body = std::move(reply->body);
-            if (!isSuccess(result.status)) result.error = "HTTP status " + std::to_string(result.status);
-        }
+        auto reply = client.Get(url->target, [&job](uint64_t, uint64_t) { return !job.cancelRequested.load(); });
+        result = fromReply(reply, *url);
     } else {
         client.set_follow_location(true);
         result = fetchToFile(job, self, client, *url);

@@ -72,6 +72,16 @@ protected:
                                      "\n" + request.body,
                                  "text/plain");
         });
+        // Big forms (a whole game document) need a content reader on an httplib server.
+        routes.Post("/echo-large",
+                    [](const httplib::Request&, httplib::Response& response, const httplib::ContentReader& read) {
+                        std::string body;
+                        read([&](const char* data, size_t length) {
+                            body.append(data, length);
+                            return true;
+                        });
+                        response.set_content(body, "text/plain");
+                    });
         routes.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("merhaba", "text/plain");
         });
@@ -180,6 +190,15 @@ TEST_F(HttpClientTest, FormPostSendsUrlEncodedFieldsInOrder) {
     ASSERT_TRUE(done.result.ok()) << done.result.error;
     EXPECT_EQ(done.result.body,
               "application/x-www-form-urlencoded\n" + envelope + "\ndata=q8%2B%2FZm9v%3D&note=%C3%A7%20%C5%9F");
+}
+
+TEST_F(HttpClientTest, ALargeFormPostArrivesWhole) {
+    Completion done;
+    const std::string envelope = std::string(200000, 'A') + "+/=";
+    http().postForm(server.url("/echo-large"), {{"data", envelope}}, done.callback());
+    ASSERT_TRUE(drainUntil([&] { return done.calls > 0; }));
+    ASSERT_TRUE(done.result.ok()) << done.result.error;
+    EXPECT_EQ(done.result.body, "data=" + std::string(200000, 'A') + "%2B%2F%3D");
 }
 
 TEST_F(HttpClientTest, AnErrorStatusIsAFailureThatKeepsTheBody) {
