@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
+#include "world_fixture.h"
+
+using engine::FrameLoop;
+using engine::GameObject;
+using engine::Routine;
+using engine::Time;
+
+namespace {
+
+struct Host : engine::Component {};
+
+class Routines : public engine_test::WorldTest {
+protected:
+    Host* host() {
+        if (!host_) host_ = GameObject::create("Host")->addComponent<Host>();
+        return host_;
+    }
+    Host* host_ = nullptr;
+};
+
+Routine markAfter(engine::WaitSeconds wait, bool* done) {
+    co_await wait;
+    *done = true;
+}
+
+Routine markAfterReal(engine::WaitRealSeconds wait, bool* done) {
+    co_await wait;
+    *done = true;
+}
+
+TEST_F(Routines, ScaledWaitStandsStillAtTimeScaleZeroWhileRealWaitGoesOn) {
+    bool scaledDone = false;
+    bool realDone = false;
+    host()->startRoutine(markAfter({1.0f}, &scaledDone));
+    host()->startRoutine(markAfterReal({1.0f}, &realDone));
+    Time::setTimeScale(0.0f);
+    FrameLoop::runFrames(120);
+    EXPECT_TRUE(realDone);
+    EXPECT_FALSE(scaledDone);
+    EXPECT_FLOAT_EQ(Time::time(), 0.0f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0f, 1e-4f);
+
+    Time::setTimeScale(1.0f);
+    FrameLoop::runFrames(59);
+    EXPECT_FALSE(scaledDone);
+    FrameLoop::runFrames(1);
+    EXPECT_TRUE(scaledDone);
+}
+
+TEST_F(Routines, HalfTimeScaleDoublesTheFramesOfAScaledWait) {
+    bool done = false;
+    Time::setTimeScale(0.5f);
+    host()->startRoutine(markAfter({0.5f}, &done));
+    EXPECT_FALSE(FrameLoop::runUntil([&] { return done; }, 59));
+    EXPECT_TRUE(FrameLoop::runUntil([&] { return done; }, 1));
+}
+
+TEST_F(Routines, WaitsResumeAtTheirPointsOfTheFrame) {
+    std::vector<std::string> order;
+    struct Probe : engine::Component {
+        std::vector<std::string>* order = nullptr;
+        void update() override { order->push_back("update" + std::to_string(Time::frameCount())); }
+        void lateUpdate() override { order->push_back("late" + std::to_string(Time::frameCount())); }
+    };
+    auto* probe = GameObject::create("Probe")->addComponent<Probe>();
+    probe->order = &order;
+    auto routine = [](std::vector<std::string>* out) -> Routine {
+        out->push_back("started" + std::to_string(Time::frameCount()));
+        co_await engine::WaitForNextFrame{};
+        out->push_back("next" + std::to_string(Time::frameCount()));
+        co_await engine::WaitForEndOfFrame{};
+        out->push_back("end" + std::to_string(Time::frameCount()));
+        co_await engine::WaitForEndOfFrame{};
+        out->push_back("end" + std::to_string(Time::frameCount()));
+    };
+    probe->startRoutine(routine(&order));
+    FrameLoop::runFrames(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"started0", "update1", "next1", "late1", "end1", "update2", "late2",
+                                               "end2"}));
+}
+
+TEST_F(Routines, ConditionWaitAndAwaitedRoutinesResumeTheCaller) {
+    int flag = 0;
+    std::vector<std::string> steps;
+    auto inner = [](std::vector<std::string>* out) -> Routine {
+        out->push_back("inner start");
+        co_await engine::WaitForNextFrame{};
+        out->push_back("inner end");
+    };
+    auto outer = [&inner](std::vector<std::string>* out, int* f) -> Routine {
+        co_await engine::WaitUntil{[f] { return *f == 1; }};
+        out->push_back("condition met");
+        co_await inner(out);
+        out->push_back("after inner");
+        co_await engine::WaitWhile{[f] { return *f == 1; }};
+        out->push_back("done");
+    };
+    engine::RoutineHandle handle = host()->startRoutine(outer(&steps, &flag));
+    FrameLoop::runFrames(3);
+    EXPECT_TRUE(steps.empty());
+    flag = 1;
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"condition met", "inner start"}));
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(steps.back(), "after inner");
+    FrameLoop::runFrames(5);
+    EXPECT_TRUE(handle.isRunning());
+    flag = 0;
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(steps.back(), "done");
+    EXPECT_FALSE(handle.isRunning());
+}
+
+TEST_F(Routines, AwaitingAHandleWaitsUntilThatRoutineIsStopped) {
+    auto forever = []() -> Routine {
+        while (true) co_await engine::WaitForNextFrame{};
+    };
+    auto waiter = [](engine::RoutineHandle other, bool* done) -> Routine {
+        co_await other;
+        *done = true;
+    };
+    bool done = false;
+    engine::RoutineHandle looping = host()->startRoutine(forever());
+    host()->startRoutine(waiter(looping, &done));
+    FrameLoop::runFrames(10);
+    EXPECT_FALSE(done);
+    host()->stopRoutine(looping);
+    EXPECT_FALSE(looping.isRunning());
+    FrameLoop::runFrames(1);
+    EXPECT_TRUE(done);
+}
+
+// Counts frames and flags when its frame is destroyed (the routine was stopped).
+struct Sentinel {
+    bool* destroyed;
+    ~Sentinel() { *destroyed = true; }
+};
+
+Routine countFrames(int* frames, bool* destroyed) {
+    Sentinel sentinel{destroyed};
+    while (true) {
+        ++*frames;
+        co_await engine::WaitForNextFrame{};
+    }
+}
+
+TEST_F(Routines, StopWithTheirOwnerOnDestroyAndOnDeactivation) {
+    struct Case {
+        const char* name;
+        void (*end)(GameObject&);
+    };
+    const Case cases[] = {
+        {"destroy", [](GameObject& o) { o.destroy(); }},
+        {"destroy now", [](GameObject& o) { o.destroyImmediate(); }},
+        {"deactivate self", [](GameObject& o) { o.setActive(false); }},
+        {"deactivate parent", [](GameObject& o) { o.parent()->setActive(false); }},
+        {"component destroyed", [](GameObject& o) { o.getComponent<Host>()->destroy(); }},
+    };
+    for (const Case& c : cases) {
+        engine::World::reset();
+        GameObject* parent = GameObject::create("Parent");
+        GameObject* object = GameObject::create("Object", parent);
+        auto* owner = object->addComponent<Host>();
+        int frames = 0;
+        bool destroyed = false;
+        engine::RoutineHandle handle = owner->startRoutine(countFrames(&frames, &destroyed));
+        FrameLoop::runFrames(2);
+        c.end(*object);
+        FrameLoop::runFrames(1);
+        const int framesAtEnd = frames;
+        FrameLoop::runFrames(3);
+        EXPECT_TRUE(destroyed) << c.name;
+        EXPECT_FALSE(handle.isRunning()) << c.name;
+        EXPECT_LE(framesAtEnd, 4) << c.name;
+        EXPECT_EQ(frames, framesAtEnd) << c.name;
+    }
+}
+
+TEST_F(Routines, RoutineCanStopItselfAndCannotStartOnAnInactiveObject) {
+    engine::LogCapture log;
+    auto selfStopping = [](engine::RoutineHandle* self, int* steps) -> Routine {
+        ++*steps;
+        co_await engine::WaitForNextFrame{};
+        ++*steps;
+        self->stop();
+        co_await engine::WaitForNextFrame{};
+        ++*steps;
+    };
+    int steps = 0;
+    engine::RoutineHandle self;
+    self = host()->startRoutine(selfStopping(&self, &steps));
+    FrameLoop::runFrames(3);
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(self.isRunning());
+
+    host()->gameObject().setActive(false);
+    bool neverRan = false;
+    engine::RoutineHandle refused = host()->startRoutine(countFrames(&steps, &neverRan));
+    EXPECT_FALSE(refused.isRunning());
+    EXPECT_TRUE(log.contains("routine not started"));
+}
+
+TEST_F(Routines, AnErrorInsideAnAwaitedRoutineEndsTheWholeChainWithOneErrorLine) {
+    engine::LogCapture log;
+    auto failing = []() -> Routine {
+        co_await engine::WaitForNextFrame{};
+        throw std::runtime_error("bad step");
+    };
+    bool after = false;
+    auto outer = [&failing](bool* reached) -> Routine {
+        co_await failing();
+        *reached = true;
+    };
+    engine::RoutineHandle handle = host()->startRoutine(outer(&after));
+    FrameLoop::runFrames(2);
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(handle.isRunning());
+    int errors = 0;
+    for (const auto& line : log.lines()) errors += line.find("bad step") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(Routines, FrameLoopDrainsTheMainThreadQueueBeforeUpdate) {
+    std::vector<std::string> order;
+    struct Probe : engine::Component {
+        std::vector<std::string>* order = nullptr;
+        void update() override { order->push_back("update"); }
+    };
+    auto* probe = GameObject::create("Probe")->addComponent<Probe>();
+    probe->order = &order;
+    FrameLoop::runFrames(1);
+    order.clear();
+    engine::MainThreadQueue::instance().post([&] { order.push_back("posted"); });
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "update"}));
+}
+
+TEST_F(Routines, FixedUpdatesFollowScaledTimeAtTheFixedStep) {
+    auto* recorder = GameObject::create("R")->addComponent<engine_test::Recorder>(nullptr, "r");
+    Time::setFixedDeltaTime(0.02f);
+    FrameLoop::runFrames(60);  // one second: 50 fixed steps
+    EXPECT_EQ(recorder->fixedUpdates, 50);
+    Time::setTimeScale(0.0f);
+    FrameLoop::runFrames(60);
+    EXPECT_EQ(recorder->fixedUpdates, 50);
+    EXPECT_EQ(recorder->updates, 120);
+    EXPECT_EQ(Time::frameCount(), 120);
+}
+
+}  // namespace
