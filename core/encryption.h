@@ -18,6 +18,15 @@ public:
     static std::string Decrypt(std::string_view envelope);
     // Fresh random key and IV as Base64, for making new settings.
     static void GenerateKeyIV(std::string& key, std::string& iv);
+
+    // Installs the deployment's key and IV (settings "prm_key" and "prm_iv"). Both must be
+    // Base64 of exactly 32 bytes; otherwise nothing changes, an error is logged and the
+    // result is false. Call it at start-up, before other threads use the cipher.
+    static bool configure(std::string_view key, std::string_view iv);
 };
+
+// The same two operations written as calls on a text.
+inline std::string encrypt(std::string_view plain) { return Encryption::Encrypt(plain); }
+inline std::string decrypt(std::string_view envelope) { return Encryption::Decrypt(envelope); }
 
 }  // namespace vorn
