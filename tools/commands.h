@@ -4,4 +4,8 @@
 #include <vector>
 
 namespace vorn::tools {
+
+int runGeometry(const std::vector<std::string>& args);  // geometry svg INPUT OUTPUT
+int runContent(const std::vector<std::string>& args);   // content check [DIR]
+
 }  // namespace vorn::tools

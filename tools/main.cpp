@@ -16,6 +16,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"help", "list the commands", nullptr},
+    {"content", "check the content, map and language documents", vorn::tools::runContent},
+    {"geometry", "build the province meshes from SVG path data", vorn::tools::runGeometry},
 };
 
 void printUsage() {
