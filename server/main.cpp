@@ -1,7 +1,122 @@
-// The backend server program.
-#include <cstdio>
+// vorn-server: the game's backend. Settings from the command line and a settings file,
+// SQLite storage, content documents from a folder; stops cleanly on SIGTERM or SIGINT.
+#include <pthread.h>
+#include <signal.h>
 
-int main() {
-    std::printf("vorn-server\n");
-    return 0;
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "core/encryption.h"
+#include "engine/core/log.h"
+#include "server/content_library.h"
+#include "server/http_frontend.h"
+#include "server/server_settings.h"
+#include "server/sqlite_storage.h"
+
+namespace {
+
+using namespace vorn::server;
+
+// Signals are taken by one thread with sigwait, so handlers never run inside the server.
+sigset_t watchedSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+int run(const ServerSettings& given) {
+    ServerSettings settings = given;
+    auto contentDir = resolveContentDir(settings);
+    if (!contentDir) {
+        engine::Log::error("no content folder: pass --content DIR (with ContentsData.json, "
+                           "Map.json and Lang.json)");
+        return 2;
+    }
+    if (settings.songsDir.empty()) {
+        std::error_code ec;
+        auto songs = std::filesystem::path(*contentDir) / "mp3";
+        if (std::filesystem::is_directory(songs, ec)) settings.songsDir = songs.string();
+    }
+    if (!settings.prmKey.empty() || !settings.prmIv.empty()) {
+        std::string key = settings.prmKey.empty() ? vorn::Encryption::prm_key : settings.prmKey;
+        std::string iv = settings.prmIv.empty() ? vorn::Encryption::prm_iv : settings.prmIv;
+        if (!vorn::Encryption::configure(key, iv)) {
+            engine::Log::error("prm_key and prm_iv must each be Base64 of 32 bytes");
+            return 2;
+        }
+    }
+
+    std::unique_ptr<ContentLibrary> content;
+    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<HttpFrontend> frontend;
+    try {
+        content = std::make_unique<ContentLibrary>(*contentDir);
+        storage = std::make_unique<SqliteStorage>(settings.dbPath);
+        frontend = std::make_unique<HttpFrontend>(settings, *storage, *content);
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("cannot start: ") + e.what());
+        return 2;
+    }
+
+    int port = frontend->bind();
+    if (port <= 0) {
+        engine::Log::error("cannot listen on " + settings.bindAddress + ":" +
+                           std::to_string(settings.port));
+        return 3;
+    }
+    std::cout << "listening on " << settings.bindAddress << ":" << port << std::endl;
+    engine::Log::info("vorn-server: " + std::string(settings.certFile.empty() ? "http" : "https") +
+                      " on " + settings.bindAddress + ":" + std::to_string(port) + ", " +
+                      std::to_string(settings.threads) + " workers, database " + settings.dbPath +
+                      ", content " + *contentDir);
+
+    std::thread signals([&] {
+        sigset_t set = watchedSignals();
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&set, &signal) != 0) continue;
+            if (signal == SIGHUP) {
+                engine::Log::info("SIGHUP: content documents will be re-read");
+                content->requestReload();
+                continue;
+            }
+            engine::Log::info("stopping after the requests in flight");
+            frontend->stop();
+            return;
+        }
+    });
+
+    bool served = frontend->serve();
+    // Serving ended on its own (not by a signal): release the signal thread.
+    pthread_kill(signals.native_handle(), SIGTERM);
+    signals.join();
+    engine::Log::info("vorn-server stopped");
+    return served ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sigset_t set = watchedSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    CommandLine commandLine;
+    try {
+        commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "vorn-server: " << e.what() << "\n";
+        return 1;
+    }
+    if (commandLine.showHelp) {
+        std::cout << helpText();
+        return 0;
+    }
+    return run(commandLine.settings);
 }

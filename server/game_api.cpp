@@ -1,0 +1,166 @@
+#include "server/game_api.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "server/api_error.h"
+#include "server/envelope_codec.h"
+
+namespace vorn::server {
+
+namespace {
+
+std::int64_t systemNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The whole document when the client's version differs, else only its version.
+Document deliver(const Document& document, int version, std::int64_t clientVersion) {
+    if (clientVersion == version) return Document{{"version", version}};
+    return document;
+}
+
+Document entryJson(const RankedScore& entry) {
+    Document party = Document::parse(entry.partyData, nullptr, false);
+    if (party.is_discarded()) party = Document::object();
+    return Document{{"username", entry.username},
+                    {"votes_ratio", entry.votesRatio},
+                    {"score", entry.score},
+                    {"party_data", std::move(party)}};
+}
+
+}  // namespace
+
+std::int64_t leaderboardWindowStart(LeaderboardType type, std::int64_t now) {
+    if (type == LeaderboardType::AllTime) return 0;
+    std::time_t t = static_cast<std::time_t>(now);
+    std::tm day{};
+    gmtime_r(&t, &day);
+    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    if (type == LeaderboardType::ThisMonth) {
+        day.tm_mday = 1;
+    } else {
+        int sinceMonday = (day.tm_wday + 6) % 7;
+        day.tm_mday -= sinceMonday;  // timegm normalises a day before the 1st
+    }
+    return static_cast<std::int64_t>(timegm(&day));
+}
+
+GameApi::GameApi(Storage& storage, ContentLibrary& content, ReplySettings settings, Clock clock)
+    : storage_(storage),
+      content_(content),
+      settings_(std::move(settings)),
+      clock_(clock ? std::move(clock) : Clock(systemNow)) {}
+
+std::int64_t GameApi::knownUser(const Document& request) {
+    std::int64_t userId = requireInteger(request, "userIdDB");
+    if (userId <= 0 || !storage_.userExists(userId))
+        throw ApiError(403, "unknown user " + std::to_string(userId));
+    return userId;
+}
+
+Document GameApi::login(const Document& request) {
+    LoginFacts facts;
+    facts.claimedUserId = requireInteger(request, "userIdDB");
+    facts.deviceId = optionalText(request, "deviceId", "");
+    facts.gameUserId = optionalText(request, "gameUserId", "none");
+    facts.username = optionalText(request, "username", "none");
+    facts.platform = static_cast<int>(optionalInteger(request, "platform", 0));
+    facts.appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
+    facts.playTime = optionalInteger(request, "playTime", 0);
+    std::int64_t dataVersion = optionalInteger(request, "dataVersion", 0);
+    std::int64_t mapVersion = optionalInteger(request, "mapVersion", 0);
+    std::int64_t langVersion = optionalInteger(request, "langVersion", 0);
+
+    auto documents = content_.current();
+    UserRecord user = storage_.login(facts, clock_());
+
+    Document reply;
+    reply["data"] = deliver(documents->data, documents->dataVersion, dataVersion);
+    reply["map"] = deliver(documents->map, documents->mapVersion, mapVersion);
+    reply["lang"] = deliver(documents->lang, documents->langVersion, langVersion);
+    reply["userIdDB"] = user.id;
+    // A profile is handed over only to an install that does not already hold this user.
+    Document permanent;
+    if (user.id != facts.claimedUserId && user.permanent) {
+        permanent = Document::parse(*user.permanent, nullptr, false);
+    }
+    bool handOver = permanent.is_object();
+    reply["setFromDB"] = handOver ? 1 : 0;
+    if (handOver) reply["permanent"] = std::move(permanent);
+    reply["testMode"] = user.testMode;
+    reply["requiredVersion"] = settings_.requiredVersion;
+    reply["androidLink"] = settings_.androidLink;
+    return reply;
+}
+
+Document GameApi::saveData(const Document& request) {
+    const Document& permanent = requireObject(request, "permanent");
+    int appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
+    std::int64_t userId = knownUser(request);
+    storage_.savePermanent(userId, permanent.dump(), appVersion, clock_());
+    return Document{{"saved", true}};
+}
+
+Document GameApi::sendScore(const Document& request) {
+    ScoreSubmission score;
+    score.username = requireText(request, "username");
+    score.votesRatio = requireNumber(request, "votesRatio");
+    score.score = requireNumber(request, "score");
+    score.partyData = requireObject(request, "partyData").dump();
+    score.appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
+    score.userId = knownUser(request);
+    score.at = clock_();
+    storage_.addScore(score);
+    return Document{{"saved", true}};
+}
+
+Document GameApi::leaderboard(const Document& request) {
+    std::int64_t type = requireInteger(request, "type");
+    if (type < 0 || type > 2) throw ApiError(400, "unknown leaderboard type " + std::to_string(type));
+    std::int64_t userId = requireInteger(request, "userIdDB");
+    // -1 is an install that never logged in: it may read the list but has no line of its own.
+    bool withMe = userId != -1;
+    if (withMe) userId = knownUser(request);
+
+    std::int64_t since = leaderboardWindowStart(static_cast<LeaderboardType>(type), clock_());
+    Document reply;
+    Document users = Document::array();
+    for (const RankedScore& entry : storage_.topScores(since, kLeaderboardSize))
+        users.push_back(entryJson(entry));
+    reply["users"] = std::move(users);
+    if (withMe) {
+        if (auto mine = storage_.rankOf(userId, since)) {
+            Document me = entryJson(*mine);
+            me["rank"] = mine->rank;
+            reply["me"] = std::move(me);
+        }
+    }
+    return reply;
+}
+
+Document GameApi::inviteUser(const Document& request) {
+    std::string gameData = requireText(request, "gameData");
+    if (!isEnvelopedObject(gameData))
+        throw ApiError(400, "member \"gameData\" is not an enveloped game document");
+    std::int64_t userId = knownUser(request);
+    std::int64_t invitationId = storage_.addInvitation(userId, gameData, clock_());
+    return Document{{"invitationId", invitationId}};
+}
+
+Document GameApi::loadInvitedGame(const Document& request) {
+    requireInteger(request, "userIdDB");
+    std::int64_t invitationId = requireInteger(request, "invitationId");
+    auto game = storage_.invitationGame(invitationId);
+    if (!game) throw ApiError(404, "unknown invitation " + std::to_string(invitationId));
+    return Document{{"data", *game}};
+}
+
+Document GameApi::checkServer(const Document& request) {
+    requireInteger(request, "userIdDB");
+    return Document{{"ok", true}, {"time", clock_()}};
+}
+
+}  // namespace vorn::server

@@ -1,0 +1,198 @@
+#include "server/http_frontend.h"
+
+#include <sys/socket.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <httplib.h>
+
+#include "engine/core/log.h"
+#include "server/api_error.h"
+#include "server/envelope_codec.h"
+#include "server/fair_thread_pool.h"
+
+namespace vorn::server {
+
+namespace {
+
+constexpr int kListenBacklog = 1024;
+constexpr const char* kReplyType = "text/plain; charset=utf-8";
+
+// Outside text in a log line: one line, bounded, no control characters.
+std::string printable(std::string_view text) {
+    std::string line;
+    for (char c : text.substr(0, 200))
+        line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return line;
+}
+
+void refuse(httplib::Response& res, const std::string& what, int status, const std::string& reason) {
+    engine::Log::warning(what + " refused (" + std::to_string(status) + "): " + printable(reason));
+    res.status = status;
+    res.set_content(sealReply(Document{{"error", reason}}), kReplyType);
+}
+
+std::string dataField(const httplib::Request& req) {
+    if (req.has_param("data")) return req.get_param_value("data");
+    if (req.has_file("data")) return req.get_file_value("data").content;
+    throw ApiError(400, "no \"data\" field");
+}
+
+std::unique_ptr<httplib::Server> makeServer(const ServerSettings& settings) {
+    if (settings.certFile.empty()) return std::make_unique<httplib::Server>();
+    auto server = std::make_unique<httplib::SSLServer>(settings.certFile.c_str(),
+                                                       settings.keyFile.c_str());
+    if (!server->is_valid())
+        throw std::runtime_error("cannot use TLS certificate " + settings.certFile + " with key " +
+                                 settings.keyFile);
+    return server;
+}
+
+}  // namespace
+
+HttpFrontend::HttpFrontend(const ServerSettings& settings, Storage& storage,
+                           ContentLibrary& content)
+    : settings_(settings),
+      storage_(storage),
+      content_(content),
+      game_(storage, content, ReplySettings{settings.requiredVersion, settings.androidLink}),
+      cloud_(storage),
+      songs_(settings.songsDir),
+      server_(makeServer(settings)) {
+    httplib::Server& svr = *server_;
+    svr.set_payload_max_length(settings.bodyLimit);
+    svr.set_keep_alive_max_count(static_cast<std::size_t>(settings.keepAliveMaxCount));
+    svr.set_keep_alive_timeout(settings.keepAliveTimeoutSeconds);
+    svr.set_tcp_nodelay(true);
+    svr.set_socket_options([this](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listenSocket_ = sock;
+    });
+    svr.new_task_queue = [this] {
+        auto* pool = new FairThreadPool(static_cast<std::size_t>(settings_.threads));
+        pool_.store(pool);
+        return pool;
+    };
+    svr.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+        // Connections are waiting for a worker: let this one go after its answer.
+        FairThreadPool* pool = pool_.load();
+        if (pool && pool->waiting() > 0) res.set_header("Connection", "close");
+    });
+    svr.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (res.status == 413) {
+            engine::Log::warning(printable(req.path) + " refused (413): body over the limit");
+            res.set_content(sealReply(Document{{"error", "the body is over the size limit"}}),
+                            kReplyType);
+        } else if (res.body.empty()) {
+            res.set_content("error " + std::to_string(res.status), "text/plain");
+        }
+    });
+    svr.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
+                                 std::exception_ptr error) {
+        std::string reason = "unknown";
+        try {
+            if (error) std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reason = e.what();
+        } catch (...) {
+        }
+        engine::Log::error(printable(req.path) + " failed: " + printable(reason));
+        res.status = 500;
+        res.set_content(sealReply(Document{{"error", "internal error"}}), kReplyType);
+    });
+
+    routeEnveloped("login.php", [this](const Document& d) { return game_.login(d); });
+    routeEnveloped("saveData.php", [this](const Document& d) { return game_.saveData(d); });
+    routeEnveloped("sendScore.php", [this](const Document& d) { return game_.sendScore(d); });
+    routeEnveloped("leaderboard.php", [this](const Document& d) { return game_.leaderboard(d); });
+    routeEnveloped("inviteUser.php", [this](const Document& d) { return game_.inviteUser(d); });
+    routeEnveloped("loadInvitedGame.php",
+                   [this](const Document& d) { return game_.loadInvitedGame(d); });
+    routeEnveloped("checkServer.php", [this](const Document& d) { return game_.checkServer(d); });
+    routeEnveloped("cloud/load.php", [this](const Document& d) { return cloud_.load(d); });
+    routeEnveloped("cloud/save.php", [this](const Document& d) { return cloud_.save(d); });
+    routeOperatorPages();
+}
+
+HttpFrontend::~HttpFrontend() = default;
+
+void HttpFrontend::routeEnveloped(const std::string& file, Handler handler) {
+    server_->Post("/" + file, [file, handler = std::move(handler)](const httplib::Request& req,
+                                                                   httplib::Response& res) {
+        try {
+            Document reply = handler(openRequest(dataField(req)));
+            res.set_content(sealReply(reply), kReplyType);
+        } catch (const ApiError& e) {
+            refuse(res, file, e.status(), e.what());
+        }
+    });
+}
+
+void HttpFrontend::routeOperatorPages() {
+    server_->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
+        auto documents = content_.current();
+        bool dbUp = storage_.ping();
+        nlohmann::ordered_json health = {
+            {"status", dbUp ? "ok" : "database unavailable"},
+            {"content",
+             {{"data", documents->dataVersion},
+              {"map", documents->mapVersion},
+              {"lang", documents->langVersion}}}};
+        res.status = dbUp ? 200 : 503;
+        res.set_content(health.dump(), "application/json");
+    });
+
+    server_->Get(R"(/mp3/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        auto file = songs_.resolve(req.matches[1].str());
+        if (!file) {
+            engine::Log::warning("mp3 refused (404): " + printable(req.path));
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        std::error_code ec;
+        auto size = std::filesystem::file_size(*file, ec);
+        auto stream = std::make_shared<std::ifstream>(*file, std::ios::binary);
+        if (ec || !*stream) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        res.set_content_provider(
+            static_cast<std::size_t>(size), "audio/mpeg",
+            [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                char buffer[64 * 1024];
+                stream->seekg(static_cast<std::streamoff>(offset));
+                std::size_t chunk = std::min(length, sizeof(buffer));
+                stream->read(buffer, static_cast<std::streamsize>(chunk));
+                auto got = stream->gcount();
+                if (got <= 0) return false;
+                return sink.write(buffer, static_cast<std::size_t>(got));
+            });
+    });
+
+    if (settings_.benchTrivialRoute) {
+        server_->Post("/bench/trivial", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("ok", "text/plain");
+        });
+    }
+}
+
+int HttpFrontend::bind() {
+    int port = settings_.port == 0 ? server_->bind_to_any_port(settings_.bindAddress)
+                                   : (server_->bind_to_port(settings_.bindAddress, settings_.port)
+                                          ? settings_.port
+                                          : -1);
+    // The library listens with a tiny backlog; many clients connecting at once would see their
+    // connections dropped and retried a second later. Listening again only widens the queue.
+    if (port > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
+    return port;
+}
+
+bool HttpFrontend::serve() { return server_->listen_after_bind(); }
+
+void HttpFrontend::stop() { server_->stop(); }
+
+}  // namespace vorn::server

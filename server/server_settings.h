@@ -1,0 +1,46 @@
+#pragma once
+// Operator settings of vorn-server: defaults, the JSON settings file and the command line.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::server {
+
+struct ServerSettings {
+    std::string bindAddress = "127.0.0.1";
+    int port = 8080;                 // 0: pick a free port and print it
+    std::string dbPath = "vorn-server.db";
+    std::string contentDir;          // empty: the repository's content folder when found
+    std::string songsDir;            // empty: the content folder's mp3/ when it exists
+    int threads = 64;                // connection workers
+    std::size_t bodyLimit = 4 * 1024 * 1024;
+    int keepAliveMaxCount = 100;
+    int keepAliveTimeoutSeconds = 2;
+    std::string certFile;            // both set: HTTPS
+    std::string keyFile;
+    int requiredVersion = 0;
+    std::string androidLink;
+    std::string prmKey;              // empty: the cipher's built-in default
+    std::string prmIv;
+    bool benchTrivialRoute = false;
+};
+
+struct CommandLine {
+    ServerSettings settings;
+    bool showHelp = false;
+};
+
+// Throws std::runtime_error with a message fit for the operator on unknown options,
+// missing values, unreadable or malformed settings files.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// Reads a settings file over `settings`; members absent from the file keep their value.
+void applySettingsFile(const std::string& path, ServerSettings& settings);
+
+std::string helpText();
+
+// The content folder to use: the configured one, else the repository's when it exists.
+std::optional<std::string> resolveContentDir(const ServerSettings& settings);
+
+}  // namespace vorn::server

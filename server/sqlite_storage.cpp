@@ -1,0 +1,249 @@
+#include "server/sqlite_storage.h"
+
+#include "server/sqlite_schema.h"
+
+namespace vorn::server {
+
+// Borrows a pooled connection for one operation and gives it back afterwards.
+class SqliteStorage::Lease {
+public:
+    explicit Lease(SqliteStorage& storage) : storage_(storage), connection_(storage.acquire()) {}
+    ~Lease() { storage_.release(std::move(connection_)); }
+    SqliteConnection& operator*() { return *connection_; }
+    SqliteConnection* operator->() { return connection_.get(); }
+
+private:
+    SqliteStorage& storage_;
+    std::unique_ptr<SqliteConnection> connection_;
+};
+
+namespace {
+
+bool isRealGameUserId(const std::string& id) { return !id.empty() && id != "none"; }
+
+// Best score per user since a time, ranked; shared by the list and the player's own line.
+const char* kRankedScores = R"sql(
+    WITH best AS (
+        SELECT id, user_id, username, votes_ratio, score, party_data,
+               ROW_NUMBER() OVER (PARTITION BY user_id ORDER BY score DESC, id ASC) AS nth
+        FROM scores WHERE created_at >= ?1
+    ), ranked AS (
+        SELECT ROW_NUMBER() OVER (ORDER BY score DESC, id ASC) AS rank,
+               user_id, username, votes_ratio, score, party_data
+        FROM best WHERE nth = 1
+    )
+)sql";
+
+RankedScore readRanked(const SqliteStatement& row) {
+    RankedScore entry;
+    entry.rank = row.integer(0);
+    entry.userId = row.integer(1);
+    entry.username = row.text(2);
+    entry.votesRatio = row.real(3);
+    entry.score = row.real(4);
+    entry.partyData = row.text(5);
+    return entry;
+}
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(std::string path) : path_(std::move(path)) {
+    auto connection = std::make_unique<SqliteConnection>(path_);
+    migrateSqliteSchema(*connection);
+    release(std::move(connection));
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+int SqliteStorage::schemaVersion() { return sqliteSchemaVersion(); }
+
+std::unique_ptr<SqliteConnection> SqliteStorage::acquire() {
+    {
+        std::lock_guard lock(poolMutex_);
+        if (!idle_.empty()) {
+            auto connection = std::move(idle_.back());
+            idle_.pop_back();
+            return connection;
+        }
+    }
+    return std::make_unique<SqliteConnection>(path_);
+}
+
+void SqliteStorage::release(std::unique_ptr<SqliteConnection> connection) {
+    std::lock_guard lock(poolMutex_);
+    idle_.push_back(std::move(connection));
+}
+
+UserRecord SqliteStorage::login(const LoginFacts& facts, std::int64_t now) {
+    Lease db(*this);
+    SqliteTransaction transaction(*db);
+    const bool realGameUser = isRealGameUserId(facts.gameUserId);
+
+    std::optional<std::int64_t> chosen;
+    if (realGameUser) {
+        auto byGameUser = db->prepare("SELECT id FROM users WHERE game_user_id = ?1");
+        byGameUser.bind(1, facts.gameUserId);
+        if (byGameUser.step()) chosen = byGameUser.integer(0);
+    }
+    if (!chosen && facts.claimedUserId > 0) {
+        auto byId = db->prepare("SELECT id FROM users WHERE id = ?1");
+        byId.bind(1, facts.claimedUserId);
+        if (byId.step()) chosen = byId.integer(0);
+    }
+    if (!chosen && !facts.deviceId.empty()) {
+        // A device's user signed in to another games account is not handed to this install.
+        auto byDevice = db->prepare(
+            "SELECT id FROM users WHERE device_id = ?1 AND game_user_id IS NULL "
+            "ORDER BY last_login_at DESC, id DESC LIMIT 1");
+        byDevice.bind(1, facts.deviceId);
+        if (byDevice.step()) chosen = byDevice.integer(0);
+    }
+    if (!chosen) {
+        auto create = db->prepare(
+            "INSERT INTO users (device_id, created_at, last_login_at) VALUES (?1, ?2, ?2)");
+        create.bind(1, facts.deviceId).bind(2, now).run();
+        chosen = db->lastInsertId();
+    }
+
+    auto update = db->prepare(R"sql(
+        UPDATE users SET device_id = ?2, platform = ?3, app_version = ?4, play_time = ?5,
+            last_login_at = ?6,
+            username = CASE WHEN ?7 IN ('', 'none') THEN username ELSE ?7 END,
+            game_user_id = CASE WHEN game_user_id IS NULL AND ?8 <> '' THEN ?8
+                                ELSE game_user_id END
+        WHERE id = ?1)sql");
+    update.bind(1, *chosen)
+        .bind(2, facts.deviceId)
+        .bind(3, static_cast<std::int64_t>(facts.platform))
+        .bind(4, static_cast<std::int64_t>(facts.appVersion))
+        .bind(5, facts.playTime)
+        .bind(6, now)
+        .bind(7, facts.username)
+        .bind(8, realGameUser ? facts.gameUserId : std::string());
+    update.run();
+
+    UserRecord record;
+    record.id = *chosen;
+    auto read = db->prepare("SELECT test_mode, permanent FROM users WHERE id = ?1");
+    read.bind(1, *chosen);
+    if (read.step()) {
+        record.testMode = read.integer(0) != 0;
+        if (!read.isNull(1)) record.permanent = read.text(1);
+    }
+    transaction.commit();
+    return record;
+}
+
+bool SqliteStorage::userExists(std::int64_t userId) {
+    Lease db(*this);
+    auto statement = db->prepare("SELECT 1 FROM users WHERE id = ?1");
+    statement.bind(1, userId);
+    return statement.step();
+}
+
+void SqliteStorage::savePermanent(std::int64_t userId, const std::string& permanentJson,
+                                  int appVersion, std::int64_t now) {
+    Lease db(*this);
+    auto statement = db->prepare(
+        "UPDATE users SET permanent = ?2, permanent_app_version = ?3, permanent_saved_at = ?4 "
+        "WHERE id = ?1");
+    statement.bind(1, userId)
+        .bind(2, permanentJson)
+        .bind(3, static_cast<std::int64_t>(appVersion))
+        .bind(4, now)
+        .run();
+}
+
+void SqliteStorage::setTestMode(std::int64_t userId, bool on) {
+    Lease db(*this);
+    auto statement = db->prepare("UPDATE users SET test_mode = ?2 WHERE id = ?1");
+    statement.bind(1, userId).bind(2, static_cast<std::int64_t>(on ? 1 : 0)).run();
+}
+
+void SqliteStorage::addScore(const ScoreSubmission& score) {
+    Lease db(*this);
+    auto statement = db->prepare(
+        "INSERT INTO scores (user_id, username, votes_ratio, score, party_data, app_version, "
+        "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    statement.bind(1, score.userId)
+        .bind(2, score.username)
+        .bind(3, score.votesRatio)
+        .bind(4, score.score)
+        .bind(5, score.partyData)
+        .bind(6, static_cast<std::int64_t>(score.appVersion))
+        .bind(7, score.at)
+        .run();
+}
+
+std::vector<RankedScore> SqliteStorage::topScores(std::int64_t since, int limit) {
+    Lease db(*this);
+    auto statement = db->prepare(std::string(kRankedScores) +
+                                 "SELECT * FROM ranked ORDER BY rank LIMIT ?2");
+    statement.bind(1, since).bind(2, static_cast<std::int64_t>(limit));
+    std::vector<RankedScore> entries;
+    while (statement.step()) entries.push_back(readRanked(statement));
+    return entries;
+}
+
+std::optional<RankedScore> SqliteStorage::rankOf(std::int64_t userId, std::int64_t since) {
+    Lease db(*this);
+    auto statement =
+        db->prepare(std::string(kRankedScores) + "SELECT * FROM ranked WHERE user_id = ?2");
+    statement.bind(1, since).bind(2, userId);
+    if (!statement.step()) return std::nullopt;
+    return readRanked(statement);
+}
+
+std::int64_t SqliteStorage::addInvitation(std::int64_t userId, const std::string& gameData,
+                                          std::int64_t now) {
+    Lease db(*this);
+    auto statement = db->prepare(
+        "INSERT INTO invitations (user_id, game_data, created_at) VALUES (?1, ?2, ?3)");
+    statement.bind(1, userId).bind(2, gameData).bind(3, now).run();
+    return db->lastInsertId();
+}
+
+std::optional<std::string> SqliteStorage::invitationGame(std::int64_t invitationId) {
+    Lease db(*this);
+    auto statement = db->prepare("SELECT game_data FROM invitations WHERE id = ?1");
+    statement.bind(1, invitationId);
+    if (!statement.step()) return std::nullopt;
+    return statement.text(0);
+}
+
+std::map<std::string, std::string> SqliteStorage::cloudVariables(const std::string& playerId) {
+    Lease db(*this);
+    auto statement =
+        db->prepare("SELECT name, value FROM cloud_variables WHERE player_id = ?1");
+    statement.bind(1, playerId);
+    std::map<std::string, std::string> values;
+    while (statement.step()) values[statement.text(0)] = statement.text(1);
+    return values;
+}
+
+void SqliteStorage::setCloudVariables(const std::string& playerId,
+                                      const std::map<std::string, std::string>& values,
+                                      std::int64_t now) {
+    Lease db(*this);
+    SqliteTransaction transaction(*db);
+    for (const auto& [name, value] : values) {
+        auto statement = db->prepare(
+            "INSERT INTO cloud_variables (player_id, name, value, updated_at) "
+            "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (player_id, name) "
+            "DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at");
+        statement.bind(1, playerId).bind(2, name).bind(3, value).bind(4, now).run();
+    }
+    transaction.commit();
+}
+
+bool SqliteStorage::ping() {
+    try {
+        Lease db(*this);
+        auto statement = db->prepare("SELECT 1");
+        return statement.step();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace vorn::server

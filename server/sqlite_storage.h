@@ -1,0 +1,50 @@
+#pragma once
+// The storage in one SQLite file (WAL). Each worker thread borrows a connection of its own
+// from a small pool; writers queue on SQLite's lock with a busy timeout.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/sqlite_connection.h"
+#include "server/storage.h"
+
+namespace vorn::server {
+
+class SqliteStorage final : public Storage {
+public:
+    // Opens or creates the file and brings its schema to the current version.
+    // Throws std::runtime_error when the file cannot be opened or is from a newer server.
+    explicit SqliteStorage(std::string path);
+    ~SqliteStorage() override;
+
+    static int schemaVersion();
+
+    UserRecord login(const LoginFacts& facts, std::int64_t now) override;
+    bool userExists(std::int64_t userId) override;
+    void savePermanent(std::int64_t userId, const std::string& permanentJson, int appVersion,
+                       std::int64_t now) override;
+    void setTestMode(std::int64_t userId, bool on) override;
+    void addScore(const ScoreSubmission& score) override;
+    std::vector<RankedScore> topScores(std::int64_t since, int limit) override;
+    std::optional<RankedScore> rankOf(std::int64_t userId, std::int64_t since) override;
+    std::int64_t addInvitation(std::int64_t userId, const std::string& gameData,
+                               std::int64_t now) override;
+    std::optional<std::string> invitationGame(std::int64_t invitationId) override;
+    std::map<std::string, std::string> cloudVariables(const std::string& playerId) override;
+    void setCloudVariables(const std::string& playerId,
+                           const std::map<std::string, std::string>& values,
+                           std::int64_t now) override;
+    bool ping() override;
+
+private:
+    class Lease;
+    std::unique_ptr<SqliteConnection> acquire();
+    void release(std::unique_ptr<SqliteConnection> connection);
+
+    std::string path_;
+    std::mutex poolMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> idle_;
+};
+
+}  // namespace vorn::server

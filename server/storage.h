@@ -1,0 +1,82 @@
+#pragma once
+// What the backend keeps: users and their permanent profiles, scores, invitations and the
+// cloud-save stand-in's variables. SQLite implements it for one instance; a store shared by
+// several instances (PostgreSQL) implements the same interface.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::server {
+
+// What a login tells about the install.
+struct LoginFacts {
+    std::int64_t claimedUserId = -1;  // "userIdDB" as sent; -1 for a fresh install
+    std::string deviceId;
+    std::string gameUserId;           // games-service id; "none" or empty when signed out
+    std::string username;
+    int platform = 0;
+    int appVersion = 0;
+    std::int64_t playTime = 0;
+};
+
+struct UserRecord {
+    std::int64_t id = 0;
+    bool testMode = false;
+    std::optional<std::string> permanent;  // JSON text of the last saved profile
+};
+
+struct ScoreSubmission {
+    std::int64_t userId = 0;
+    std::string username;
+    double votesRatio = 0;
+    double score = 0;
+    std::string partyData;  // JSON text
+    int appVersion = 0;
+    std::int64_t at = 0;    // unix seconds
+};
+
+struct RankedScore {
+    std::int64_t rank = 0;  // 1 is the best
+    std::int64_t userId = 0;
+    std::string username;
+    double votesRatio = 0;
+    double score = 0;
+    std::string partyData;
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // Picks the user for a login and records the facts, in one transaction:
+    // the games-service id's user when that id is known; else the claimed number when it was
+    // handed out; else the device's user unless that one belongs to another games-service id;
+    // else a new number. A real games-service id is attached to a user that has none.
+    virtual UserRecord login(const LoginFacts& facts, std::int64_t now) = 0;
+
+    virtual bool userExists(std::int64_t userId) = 0;
+    virtual void savePermanent(std::int64_t userId, const std::string& permanentJson,
+                               int appVersion, std::int64_t now) = 0;
+    virtual void setTestMode(std::int64_t userId, bool on) = 0;
+
+    virtual void addScore(const ScoreSubmission& score) = 0;
+    // Each user's best score sent at or after `since`, best first (ties: the earlier one).
+    virtual std::vector<RankedScore> topScores(std::int64_t since, int limit) = 0;
+    virtual std::optional<RankedScore> rankOf(std::int64_t userId, std::int64_t since) = 0;
+
+    virtual std::int64_t addInvitation(std::int64_t userId, const std::string& gameData,
+                                       std::int64_t now) = 0;
+    virtual std::optional<std::string> invitationGame(std::int64_t invitationId) = 0;
+
+    virtual std::map<std::string, std::string> cloudVariables(const std::string& playerId) = 0;
+    virtual void setCloudVariables(const std::string& playerId,
+                                   const std::map<std::string, std::string>& values,
+                                   std::int64_t now) = 0;
+
+    // A cheap round trip for the health check.
+    virtual bool ping() = 0;
+};
+
+}  // namespace vorn::server
