@@ -50,6 +50,37 @@ const std::map<std::string, std::vector<std::string>> kLevelKeys = {
     {"law", {"time", "clickCount", "waitMin", "waitMax", "deputyRunDuration", "promterDownTime"}},
     {"board", {"time", "waitMin", "waitMax", "muhalifPoint", "tokmakPoint", "missPoint", "cooldown"}}};
 
+// How many arguments the callers pass with these keys; a text may not use
+// more, or it is shown unformatted.
+const std::map<std::string, int> kArgumentCounts = {
+    {"ARE_YOU_SURE_TO_ADD_FLOOR", 1}, {"ARE_YOU_SURE_TO_BUY_LEADER", 3}, {"CITY_BULDING_NEWSPAPER_INFO", 3},
+    {"CITY_BULDING_NEWSPAPER_TITLE", 2}, {"CONVERT_GOLD_TO_BUDGET_MESSAGE", 2}, {"DAYS_LEFT_TO_ELECTION", 2},
+    {"DAY_SUMMARY_BUILD_CITY_BUILDING", 2}, {"DAY_SUMMARY_BUILD_CITY_HQ", 1}, {"DAY_SUMMARY_DAYS_LEFT", 1},
+    {"DAY_SUMMARY_MEETING_FAIL", 1}, {"DAY_SUMMARY_MEETING_SUCCESS", 1}, {"DAY_SUMMARY_MEETING_VICE_SUCCESS", 1},
+    {"DAY_SUMMARY_NEWS_CITY_BUILDING", 2}, {"DAY_SUMMARY_OTHER_PARTY_MEETING", 2}, {"DAY_SUMMARY_PENALTY_FAIL", 1},
+    {"DAY_SUMMARY_PENALTY_SUCCESS", 1}, {"DAY_SUMMARY_PENALTY_VICE_SUCCESS", 1}, {"DAY_SUMMARY_VISIT_FAIL", 1},
+    {"DAY_SUMMARY_VISIT_SUCCESS", 1}, {"DONATION_MESSAGE", 2}, {"ELECTION_DAY_BALCONY_MESSAGE", 1},
+    {"ELECTION_DAY_MESSAGE", 1}, {"ELECTION_PROCESS_BOTTOM_TEXT", 6}, {"ELECTION_WINNER_BOTTOM_TEXT", 2},
+    {"EVENT_SUCCESS_PERCENT", 1}, {"EXTRA_TAX_PERIOD_LIMIT_MESSAGE", 1}, {"FLOOD_MESSAGE", 1},
+    {"GOTO_CITY_MESSAGE", 1}, {"IAP_GOLD_TITLE", 1}, {"LAW_MESSAGE_NEED_TO_WAIT_DAYS", 1},
+    {"LEADER_UNLOCKED_MESSAGE", 1}, {"MAP_SURVEY_PREVIOUS_DAYS_TITLE", 2}, {"MAP_SURVEY_TODAY_TITLE", 1},
+    {"MAX_BULDINGS_PER_DAY", 1}, {"MAX_CITY_EVENTS_PER_DAY", 1}, {"MAX_MINI_GAMES_PER_DAY", 1},
+    {"MEETING_EVENT_MESSAGE", 1}, {"MEETING_START_MESSAGE", 1}, {"PENALTY_EVENT_MESSAGE", 1}, {"QUAKE_MESSAGE", 1},
+    {"SIGNBOARD_HEADQUARTERS", 1}, {"START_PENALTY_MESSAGE", 1}, {"SURVEY_DIALOG_LATEST_TITLE", 1},
+    {"SURVEY_DIALOG_PREVIOUS_TITLE", 2}, {"SURVEY_DIALOG_RESULT_INFO", 1}, {"SURVEY_LEAKS_MESSAGE", 2},
+    {"SURVEY_MESSAGE", 1}, {"THIS_PERIOD_SUCCESS_SCORE", 1}, {"VOTE_COUNT_FINISHED_MESSAGE", 1},
+    {"YOU_HAVE_REACH_MAX_SAVE_SLOT", 1}};
+
+// The placeholder indices a text uses ("{0}", "{1:F2}").
+std::set<int> placeholders(const std::string& text) {
+    static const std::regex kPlaceholder(R"(\{(\d+)(?::[^}]*)?\})");
+    std::set<int> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator(); ++it) {
+        found.insert(std::stoi((*it)[1].str()));
+    }
+    return found;
+}
+
 // Members whose text is a language key (a party's "title" and a leader's
 // "name" are display texts and are exempt, see collectLanguageKeys).
 const std::set<std::string> kKeyFields = {"title", "info", "duty", "message", "unit"};
@@ -144,13 +175,22 @@ private:
         number(kLangFile, lang, "", "version");
         for (const auto& [key, texts] : lang.items()) {
             if (key == "version") continue;
+            std::map<std::string, std::set<int>> used;
             for (const char* suffix : {"tr", "en"}) {
                 if (!texts.is_object() || !texts.contains(suffix) || !texts[suffix].is_string()) {
                     problem(kLangFile, key, std::string("no \"") + suffix + "\" text");
-                } else if (texts[suffix].get<std::string>().empty()) {
-                    problem(kLangFile, key, std::string("empty \"") + suffix + "\" text");
+                    continue;
+                }
+                const std::string text = texts[suffix].get<std::string>();
+                if (text.empty()) problem(kLangFile, key, std::string("empty \"") + suffix + "\" text");
+                used[suffix] = placeholders(text);
+                auto count = kArgumentCounts.find(key);
+                if (count != kArgumentCounts.end() && !used[suffix].empty() && *used[suffix].rbegin() >= count->second) {
+                    problem(kLangFile, key + "." + suffix, "uses {" + std::to_string(*used[suffix].rbegin()) + "} but is given " +
+                                                               std::to_string(count->second) + " argument(s)");
                 }
             }
+            if (used.size() == 2 && used["tr"] != used["en"]) problem(kLangFile, key, "\"tr\" and \"en\" use different placeholders");
         }
     }
 
