@@ -1,0 +1,20 @@
+#pragma once
+// Keyboard keys the game reads. Escape doubles as the phone's back button.
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+enum class Key {
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Space, Return, Escape, Backspace, Tab, Delete, Home, End,
+    Left, Right, Up, Down,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+// "a", "space", "escape", "left", "f5", ... (case ignored).
+std::optional<Key> keyByName(std::string_view name);
+
+}  // namespace engine
