@@ -15,7 +15,6 @@ constexpr std::array<const char*, 1> kSteps = {
     R"sql(
     CREATE TABLE users (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
-        device_id TEXT NOT NULL DEFAULT '',
         game_user_id TEXT,
         username TEXT NOT NULL DEFAULT '',
         platform INTEGER NOT NULL DEFAULT 0,
@@ -29,7 +28,11 @@ constexpr std::array<const char*, 1> kSteps = {
         last_login_at INTEGER NOT NULL
     );
     CREATE UNIQUE INDEX users_game_user ON users(game_user_id) WHERE game_user_id IS NOT NULL;
-    CREATE INDEX users_device ON users(device_id);
+    CREATE TABLE devices (
+        device_id TEXT PRIMARY KEY,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        last_seen_at INTEGER NOT NULL
+    );
     CREATE TABLE scores (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         user_id INTEGER NOT NULL REFERENCES users(id),

@@ -93,34 +93,41 @@ UserRecord SqliteStorage::login(const LoginFacts& facts, std::int64_t now) {
     if (!chosen && !facts.deviceId.empty()) {
         // A device's user signed in to another games account is not handed to this install.
         auto byDevice = db->prepare(
-            "SELECT id FROM users WHERE device_id = ?1 AND game_user_id IS NULL "
-            "ORDER BY last_login_at DESC, id DESC LIMIT 1");
+            "SELECT users.id FROM devices JOIN users ON users.id = devices.user_id "
+            "WHERE devices.device_id = ?1 AND users.game_user_id IS NULL");
         byDevice.bind(1, facts.deviceId);
         if (byDevice.step()) chosen = byDevice.integer(0);
     }
     if (!chosen) {
-        auto create = db->prepare(
-            "INSERT INTO users (device_id, created_at, last_login_at) VALUES (?1, ?2, ?2)");
-        create.bind(1, facts.deviceId).bind(2, now).run();
+        auto create =
+            db->prepare("INSERT INTO users (created_at, last_login_at) VALUES (?1, ?1)");
+        create.bind(1, now).run();
         chosen = db->lastInsertId();
     }
 
     auto update = db->prepare(R"sql(
-        UPDATE users SET device_id = ?2, platform = ?3, app_version = ?4, play_time = ?5,
-            last_login_at = ?6,
-            username = CASE WHEN ?7 IN ('', 'none') THEN username ELSE ?7 END,
-            game_user_id = CASE WHEN game_user_id IS NULL AND ?8 <> '' THEN ?8
+        UPDATE users SET platform = ?2, app_version = ?3, play_time = ?4, last_login_at = ?5,
+            username = CASE WHEN ?6 IN ('', 'none') THEN username ELSE ?6 END,
+            game_user_id = CASE WHEN game_user_id IS NULL AND ?7 <> '' THEN ?7
                                 ELSE game_user_id END
         WHERE id = ?1)sql");
     update.bind(1, *chosen)
-        .bind(2, facts.deviceId)
-        .bind(3, static_cast<std::int64_t>(facts.platform))
-        .bind(4, static_cast<std::int64_t>(facts.appVersion))
-        .bind(5, facts.playTime)
-        .bind(6, now)
-        .bind(7, facts.username)
-        .bind(8, realGameUser ? facts.gameUserId : std::string());
+        .bind(2, static_cast<std::int64_t>(facts.platform))
+        .bind(3, static_cast<std::int64_t>(facts.appVersion))
+        .bind(4, facts.playTime)
+        .bind(5, now)
+        .bind(6, facts.username)
+        .bind(7, realGameUser ? facts.gameUserId : std::string());
     update.run();
+
+    if (!facts.deviceId.empty()) {
+        // A device belongs to the user who logged in on it last.
+        auto device = db->prepare(
+            "INSERT INTO devices (device_id, user_id, last_seen_at) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (device_id) DO UPDATE SET user_id = excluded.user_id, "
+            "last_seen_at = excluded.last_seen_at");
+        device.bind(1, facts.deviceId).bind(2, *chosen).bind(3, now).run();
+    }
 
     UserRecord record;
     record.id = *chosen;

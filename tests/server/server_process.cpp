@@ -117,6 +117,11 @@ void ServerProcess::readLog(int fd) {
     logChanged_.notify_all();
 }
 
+void ServerProcess::clearLog() {
+    std::lock_guard lock(logMutex_);
+    logLines_.clear();
+}
+
 bool ServerProcess::waitForLog(const std::string& fragment) {
     std::unique_lock lock(logMutex_);
     return logChanged_.wait_for(lock, 10s, [&] {

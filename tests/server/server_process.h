@@ -51,6 +51,7 @@ public:
     Reply postData(const std::string& file, const std::string& dataField) const;
     Reply postForm(const std::string& file, const std::string& formBody) const;
 
+    void clearLog();
     // Waits (bounded) for a log line holding `fragment`.
     bool waitForLog(const std::string& fragment);
     void signal(int signal) const;
