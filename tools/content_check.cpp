@@ -461,16 +461,95 @@ private:
                 }
             }
         }
-        if (c.contains("garage") && c["garage"].contains("bus") && c["garage"]["bus"].is_object()) {
-            for (const auto& [category, entry] : c["garage"]["bus"].items()) {
-                for (const auto& item : child(entry, "items")) {
-                    if (item.contains("action") && item["action"].is_string()) {
-                        requirePicture(kContentFile, "garage.bus." + category, entry.value("resourceFolder", "") + item["action"].get<std::string>());
+        checkGaragePictures(c);
+        checkInteriorPictures(c);
+        for (const auto& [tag, party] : child(c, "parties").items()) {
+            for (const auto& skin : child(party, "skins")) {
+                if (skin.contains("texture") && skin["texture"].is_string()) {
+                    requirePicture(kContentFile, "parties." + tag + ".skins", "party-bus-skins/" + skin["texture"].get<std::string>());
+                }
+            }
+        }
+        for (const auto& texture : child(child(c, "customParty"), "secondSkins")) {
+            if (texture.is_string()) requirePicture(kContentFile, "customParty.secondSkins", texture.get<std::string>());
+        }
+        checkColourTables(c);
+        checkSongs(c);
+    }
+
+    static std::string textOf(const ordered_json& node, const char* key) {
+        return node.is_object() && node.contains(key) && node[key].is_string() ? node[key].get<std::string>() : "";
+    }
+
+    // The picture a garage button shows, by the garage menu's rule.
+    void checkGarageItem(const std::string& path, const ordered_json& category, const ordered_json& item) {
+        std::string folder = textOf(category, "resourceFolder");
+        bool thumbs = category.value("thumbs", false);
+        if (std::string texture = textOf(item, "texture"); !texture.empty()) {
+            requirePicture(kContentFile, path, folder + texture);
+            if (thumbs) requirePicture(kContentFile, path, folder + texture + "_thumb");
+        } else if (std::string prefab = textOf(item, "prefab"); !prefab.empty()) {
+            requirePicture(kContentFile, path, folder + prefab + "_thumb");
+        } else if (std::string action = textOf(item, "action"); !action.empty()) {
+            requirePicture(kContentFile, path, folder + action);
+        }
+    }
+
+    void checkGaragePictures(const ordered_json& c) {
+        for (const auto& [name, category] : child(child(c, "garage"), "bus").items()) {
+            std::string path = "garage.bus." + name;
+            for (const auto& item : child(category, "items")) checkGarageItem(path, category, item);
+            std::string list = textOf(category, "overrideItems");
+            if (list.empty()) continue;
+            for (const auto& [tag, party] : child(c, "parties").items()) {
+                if (!party.contains(list)) {
+                    problem(kContentFile, "parties." + tag + "." + list, "missing: garage category \"" + name + "\" takes its items from it");
+                    continue;
+                }
+                for (const auto& item : party[list]) checkGarageItem("parties." + tag + "." + list, category, item);
+            }
+        }
+    }
+
+    // The picture a furniture button shows, by the furniture menu's rule.
+    void checkInteriorPictures(const ordered_json& c) {
+        for (const auto& [room, categories] : child(c, "interiors").items()) {
+            for (const auto& [id, category] : categories.items()) {
+                std::string path = "interiors." + room + "." + id;
+                for (const auto& item : child(category, "items")) {
+                    std::string texture = textOf(item, "texture");
+                    if (!texture.empty()) requirePicture(kContentFile, path, texture);
+                    if (std::string thumb = textOf(item, "thumb"); !thumb.empty()) {
+                        requirePicture(kContentFile, path, thumb);
+                    } else if (!texture.empty()) {
+                        if (category.value("thumbs", false)) requirePicture(kContentFile, path, texture + "_thumb");
+                    } else if (std::string prefab = textOf(item, "prefab"); !prefab.empty()) {
+                        requirePicture(kContentFile, path, prefab + "_thumb");
                     }
                 }
             }
         }
-        checkSongs(c);
+    }
+
+    // Colour tables named by the leaders' categories and wardrobe items.
+    void checkColourTables(const ordered_json& c) {
+        auto require = [&](const std::string& path, const std::string& names) {
+            std::stringstream list(names);
+            for (std::string name; std::getline(list, name, ',');) {
+                name.erase(0, name.find_first_not_of(' '));
+                name.erase(name.find_last_not_of(' ') + 1);
+                if (!name.empty()) requireFile(kContentFile, path, fs::path("assets/ColorTables") / (name + ".json"));
+            }
+        };
+        for (const auto& [tag, leader] : child(c, "leaders").items()) {
+            for (const auto& cls : child(leader, "classes")) {
+                for (const auto& [key, category] : child(cls, "categories").items()) {
+                    std::string path = "leaders." + tag + ".categories." + key;
+                    require(path, textOf(category, "colorTable"));
+                    for (const auto& item : child(category, "items")) require(path, textOf(item, "colorTable"));
+                }
+            }
+        }
     }
 
     void checkSongs(const ordered_json& c) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the game's icons as SVG under content/assets and renders each to a 128x128 PNG.
+"""Draws the game's icons and simple textures as SVG under content/assets and renders them to PNG.
 
-Everything here is simple vector art made for this game. Needs python3 and
+Everything here is simple vector art made for this game: icons are
+128x128, textures (bus paint, walls, paintings) 256x256. Needs python3 and
 rsvg-convert (Debian package librsvg2-bin). Run from the repository root:
     python3 scripts/content/make_icons.py
 """
@@ -270,14 +271,96 @@ for name, (colour, glyph) in {"garaj": ("#6B6B6B", "bus"), "baskan": ("#B3202A",
     ICONS[f"BuildingHq/thumbs/{name}"] = room(colour, GLYPHS[glyph])
 
 
+# Pictures of furniture and bus parts shown in the menus, and the textures they put on the models.
+def bus_side(body, stripe, window="#0004"):
+    return (f'<rect x="8" y="36" width="112" height="54" rx="10" fill="{body}"/>'
+            f'<rect x="8" y="70" width="112" height="8" fill="{stripe}"/>'
+            + "".join(f'<rect x="{x}" y="44" width="18" height="18" rx="3" fill="{window}"/>' for x in (18, 42, 66, 90))
+            + '<circle cx="34" cy="92" r="11" fill="#333"/><circle cx="94" cy="92" r="11" fill="#333"/>'
+            '<circle cx="34" cy="92" r="4" fill="#AAA"/><circle cx="94" cy="92" r="4" fill="#AAA"/>')
+
+
+def skin_texture(body, stripe):
+    return (f'<rect x="0" y="0" width="128" height="128" fill="{body}"/>'
+            f'<rect x="0" y="78" width="128" height="12" fill="{stripe}"/><rect x="0" y="96" width="128" height="4" fill="{stripe}"/>')
+
+
+TEXTURES = {}  # rendered at 256x256
+BUS_SKINS = {"plain": ("#F4F4F4", "#7A7A7A")}
+for tag, (colour, accent, _) in {"byp": PARTIES["dorvela"], "aup": PARTIES["ufuk"], "klp": PARTIES["kalkan"],
+                                 "bcp": PARTIES["cinar"], "gkp": PARTIES["kopru"]}.items():
+    BUS_SKINS[tag] = (colour, accent)
+    BUS_SKINS[tag + "_night"] = ("#26262E", colour)
+    TEXTURES[f"party-bus-skins/{tag}"] = skin_texture(colour, accent)
+for name, (body, stripe) in BUS_SKINS.items():
+    TEXTURES[f"Vehicles/Bus/Skins/{name}"] = skin_texture(body, stripe)
+    ICONS[f"Vehicles/Bus/Skins/{name}_thumb"] = bus_side(body, stripe)
+TEXTURES["CustomBusSkins/stripes"] = "".join(f'<rect x="0" y="{y}" width="128" height="8" fill="#FFF"/>' for y in range(4, 128, 20))
+TEXTURES["CustomBusSkins/waves"] = "".join(
+    f'<path d="M0 {y} C16 {y - 10} 32 {y - 10} 48 {y} C64 {y + 10} 80 {y + 10} 96 {y} C112 {y - 10} 128 {y - 10} 144 {y}" '
+    f'stroke="#FFF" stroke-width="6" fill="none"/>' for y in range(14, 128, 28))
+TEXTURES["CustomBusSkins/stars"] = "".join(star(x, y, 9) for x in range(12, 128, 32) for y in range(12 + (x // 32 % 2) * 16, 128, 32))
+
+ENGINE = ('<rect x="24" y="40" width="80" height="52" rx="6" fill="#FFF"/><rect x="36" y="28" width="56" height="14" rx="4" fill="#FFF"/>'
+          '<rect x="104" y="56" width="14" height="20" fill="#FFF"/><rect x="10" y="56" width="14" height="20" fill="#FFF"/>')
+SPEAKER = '<rect x="34" y="14" width="60" height="100" rx="8" fill="#FFF"/><circle cx="64" cy="78" r="22" fill="#0005"/><circle cx="64" cy="36" r="10" fill="#0005"/>'
+for level, colour in ((1, "#7A7A7A"), (2, "#C8961E"), (3, "#D7263D")):
+    stars = "".join(star(30 + 34 * i, 110, 9, "#F2C14E") for i in range(level))
+    ICONS[f"Vehicles/Bus/Engines/engine{level}_thumb"] = tile(colour, ENGINE, 0.62) + stars
+    ICONS[f"Vehicles/Bus/Music/speaker{level}_thumb"] = tile(colour, SPEAKER, 0.62) + stars
+ICONS["Vehicles/Bus/Roof/none_thumb"] = tile("#7A7A7A", bus_side("#FFF", "#CCC"))
+ICONS["Vehicles/Bus/Roof/flags_thumb"] = tile("#F28C28", bus_side("#FFF", "#CCC") + "".join(
+    f'<rect x="{x}" y="12" width="3" height="24" fill="#FFF"/><polygon points="{x + 3},12 {x + 19},18 {x + 3},24" fill="#D7263D"/>' for x in (30, 60, 90)))
+ICONS["Vehicles/Bus/Roof/stage_thumb"] = tile("#1E6FD9", bus_side("#FFF", "#CCC") + '<rect x="28" y="22" width="72" height="14" fill="#FFF"/>'
+                                              '<rect x="34" y="10" width="4" height="12" fill="#FFF"/><rect x="90" y="10" width="4" height="12" fill="#FFF"/>')
+WALLS = {"cream": "#F3E9D2", "sage": "#A9BFA0", "navy": "#1F2A44"}
+for name, colour in WALLS.items():
+    TEXTURES[f"Interiors/Walls/{name}"] = (f'<rect width="128" height="128" fill="{colour}"/>'
+                                           + "".join(f'<rect x="{x}" y="0" width="2" height="128" fill="#0001"/>' for x in range(0, 128, 16)))
+    ICONS[f"Interiors/Walls/{name}_thumb"] = f'<rect x="4" y="4" width="120" height="120" rx="14" fill="{colour}" stroke="#0003" stroke-width="3"/>'
+
+
+def framed(inside, frame="#8C564B"):
+    return (f'<rect x="10" y="6" width="108" height="116" rx="4" fill="{frame}"/>'
+            f'<svg x="20" y="16" width="88" height="96" viewBox="0 0 128 128" preserveAspectRatio="none">{inside}</svg>')
+
+
+FOUNDER = '<path d="M24 128 C24 92 42 80 64 80 C86 80 104 92 104 128 Z" fill="#2B2B33"/><circle cx="64" cy="52" r="24" fill="#E2B48C"/>' \
+          '<path d="M40 48 C40 26 88 26 88 48 C82 36 46 36 40 48 Z" fill="#DDD"/><path d="M56 86 L64 104 L72 86 Z" fill="#B3202A"/>'
+TEXTURES["Interiors/Portraits/tamorak_1"] = f'<rect width="128" height="128" fill="#C9B48A"/>{FOUNDER}'
+TEXTURES["Interiors/Portraits/tamorak_2"] = f'<rect width="128" height="128" fill="#7D8FA8"/>{FOUNDER}'
+TEXTURES["Interiors/Paintings/steppe"] = ('<rect width="128" height="128" fill="#9CC9E8"/><rect y="76" width="128" height="52" fill="#D9B44A"/>'
+                                          '<polygon points="0,80 30,58 60,78 96,54 128,80" fill="#A0845C"/><circle cx="98" cy="28" r="12" fill="#FFF3B0"/>')
+TEXTURES["Interiors/Paintings/coast"] = ('<rect width="128" height="128" fill="#F6C89F"/><rect y="70" width="128" height="58" fill="#2C7DA0"/>'
+                                         '<circle cx="64" cy="70" r="22" fill="#F46036"/><rect y="70" width="128" height="58" fill="#2C7DA0"/>'
+                                         '<path d="M0 92 C20 86 40 86 64 92 C88 98 108 98 128 92" stroke="#FFF8" stroke-width="4" fill="none"/>')
+DESKS = {"classic": "#8C564B", "modern": "#9FB4C7", "walnut": "#5A3A22"}
+for name, colour in DESKS.items():
+    ICONS[f"Interiors/Desks/{name}_thumb"] = tile("#EEE", GLYPHS["desk"].replace("#FFF", colour), 0.8)
+ICONS["Interiors/Plants/ficus_thumb"] = tile("#EEE", '<rect x="44" y="84" width="40" height="32" rx="4" fill="#A0522D"/>'
+                                         '<circle cx="64" cy="50" r="30" fill="#2E8B57"/><circle cx="44" cy="66" r="16" fill="#3FA66B"/>', 0.85)
+ICONS["Interiors/Plants/palm_thumb"] = tile("#EEE", '<rect x="44" y="88" width="40" height="28" rx="4" fill="#C8961E"/>'
+                                        '<rect x="61" y="40" width="6" height="50" fill="#6B4F2A"/>'
+                                        + "".join(f'<ellipse cx="64" cy="40" rx="32" ry="8" fill="#2E8B57" transform="rotate({a} 64 40)"/>' for a in (-40, 0, 40, 90)), 0.85)
+ICONS["Interiors/Chairs/leather_thumb"] = tile("#EEE", '<rect x="36" y="20" width="56" height="60" rx="12" fill="#5A3A22"/>'
+                                           '<rect x="30" y="72" width="68" height="16" rx="6" fill="#5A3A22"/><rect x="60" y="88" width="8" height="20" fill="#333"/>'
+                                           '<rect x="40" y="106" width="48" height="6" rx="3" fill="#333"/>', 0.85)
+ICONS["Interiors/Chairs/throne_thumb"] = tile("#EEE", '<path d="M34 16 L48 28 L64 12 L80 28 L94 16 L94 80 L34 80 Z" fill="#C8961E"/>'
+                                          '<rect x="40" y="30" width="48" height="46" rx="6" fill="#B3202A"/><rect x="28" y="76" width="72" height="16" rx="6" fill="#C8961E"/>'
+                                          '<rect x="34" y="92" width="8" height="22" fill="#8C6A1E"/><rect x="86" y="92" width="8" height="22" fill="#8C6A1E"/>', 0.85)
+ICONS["generic-icons/none"] = ('<circle cx="64" cy="64" r="46" fill="none" stroke="#FFF" stroke-width="12"/>'
+                               '<line x1="32" y1="96" x2="96" y2="32" stroke="#FFF" stroke-width="12"/>')
+
+
 def main():
-    for path, body in sorted(ICONS.items()):
+    pictures = [(path, body, SIZE) for path, body in ICONS.items()] + [(path, body, 2 * SIZE) for path, body in TEXTURES.items()]
+    for path, body, size in sorted(pictures):
         svg_path = os.path.join(ROOT, path + ".svg")
         os.makedirs(os.path.dirname(svg_path), exist_ok=True)
         with open(svg_path, "w") as f:
-            f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" viewBox="0 0 128 128">{body}</svg>\n')
-        subprocess.run(["rsvg-convert", "-w", str(SIZE), "-h", str(SIZE), "-o", svg_path[:-4] + ".png", svg_path], check=True)
-    print(f"{len(ICONS)} icons written under {os.path.normpath(ROOT)}", file=sys.stderr)
+            f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 128 128">{body}</svg>\n')
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", svg_path[:-4] + ".png", svg_path], check=True)
+    print(f"{len(pictures)} pictures written under {os.path.normpath(ROOT)}", file=sys.stderr)
 
 
 if __name__ == "__main__":
