@@ -7,7 +7,10 @@ namespace engine {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Component::~Component() = default;
+Component::~Component() {
+    // Freed without a teardown (its object went with a tree): leave no stale entry behind.
+    if (registryIndex_ >= 0) World::current().forget(*this);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 

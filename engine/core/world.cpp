@@ -42,6 +42,25 @@ std::vector<Handle<GameObject>> subtree(GameObject& root) {
 
 World::World() : active_(std::make_unique<Scene>("")) {}
 
+World::~World() {
+    // At process exit no hooks run; the components only must not reach back into a
+    // registry that is going away.
+    for (Component* c : registry_) {
+        if (c) c->registryIndex_ = -1;
+    }
+    registry_.clear();
+}
+
+void World::forget(Component& component) {
+    const int index = component.registryIndex_;
+    if (index >= 0 && index < static_cast<int>(registry_.size()) && registry_[index] == &component) {
+        registry_[index] = nullptr;
+        registryHasHoles_ = true;
+        --liveComponents_;
+    }
+    component.registryIndex_ = -1;
+}
+
 World& World::current() {
     static World world;
     return world;
@@ -51,12 +70,8 @@ void World::addResetListener(std::function<void()> listener) { resetListeners().
 
 void World::reset() {
     World& w = current();
-    for (GameObject* root : w.active_->roots()) w.tearDown(*root);
-    for (GameObject* root : w.kept_.roots()) w.tearDown(*root);
-    for (auto& root : w.active_->roots_) w.limboObjects_.push_back(std::move(root));
-    for (auto& root : w.kept_.roots_) w.limboObjects_.push_back(std::move(root));
-    w.active_->roots_.clear();
-    w.kept_.roots_.clear();
+    w.tearDownScene(*w.active_);
+    w.tearDownScene(w.kept_);
     w.routines_.clear();
     w.limboObjects_.clear();
     w.limboComponents_.clear();
@@ -82,8 +97,24 @@ World::BuildScope::~BuildScope() {
     while (!w.pendingBuilt_.empty()) {
         auto built = std::move(w.pendingBuilt_);
         w.pendingBuilt_.clear();
+        // Start from the uppermost built object of each branch, so parents go before children
+        // whatever order the builder attached components in.
+        std::unordered_set<const GameObject*> builtSet;
         for (const auto& object : built) {
-            if (object && object->activeInHierarchy()) w.awakeAndEnable(*object);
+            if (object) builtSet.insert(object.get());
+        }
+        std::vector<Handle<GameObject>> tops;
+        std::unordered_set<const GameObject*> seen;
+        for (const auto& object : built) {
+            GameObject* top = object.get();
+            if (!top) continue;
+            for (GameObject* p = top->parent(); p; p = p->parent()) {
+                if (builtSet.count(p)) top = p;
+            }
+            if (seen.insert(top).second) tops.emplace_back(top);
+        }
+        for (const auto& top : tops) {
+            if (top && top->activeInHierarchy()) w.awakeAndEnable(*top);
         }
     }
 }
@@ -183,13 +214,7 @@ void World::tearDownComponent(Component& c) {
     }
     c.destroyed_ = true;
     if (c.awoken_) invokeHook(c, "onDestroy", [&] { c.onDestroy(); });
-    if (c.registryIndex_ >= 0 && c.registryIndex_ < static_cast<int>(registry_.size()) &&
-        registry_[c.registryIndex_] == &c) {
-        registry_[c.registryIndex_] = nullptr;
-        registryHasHoles_ = true;
-        --liveComponents_;
-    }
-    c.registryIndex_ = -1;
+    forget(c);
     c.markGone();
 }
 
@@ -279,10 +304,18 @@ bool World::loadNow(const std::string& name) {
     return true;
 }
 
+void World::tearDownScene(Scene& scene) {
+    // Destroy hooks may create objects in the scene being torn down; they go too.
+    for (int round = 0; round < kMaxDestroyRounds && !scene.roots_.empty(); ++round) {
+        auto roots = std::move(scene.roots_);
+        scene.roots_.clear();
+        for (auto& root : roots) tearDown(*root);
+        for (auto& root : roots) limboObjects_.push_back(std::move(root));
+    }
+}
+
 void World::replaceScene(const std::string& name) {
-    for (GameObject* root : active_->roots()) tearDown(*root);
-    for (auto& root : active_->roots_) limboObjects_.push_back(std::move(root));
-    active_->roots_.clear();
+    tearDownScene(*active_);
     // Limbo objects still point at the old scene, but never read it again.
     auto previous = std::move(active_);
     active_ = std::make_unique<Scene>(name);

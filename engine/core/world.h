@@ -45,6 +45,8 @@ public:
 
     // --- for the engine core ---
     void registerComponent(Component& component);
+    // Drops a component from the frame walk (it is being freed).
+    void forget(Component& component);
     void activated(GameObject& object);
     void deactivated(GameObject& object);
     void componentEnabledChanged(Component& component);
@@ -64,6 +66,8 @@ public:
 
 private:
     World();
+    ~World();
+    void tearDownScene(Scene& scene);
     void awakeAndEnable(GameObject& root);
     void tearDown(GameObject& object);
     void tearDownComponent(Component& component);

@@ -2,6 +2,7 @@
 
 #include "engine/core/clone_map.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "world_fixture.h"
 
 using engine::FrameLoop;
@@ -57,6 +58,39 @@ TEST_F(ObjectTree, BuilderDefersAwakeUntilTheWholeTreeExists) {
     // Parents first; the child's awake sees the builder's settings.
     EXPECT_EQ(journal.entries(), (std::vector<std::string>{"parent:awake", "parent:enable",
                                                            "child-configured:awake", "child-configured:enable"}));
+}
+
+TEST_F(ObjectTree, BuiltTreeAwakensParentsFirstAndIsDestroyedChildrenFirst) {
+    GameObject* parent = nullptr;
+    {
+        engine::World::BuildScope build;
+        parent = GameObject::create("Parent");
+        GameObject* child = GameObject::create("Child", parent);
+        child->addComponent<Recorder>(&journal, "child");  // attached before the parent's
+        parent->addComponent<Recorder>(&journal, "parent");
+    }
+    EXPECT_LT(journal.indexOf("parent:awake"), journal.indexOf("child:awake"));
+    journal.clear();
+    parent->destroyImmediate();
+    EXPECT_EQ(journal.entries(), (std::vector<std::string>{"child:disable", "child:destroy", "parent:disable",
+                                                           "parent:destroy"}));
+}
+
+TEST_F(ObjectTree, ObjectsMadeByDestroyHooksDuringASceneChangeAreTornDownToo) {
+    struct Spawning : engine::Component {
+        Journal* journal = nullptr;
+        void onDestroy() override {
+            GameObject::create("Orphan")->addComponent<Recorder>(journal, "orphan");
+        }
+    };
+    engine::SceneRegistry::add("Empty", [] {});
+    GameObject::create("Spawner")->addComponent<Spawning>()->journal = &journal;
+    engine::SceneManager::load("Empty");
+    FrameLoop::runFrames(2);
+    EXPECT_EQ(journal.count("orphan:destroy"), 1);
+    EXPECT_EQ(GameObject::find("Orphan", true), nullptr);
+    EXPECT_EQ(engine::World::current().componentCount(), 0);
+    engine::SceneRegistry::remove("Empty");
 }
 
 TEST_F(ObjectTree, InactiveObjectAwakensOnFirstActivationAndDeactivationDisablesTheSubtree) {
