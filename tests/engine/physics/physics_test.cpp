@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+namespace {
+
+using engine::BodyType;
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Physics;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vector3;
+
+// Writes every event it hears as "<kind>:<our collider>:<other object>:<other tag>".
+class ContactLog : public engine::Component, public engine::ContactListener {
+public:
+    explicit ContactLog(std::vector<std::string>* out) : out_(out) {}
+    void onContactBegin(const engine::Contact& c) override { note("begin", c); }
+    void onContactEnd(const engine::Contact& c) override { note("end", c); }
+    void onTriggerEnter(const engine::Contact& c) override { note("enter", c); }
+    void onTriggerExit(const engine::Contact& c) override { note("exit", c); }
+
+private:
+    void note(const char* kind, const engine::Contact& c) {
+        out_->push_back(std::string(kind) + ":" + c.collider->gameObject().name() + ":" + c.otherName + ":" +
+                        c.otherTag);
+    }
+    std::vector<std::string>* out_;
+};
+
+// Destroys whatever it touches, from inside the contact callback.
+class Destroyer : public engine::Component, public engine::ContactListener {
+public:
+    void onContactBegin(const engine::Contact& c) override {
+        if (c.other) c.other->destroy();
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::World::reset(); }
+    void TearDown() override { engine::World::reset(); }
+
+    static GameObject* ground(float topY = 0.0f) {
+        GameObject* g = GameObject::create("Ground");
+        g->transform().setPosition({0, topY - 0.5f, 0});
+        g->addComponent<BoxCollider>(Vector3{20, 1, 20});
+        return g;
+    }
+    static GameObject* ball(Vector3 at, float radius = 0.5f) {
+        GameObject* b = GameObject::create("Ball");
+        b->transform().setPosition(at);
+        b->addComponent<SphereCollider>(radius);
+        b->addComponent<Rigidbody>();
+        return b;
+    }
+    static int count(const std::vector<std::string>& log, const std::string& entry) {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
+};
+
+TEST_F(PhysicsTest, BallDroppedUnderGravityComesToRestOnThePlane) {
+    ground();
+    GameObject* b = ball({0, 3, 0});
+    engine::FrameLoop::runFrames(30);
+    EXPECT_LT(b->transform().position().y, 2.5f) << "the ball falls";
+    engine::FrameLoop::runFrames(300);
+    auto* body = b->getComponent<Rigidbody>();
+    EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
+    EXPECT_LT(body->velocity().length(), 0.05f);
+}
+
+TEST_F(PhysicsTest, NothingMovesWhileTheTimeScaleIsZero) {
+    GameObject* b = ball({0, 5, 0});
+    engine::Time::setTimeScale(0.0f);
+    engine::FrameLoop::runFrames(60);
+    EXPECT_EQ(b->transform().position(), (Vector3{0, 5, 0}));
+    engine::Time::setTimeScale(1.0f);
+    engine::FrameLoop::runFrames(30);
+    EXPECT_LT(b->transform().position().y, 4.0f);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterOnceAndExitOnce) {
+    std::vector<std::string> log;
+    GameObject* zone = GameObject::create("Goal");
+    zone->setTag("GoalZone");
+    zone->transform().setPosition({0, 0, 5});
+    zone->addComponent<BoxCollider>(Vector3{4, 4, 2})->setTrigger(true);
+    zone->addComponent<ContactLog>(&log);
+
+    GameObject* b = ball({0, 0, 0}, 0.25f);
+    b->setTag("Ball");
+    auto* body = b->getComponent<Rigidbody>();
+    body->setUseGravity(false);
+    body->setVelocity({0, 0, 12});
+    b->addComponent<ContactLog>(&log);
+    engine::FrameLoop::runFrames(90);
+
+    EXPECT_GT(b->transform().position().z, 10.0f) << "a trigger does not stop the ball";
+    EXPECT_EQ(count(log, "enter:Goal:Ball:Ball"), 1);
+    EXPECT_EQ(count(log, "exit:Goal:Ball:Ball"), 1);
+    EXPECT_EQ(count(log, "enter:Ball:Goal:GoalZone"), 1);
+    EXPECT_EQ(count(log, "exit:Ball:Goal:GoalZone"), 1);
+    EXPECT_LT(std::find(log.begin(), log.end(), "enter:Goal:Ball:Ball") - log.begin(),
+              std::find(log.begin(), log.end(), "exit:Goal:Ball:Ball") - log.begin());
+}
+
+TEST_F(PhysicsTest, RayCastOnOneLayerIgnoresCollidersOnAnother) {
+    GameObject* near = GameObject::create("Near");
+    near->setLayer(8);
+    near->transform().setPosition({0, 0, 5});
+    near->addComponent<BoxCollider>(Vector3{2, 2, 2});
+    GameObject* far = GameObject::create("Far");
+    far->setLayer(9);
+    far->transform().setPosition({0, 0, 10});
+    far->addComponent<BoxCollider>(Vector3{2, 2, 2});
+
+    auto any = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any->gameObject.get(), near);
+
+    auto onNine = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::layerBit(9));
+    ASSERT_TRUE(onNine);
+    EXPECT_EQ(onNine->gameObject.get(), far);
+    EXPECT_NEAR(onNine->point.z, 9.0f, 1e-3f);
+    EXPECT_NEAR(onNine->distance, 9.0f, 1e-3f);
+    EXPECT_NEAR(onNine->normal.z, -1.0f, 1e-3f);
+
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 8.5f, engine::layerBit(9))) << "beyond the maximum distance";
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::layerBit(3)));
+}
+
+TEST_F(PhysicsTest, ContactNamesWhichPartColliderOfTheBodyWasHit) {
+    std::vector<std::string> busLog;
+    std::vector<std::string> barrierLog;
+    GameObject* bus = GameObject::create("Bus");
+    bus->addComponent<Rigidbody>(BodyType::Kinematic);
+    bus->addComponent<ContactLog>(&busLog);
+    struct Part {
+        const char* name;
+        Vector3 at;
+        Vector3 size;
+    };
+    for (const Part& part : {Part{"FrontBody", {0, 0, 2}, {2, 2, 1}}, Part{"SidesBody", {0, 0, 0}, {2.4f, 2, 3}},
+                             Part{"BackBody", {0, 0, -2}, {2, 2, 1}}}) {
+        GameObject* child = GameObject::create(part.name, bus);
+        child->transform().setLocalPosition(part.at);
+        child->addComponent<BoxCollider>(part.size);
+    }
+    GameObject* barrier = GameObject::create("Wall");
+    barrier->setTag("Barrier");
+    barrier->transform().setPosition({0, 0, 6});
+    barrier->addComponent<BoxCollider>(Vector3{6, 3, 1});
+    barrier->addComponent<ContactLog>(&barrierLog);
+
+    auto* body = bus->getComponent<Rigidbody>();
+    for (int i = 0; i < 60 && busLog.empty(); ++i) {
+        body->movePosition(bus->transform().position() + Vector3{0, 0, 0.1f});
+        engine::FrameLoop::runFrames(1);
+    }
+    ASSERT_EQ(busLog.size(), 1u);
+    EXPECT_EQ(busLog[0], "begin:FrontBody:Wall:Barrier");
+    ASSERT_EQ(barrierLog.size(), 1u);
+    EXPECT_EQ(barrierLog[0], "begin:Wall:FrontBody:Untagged");
+
+    for (int i = 0; i < 30; ++i) {
+        body->movePosition(bus->transform().position() - Vector3{0, 0, 0.1f});
+        engine::FrameLoop::runFrames(1);
+    }
+    EXPECT_EQ(count(busLog, "end:FrontBody:Wall:Barrier"), 1);
+}
+
+TEST_F(PhysicsTest, HandlerMayDestroyWhatItTouchedAndTheBodyLeavesTheWorld) {
+    GameObject* floor = ground();
+    floor->addComponent<Destroyer>();
+    GameObject* b = ball({0, 1, 0});
+    engine::FrameLoop::runFrames(60);
+    EXPECT_TRUE(b->handle().isGone() || b->isDestroying()) << "the floor destroyed the ball it touched";
+
+    GameObject* second = ball({0, 1, 0});
+    second->destroy();
+    engine::FrameLoop::runFrames(1);
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 4.9f)) << "a destroyed ball leaves no collider behind";
+
+    floor->destroy();
+    engine::FrameLoop::runFrames(1);
+    GameObject* third = ball({0, 1, 0});
+    engine::FrameLoop::runFrames(60);
+    EXPECT_LT(third->transform().position().y, -1.0f) << "nothing is left to stand on";
+}
+
+TEST_F(PhysicsTest, SleepStopsTheBodyAndTeleportMovesItAtOnce) {
+    GameObject* b = ball({0, 10, 0});
+    auto* body = b->getComponent<Rigidbody>();
+    body->setVelocity({3, 0, 0});
+    body->addTorque({0, 100, 0}, engine::ForceMode::Impulse);
+    engine::FrameLoop::runFrames(10);
+    EXPECT_GT(body->angularVelocity().y, 1.0f);
+
+    body->teleport({0, 0, 0}, engine::Quaternion::identity());
+    body->sleep();
+    EXPECT_TRUE(body->isSleeping());
+    engine::FrameLoop::runFrames(30);
+    EXPECT_EQ(b->transform().position(), (Vector3{0, 0, 0}));
+
+    body->setVelocity({0, 0, -12});
+    engine::FrameLoop::runFrames(6);
+    EXPECT_LT(b->transform().position().z, -1.0f);
+}
+
+TEST_F(PhysicsTest, GravityBelongsToTheScene) {
+    engine::SceneRegistry::add("PhysicsA", [] {});
+    engine::SceneRegistry::add("PhysicsB", [] {});
+    engine::SceneManager::loadNow("PhysicsA");
+    Physics::setGravity({0, -30, 0});
+    EXPECT_EQ(Physics::gravity(), (Vector3{0, -30, 0}));
+    GameObject* b = ball({0, 0, 0});
+    engine::FrameLoop::runFrames(30);
+    // Half a second under -30: about 3.75 down, where -9.81 would give about 1.2.
+    EXPECT_LT(b->transform().position().y, -3.0f);
+
+    engine::SceneManager::loadNow("PhysicsB");
+    EXPECT_EQ(Physics::gravity(), Physics::kDefaultGravity);
+}
+
+}  // namespace
