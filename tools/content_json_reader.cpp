@@ -20,7 +20,7 @@ std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t offset) 
 
 JsonReadResult readJsonDocument(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.filename().string() + ": cannot be read"};
+    if (!in) return {std::nullopt, file.filename().string() + ": cannot be read (" + file.string() + ")"};
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
