@@ -69,6 +69,10 @@ World& World::current() {
 void World::addResetListener(std::function<void()> listener) { resetListeners().push_back(std::move(listener)); }
 
 void World::reset() {
+    if (FrameLoop::inFrame()) {
+        Log::error("World::reset called inside a frame; ignored");
+        return;
+    }
     World& w = current();
     w.tearDownScene(*w.active_);
     w.tearDownScene(w.kept_);
