@@ -105,6 +105,7 @@ public:
         if (content_) checkContent();
         if (map_) checkMap();
         if (content_ && map_) checkAcross();
+        if (map_) checkGeometry();
         if (lang_) checkUsedKeys();
         return problems_;
     }
@@ -756,6 +757,25 @@ private:
                     problem(kMapFile, "miniGames." + game + ".required", "room kind \"" + requirement.value("param", "") + "\" is not in HQ.buildings");
                 }
             }
+        }
+    }
+
+    // The 3D map needs an outline for every city, and nothing else.
+    void checkGeometry() {
+        const fs::path file = options_.contentDir / "geometry" / "provinces.json";
+        if (!fs::exists(file)) return;
+        JsonReadResult result = readJsonDocument(file);
+        if (!result.document) {
+            problems_.push_back("geometry/" + result.error);
+            return;
+        }
+        const ordered_json& provinces = child(*result.document, "provinces");
+        for (const std::string& city : cityNames_) {
+            if (!provinces.contains(city)) problems_.push_back("geometry/provinces.json: provinces: no outline for the city " + city);
+        }
+        for (const auto& [key, province] : provinces.items()) {
+            if (!cityNames_.count(key)) problems_.push_back("geometry/provinces.json: provinces." + key + ": not a city of " + kMapFile);
+            if (child(province, "triangles").empty()) problems_.push_back("geometry/provinces.json: provinces." + key + ": no triangles");
         }
     }
 

@@ -102,6 +102,8 @@ TEST_F(ContentCheckTest, EachKindOfProblemIsReported) {
          "miniGames.law.levels[0].clickCount: missing"},
         {"drive levels short of the map", [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["visit"]["levels"].erase(5); }); },
          "miniGames.visit.levels: has 5 levels, the map's cities go up to level 6"},
+        {"city without an outline", [](auto& t) { t.edit("geometry/provinces.json", [](auto& d) { d["provinces"].erase("KİLİS"); }); },
+         "geometry/provinces.json: provinces: no outline for the city KİLİS"},
         {"random event kind missing", [](auto& t) { t.edit("Map.json", [](auto& d) { d["RandomEvents"]["events"].erase(3); }); },
          "RandomEvents.events: no \"flood\" event"},
     };
