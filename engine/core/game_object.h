@@ -215,7 +215,7 @@ std::vector<T*> GameObject::findObjectsOfType(bool includeInactive) {
 
 template <class F>
 void GameObject::visit(F&& visitor, bool includeInactive) {
-    if (!includeInactive && !activeSelf_) return;
+    if (!isAlive() || (!includeInactive && !activeSelf_)) return;
     visitor(*this);
     for (GameObject* child : children()) child->visit(visitor, includeInactive);
 }

@@ -47,10 +47,11 @@ float Time::fixedTime() { return static_cast<float>(clock().fixedTime); }
 
 void Time::beginFrame(float realSeconds) {
     Clock& c = clock();
-    c.unscaledDelta = std::max(0.0f, realSeconds);
+    const float real = std::max(0.0f, realSeconds);
+    c.unscaledDelta = std::min(real, kMaxFrameSeconds);
     c.delta = c.unscaledDelta * c.scale;
     c.time += c.delta;
-    c.unscaledTime += c.unscaledDelta;
+    c.unscaledTime += real;
     ++c.frame;
     c.fixedDue = std::min(c.fixedDue + c.delta, c.fixedDelta * kMaxFixedStepsPerFrame);
 }

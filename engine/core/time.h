@@ -27,6 +27,9 @@ public:
 
     // At most this many fixed steps run in one frame; a longer frame drops the rest.
     static constexpr int kMaxFixedStepsPerFrame = 8;
+    // A frame counts as at most this long for the deltas, so one stall (a dragged window, a
+    // breakpoint) does not fling every animation to its end; real time keeps the true value.
+    static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
 
     // Used by the frame loop.
     static void beginFrame(float realSeconds);

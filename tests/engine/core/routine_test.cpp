@@ -252,3 +252,18 @@ TEST_F(Routines, FixedUpdatesFollowScaledTimeAtTheFixedStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Routines, AStalledFrameCountsAsAThirdOfASecondForTheDeltasOnly) {
+    FrameLoop::step(5.0f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Time::time(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 5.0f);
+    FrameLoop::step(-1.0f);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(Time::frameCount(), 2);
+}
+
+}  // namespace

@@ -77,6 +77,28 @@ TEST_F(Scenes, LoadingDestroysTheOldSceneButKeepsObjectsMarkedToSurvive) {
     EXPECT_NE(GameObject::find("FirstRoot"), nullptr);
 }
 
+TEST_F(Scenes, RoutinesOfKeptObjectsRunOnAcrossALoadAndTheOthersStop) {
+    ASSERT_TRUE(SceneManager::loadNow("First"));
+    struct Host : engine::Component {};
+    auto ticker = [](int* ticks) -> engine::Routine {
+        while (true) {
+            co_await engine::WaitForNextFrame{};
+            ++*ticks;
+        }
+    };
+    int keptTicks = 0;
+    int sceneTicks = 0;
+    GameObject* kept = GameObject::create("Kept");
+    kept->dontDestroyOnLoad();
+    kept->addComponent<Host>()->startRoutine(ticker(&keptTicks));
+    GameObject::create("Local")->addComponent<Host>()->startRoutine(ticker(&sceneTicks));
+    FrameLoop::runFrames(2);
+    SceneManager::load("Second");
+    FrameLoop::runFrames(3);
+    EXPECT_EQ(keptTicks, 5);
+    EXPECT_EQ(sceneTicks, 3);  // the frame of the load still ran it
+}
+
 TEST_F(Scenes, TimeSinceLevelLoadRestartsAtTheLoad) {
     ASSERT_TRUE(SceneManager::loadNow("First"));
     FrameLoop::runFrames(30);
