@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
 
@@ -150,6 +152,53 @@ TEST(GroupRings, NestingDecidesHolesAndIslands) {
     for (const Polygon& p : polygons) EXPECT_GT(signedArea(p.outer), 0);
     EXPECT_NEAR(signedArea(polygons[1].outer), 25, 1e-9);
     EXPECT_TRUE(polygons[1].holes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+double ringArea(const nlohmann::json& ring) {
+    double sum = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const auto& a = ring[i];
+        const auto& b = ring[(i + 1) % ring.size()];
+        sum += a[0].get<double>() * b[1].get<double>() - b[0].get<double>() * a[1].get<double>();
+    }
+    return sum / 2;
+}
+
+TEST(ShippedGeometry, TrianglesCoverEveryProvinceExactly) {
+    std::ifstream in(std::string(VORN_SOURCE_DIR) + "/content/geometry/provinces.json");
+    ASSERT_TRUE(in) << "content/geometry/provinces.json";
+    const auto doc = nlohmann::json::parse(in);
+    ASSERT_EQ(doc["provinces"].size(), 81u);
+    for (const auto& [key, province] : doc["provinces"].items()) {
+        SCOPED_TRACE(key);
+        double area = 0;
+        size_t points = 0, holes = 0, polygons = province["polygons"].size();
+        for (const auto& polygon : province["polygons"]) {
+            area += ringArea(polygon["outline"]);
+            points += polygon["outline"].size();
+            for (const auto& hole : polygon["holes"]) {
+                area += ringArea(hole);
+                points += hole.size();
+                ++holes;
+            }
+        }
+        const auto& vertices = province["vertices"];
+        ASSERT_EQ(vertices.size(), points);
+        EXPECT_EQ(province["triangles"].size(), points + 2 * holes - 2 * polygons);
+        double covered = 0;
+        for (const auto& t : province["triangles"]) {
+            for (const auto& index : t) ASSERT_LT(index.get<size_t>(), vertices.size());
+            const auto &a = vertices[t[0].get<size_t>()], &b = vertices[t[1].get<size_t>()], &c = vertices[t[2].get<size_t>()];
+            covered += ((b[0].get<double>() - a[0].get<double>()) * (c[1].get<double>() - a[1].get<double>()) -
+                        (b[1].get<double>() - a[1].get<double>()) * (c[0].get<double>() - a[0].get<double>())) / 2;
+        }
+        EXPECT_NEAR(covered, area, area * 1e-6);
+        EXPECT_NEAR(province["area"].get<double>(), area, area * 1e-3 + 1e-4);
+    }
 }
 
 }  // namespace
