@@ -78,6 +78,7 @@ GameObject* GameObject::copyTree(GameObject* parent, CloneMap& map) const {
     copy->tag_ = tag_;
     copy->layer_ = layer_;
     copy->activeSelf_ = activeSelf_;
+    copy->refreshHierarchyActive();
     copy->transform_.setLocalPosition(transform_.localPosition());
     copy->transform_.setLocalRotation(transform_.localRotation());
     copy->transform_.setLocalScale(transform_.localScale());
@@ -106,17 +107,16 @@ Component* GameObject::attach(std::unique_ptr<Component> component, Component::C
     return raw;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* object = this; object; object = object->parent_) {
-        if (!object->activeSelf_ || !object->isAlive()) return false;
-    }
-    return true;
+void GameObject::refreshHierarchyActive() {
+    hierarchyActive_ = isAlive() && activeSelf_ && (!parent_ || parent_->hierarchyActive_);
+    for (const auto& child : children_) child->refreshHierarchyActive();
 }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active || !isAlive()) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    refreshHierarchyActive();
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;
     if (nowActive) {
@@ -184,6 +184,7 @@ void GameObject::adopt(std::unique_ptr<GameObject> child, int index) {
     raw->visit([scene = scene_](GameObject& o) { o.scene_ = scene; });
     index = std::clamp(index, 0, childCount());
     children_.insert(children_.begin() + index, std::move(child));
+    raw->refreshHierarchyActive();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
@@ -204,6 +205,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         parent->adopt(std::move(self), parent->childCount());
     } else {
         scene_->roots_.push_back(std::move(self));
+        refreshHierarchyActive();
     }
 
     if (keepWorldPose) {

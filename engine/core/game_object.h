@@ -42,7 +42,7 @@ public:
     void setLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return hierarchyActive_; }
     void setActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -117,6 +117,7 @@ private:
     Component* attach(std::unique_ptr<Component> component, Component::Cloner cloner);
     std::unique_ptr<GameObject> detachFromParent();
     void adopt(std::unique_ptr<GameObject> child, int index);
+    void refreshHierarchyActive();
     void collectComponents(std::vector<Component*>& out, bool includeInactive) const;
     GameObject* copyTree(GameObject* parent, class CloneMap& map) const;
 
@@ -124,6 +125,8 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // activeSelf of this object and every ancestor, kept up to date by every change of either.
+    bool hierarchyActive_ = true;
     bool destroyPending_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;

@@ -240,7 +240,10 @@ void World::tearDown(GameObject& root) {
         if (Component* c = it->get()) tearDownComponent(*c);
     }
     for (const auto& o : objects) {
-        if (GameObject* object = o.get()) object->markGone();
+        if (GameObject* object = o.get()) {
+            object->markGone();
+            object->hierarchyActive_ = false;
+        }
     }
 }
 

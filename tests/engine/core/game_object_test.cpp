@@ -110,6 +110,29 @@ TEST_F(ObjectTree, InactiveObjectAwakensOnFirstActivationAndDeactivationDisables
     EXPECT_EQ(journal.count("child:update"), 0);
 }
 
+TEST_F(ObjectTree, MovingUnderAnInactiveParentDisablesAndMovingOutEnablesAgain) {
+    GameObject* hidden = GameObject::create("Hidden");
+    hidden->setActive(false);
+    GameObject* item = GameObject::create("Item");
+    GameObject* leaf = GameObject::create("Leaf", item);
+    leaf->addComponent<Recorder>(&journal, "leaf");
+    journal.clear();
+
+    item->setParent(hidden);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_EQ(journal.entries(), (std::vector<std::string>{"leaf:disable"}));
+    hidden->setActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    hidden->setActive(false);
+    item->setParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_EQ(journal.entries(), (std::vector<std::string>{"leaf:disable", "leaf:enable", "leaf:disable",
+                                                           "leaf:enable"}));
+    GameObject* copy = GameObject::instantiate(*item, hidden);
+    EXPECT_FALSE(copy->findChild("Leaf")->activeInHierarchy());
+    EXPECT_EQ(journal.count("leaf:awake"), 0);  // the copy waits for its first activation
+}
+
 TEST_F(ObjectTree, DestroyIsDeferredAndHandlesReadAsGoneAfterwards) {
     GameObject* parent = GameObject::create("Parent");
     GameObject* child = GameObject::create("Child", parent);
