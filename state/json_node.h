@@ -149,6 +149,8 @@ public:
     float rand() const;
     // From "min" (default 0) up to but excluding "max" (default 1), both rounded.
     int randInt() const;
+    // `Lang.text` of the node's text with an empty argument list; "" for an empty text.
+    std::string strLang() const;
     engine::Color color() const;
     bool containsAtList(int number) const;
     bool containsAtList(std::string_view text) const;

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "engine/core/game_object.h"
+#include "engine/core/text_component.h"
+#include "state/lang.h"
+
 namespace vorn {
 namespace {
 
@@ -20,6 +24,13 @@ std::uint8_t hexByte(std::string_view hex, std::size_t at) {
 }
 
 }  // namespace
+
+std::string lang(std::string_view key, const std::vector<FormatArg>& args) { return Lang::text(key, args); }
+
+void langTag(engine::TextComponent& text, std::string_view key) {
+    text.gameObject().setName(std::string(key));
+    text.setText(Lang::text(key, {}));
+}
 
 engine::Color color(std::string_view hex) {
     return engine::Color::fromBytes(hexByte(hex, 0), hexByte(hex, 2), hexByte(hex, 4), 255);

@@ -1,0 +1,29 @@
+#pragma once
+// A fresh run for every test: the shipped content, map and language documents, an empty
+// in-memory store, no game, a seeded random source and the screens the day cycle loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/json_node.h"
+
+namespace vorn::test {
+
+JsonNode readContent(std::string_view file);
+
+class RulesTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new game for a party ("" keeps the document's default tag).
+    static void newGame(std::string_view party, std::string_view partyName = "");
+    static void loadScene(const std::string& name);
+    static JsonNode commonParams();
+    // Fills headquarters slots with rooms, floor 0 first.
+    static void placeRooms(const std::vector<std::string>& prefabs);
+};
+
+}  // namespace vorn::test
