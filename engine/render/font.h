@@ -1,0 +1,60 @@
+#pragma once
+// A TrueType font rasterised with FreeType into one glyph atlas, glyphs added as texts first
+// use them (any size, any code point the face holds). Metrics are in pixels at a size.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+
+struct Glyph {
+    Vector2 uvMin;  // atlas uv, v from the top row
+    Vector2 uvMax;
+    int width = 0;
+    int height = 0;
+    int bearingX = 0;  // from the pen to the bitmap's left
+    int bearingY = 0;  // from the baseline up to the bitmap's top
+    float advance = 0.0f;
+};
+
+class Font {
+public:
+    // Null, with an error line, when the file cannot be read as a font.
+    static std::shared_ptr<Font> load(const std::filesystem::path& file);
+    // DejaVu Sans (regular or bold), from the system fonts or the game's content folder.
+    static std::shared_ptr<Font> defaultFont(bool bold = false);
+    // Where defaultFont looks first; tests and the app may point it elsewhere.
+    static void setSearchFolders(std::vector<std::filesystem::path> folders);
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const Glyph& glyph(char32_t codePoint, int pixelSize);
+    bool hasGlyph(char32_t codePoint) const;
+    float ascender(int pixelSize);
+    float descender(int pixelSize);  // negative: below the baseline
+    float lineHeight(int pixelSize);
+    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    const std::string& familyName() const { return family_; }
+
+private:
+    struct Face;
+    Font() = default;
+    void setSize(int pixelSize);
+    bool place(int width, int height, int& x, int& y);
+
+    std::unique_ptr<Face> face_;
+    std::string family_;
+    std::shared_ptr<Texture> atlas_;
+    std::map<std::pair<char32_t, int>, Glyph> glyphs_;
+    int currentSize_ = 0;
+    int shelfX_ = 1;
+    int shelfY_ = 1;
+    int shelfHeight_ = 0;
+};
+
+}  // namespace engine

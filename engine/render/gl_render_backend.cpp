@@ -1,0 +1,464 @@
+#include "engine/render/gl_render_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+})";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * texture(uTexture, vUv);
+    if (uLit == 1) {
+        float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
+        c.rgb *= uAmbient + uLightColor * diffuse;
+    }
+    fragColor = c;
+})";
+
+const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); })";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::error(std::string("GL: shader does not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* vertex, const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::error(std::string("GL: shaders do not link: ") + log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GlTarget {
+    GLuint fbo = 0, depth = 0;
+    GpuId texture = 0;
+    int width = 0, height = 0;
+};
+
+void uploadMesh(GlMesh& mesh, const MeshData& data) {
+    std::vector<float> interleaved;
+    interleaved.reserve(data.positions.size() * 8);
+    for (size_t i = 0; i < data.positions.size(); ++i) {
+        const Vector3 p = data.positions[i], n = data.normals[i];
+        const Vector2 uv = data.uvs[i];
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+}
+
+}  // namespace
+
+struct GlRenderBackend::State {
+    GpuId next = 1;
+    std::map<GpuId, GlMesh> meshes;
+    std::map<GpuId, GLuint> textures;
+    std::map<GpuId, GlTarget> targets;
+    GLuint meshProgram = 0, overlayProgram = 0;
+    GLuint white = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    struct {
+        GLint model, viewProj, normalMatrix, color, texture, lit, lightDir, lightColor, ambient;
+    } mu{};
+    GLint overlayScreen = -1, overlayTexture = -1;
+
+    GLuint textureOf(GpuId id) const {
+        auto it = textures.find(id);
+        return it == textures.end() ? white : it->second;
+    }
+};
+
+GlRenderBackend::GlRenderBackend() : s_(std::make_unique<State>()) {}
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create() {
+    if (epoxy_gl_version() < 33) {
+        Log::error("GL: OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version()));
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend());
+    State& s = *backend->s_;
+    s.meshProgram = link(kMeshVertex, kMeshFragment);
+    s.overlayProgram = link(kOverlayVertex, kOverlayFragment);
+    if (!s.meshProgram || !s.overlayProgram) return nullptr;
+    auto u = [&](const char* name) { return glGetUniformLocation(s.meshProgram, name); };
+    s.mu = {u("uModel"), u("uViewProj"), u("uNormalMatrix"), u("uColor"), u("uTexture"),
+            u("uLit"), u("uLightDir"), u("uLightColor"), u("uAmbient")};
+    s.overlayScreen = glGetUniformLocation(s.overlayProgram, "uScreen");
+    s.overlayTexture = glGetUniformLocation(s.overlayProgram, "uTexture");
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.white);
+    glBindTexture(GL_TEXTURE_2D, s.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &s.overlayVao);
+    glGenBuffers(1, &s.overlayVbo);
+    glGenBuffers(1, &s.overlayIbo);
+    glBindVertexArray(s.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
+    const GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
+    glBindVertexArray(0);
+    return backend;
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    for (auto& [id, m] : s_->meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : s_->targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (auto& [id, tex] : s_->textures) glDeleteTextures(1, &tex);
+    glDeleteTextures(1, &s_->white);
+    glDeleteVertexArrays(1, &s_->overlayVao);
+    glDeleteBuffers(1, &s_->overlayVbo);
+    glDeleteBuffers(1, &s_->overlayIbo);
+    glDeleteProgram(s_->meshProgram);
+    glDeleteProgram(s_->overlayProgram);
+}
+
+GpuId GlRenderBackend::createMesh(const MeshData& data) {
+    GlMesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ibo);
+    uploadMesh(mesh, data);
+    const GpuId id = s_->next++;
+    s_->meshes[id] = mesh;
+    ++stats_.meshUploads;
+    return id;
+}
+
+void GlRenderBackend::updateMesh(GpuId id, const MeshData& data) {
+    auto it = s_->meshes.find(id);
+    if (it == s_->meshes.end()) return;
+    uploadMesh(it->second, data);
+    ++stats_.meshUploads;
+}
+
+void GlRenderBackend::destroyMesh(GpuId id) {
+    auto it = s_->meshes.find(id);
+    if (it == s_->meshes.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    s_->meshes.erase(it);
+}
+
+GpuId GlRenderBackend::createTexture(int width, int height, const std::uint8_t* rgba, bool smooth) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GpuId id = s_->next++;
+    s_->textures[id] = tex;
+    ++stats_.textureUploads;
+    return id;
+}
+
+void GlRenderBackend::updateTexture(GpuId id, int width, int height, const std::uint8_t* rgba) {
+    auto it = s_->textures.find(id);
+    if (it == s_->textures.end()) return;
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    ++stats_.textureUploads;
+}
+
+void GlRenderBackend::destroyTexture(GpuId id) {
+    auto it = s_->textures.find(id);
+    if (it == s_->textures.end()) return;
+    glDeleteTextures(1, &it->second);
+    s_->textures.erase(it);
+}
+
+GpuId GlRenderBackend::createRenderTarget(int width, int height, GpuId* colorTexture) {
+    GlTarget target;
+    target.width = width;
+    target.height = height;
+    target.texture = createTexture(width, height, nullptr, true);
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_->textures[target.texture], 0);
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::error("GL: render texture framebuffer is incomplete");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GpuId id = s_->next++;
+    s_->targets[id] = target;
+    if (colorTexture) *colorTexture = target.texture;
+    return id;
+}
+
+void GlRenderBackend::destroyRenderTarget(GpuId id) {
+    auto it = s_->targets.find(id);
+    if (it == s_->targets.end()) return;
+    glDeleteFramebuffers(1, &it->second.fbo);
+    glDeleteRenderbuffers(1, &it->second.depth);
+    destroyTexture(it->second.texture);
+    s_->targets.erase(it);
+}
+
+void GlRenderBackend::render(const FrameRequest& frame) {
+    stats_.drawCalls = stats_.triangles = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frame.width, frame.height);
+    glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const auto& pass : frame.passes) drawPass(pass);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (frame.overlay) drawOverlay(*frame.overlay, frame.width, frame.height);
+}
+
+void GlRenderBackend::drawPass(const CameraPass& pass) {
+    State& s = *s_;
+    GLuint fbo = 0;
+    if (pass.target != 0) {
+        auto it = s.targets.find(pass.target);
+        if (it == s.targets.end()) return;
+        fbo = it->second.fbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    const PixelRect& v = pass.viewport;
+    glViewport(v.x, v.y, v.width, v.height);
+    glScissor(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = 0;
+    if (pass.clearColor) {
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+
+    glUseProgram(s.meshProgram);
+    const Matrix4 viewProj = pass.projection * pass.view;
+    glUniformMatrix4fv(s.mu.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+    glUniform1i(s.mu.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    const LightSetup& l = pass.light;
+    if (l.enabled) {
+        glUniform3f(s.mu.lightDir, l.direction.x, l.direction.y, l.direction.z);
+        glUniform3f(s.mu.lightColor, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity);
+        glUniform3f(s.mu.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+    } else {
+        glUniform3f(s.mu.lightDir, 0, -1, 0);
+        glUniform3f(s.mu.lightColor, 0, 0, 0);
+        glUniform3f(s.mu.ambient, 1, 1, 1);
+    }
+
+    GpuId boundMesh = 0;
+    GLuint boundTexture = ~0u;
+    auto draw = [&](const DrawItem& item) {
+        auto it = s.meshes.find(item.mesh);
+        if (it == s.meshes.end() || it->second.indexCount == 0) return;
+        if (item.mesh != boundMesh) {
+            glBindVertexArray(it->second.vao);
+            boundMesh = item.mesh;
+        }
+        const GLuint tex = s.textureOf(item.texture);
+        if (tex != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTexture = tex;
+        }
+        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, &item.model.m[0][0]);
+        const Matrix4 inv = item.model.inverse();
+        // Upper 3x3 of the inverse, transposed.
+        const float normal[9] = {inv.m[0][0], inv.m[1][0], inv.m[2][0], inv.m[0][1], inv.m[1][1],
+                                 inv.m[2][1], inv.m[0][2], inv.m[1][2], inv.m[2][2]};
+        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, normal);
+        glUniform4f(s.mu.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform1i(s.mu.lit, item.lit ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += it->second.indexCount / 3;
+    };
+    glDisable(GL_BLEND);
+    for (const auto& item : pass.opaque) draw(item);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& item : pass.transparent) draw(item);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::drawOverlay(const OverlayList& overlay, int width, int height) {
+    if (overlay.indices.empty()) return;
+    State& s = *s_;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.overlayProgram);
+    glUniform2f(s.overlayScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(s.overlayTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(s.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertices.size() * sizeof(OverlayVertex)),
+                 overlay.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.indices.size() * sizeof(std::uint32_t)),
+                 overlay.indices.data(), GL_STREAM_DRAW);
+    for (const auto& batch : overlay.batches) {
+        if (batch.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, s.textureOf(batch.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(batch.indexCount / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+std::vector<std::uint8_t> GlRenderBackend::readPixels(GpuId target, int width, int height) {
+    GLuint fbo = 0;
+    if (target != 0) {
+        auto it = s_->targets.find(target);
+        if (it == s_->targets.end()) return {};
+        fbo = it->second.fbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (fbo == 0) glReadBuffer(GL_BACK);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL rows run from the bottom; callers get them from the top.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y) {
+        std::swap_ranges(pixels.begin() + static_cast<long>(y * row), pixels.begin() + static_cast<long>((y + 1) * row),
+                         pixels.begin() + static_cast<long>((height - 1 - y) * row));
+    }
+    return pixels;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// PNG files of RGBA pixels, rows from the top.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// False, with an error line, when the file cannot be written.
+bool writePng(const std::filesystem::path& file, const Image& image);
+std::optional<Image> readPng(const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/world_text.h"
+
+namespace engine {
+namespace {
+
+struct RendererState {
+    std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>();
+    int generation = 0;
+    int width = 1280;
+    int height = 720;
+    Color clear = Color::black();
+    Color ambient{0.35f, 0.35f, 0.4f, 1.0f};
+    std::vector<std::pair<int, Renderer::OverlayBuilder>> overlays;
+    int nextOverlay = 1;
+    bool installed = false;
+    OverlayList overlay;
+};
+
+// Never destroyed: textures and meshes held by statics may be released after main returns.
+RendererState& state() {
+    static auto* s = new RendererState();
+    return *s;
+}
+
+bool visibleTo(const Camera& camera, const GameObject& object) {
+    const int layer = object.layer();
+    return layer < 0 || layer > 31 || (camera.cullingMask & (1u << layer)) != 0;
+}
+
+void addItems(CameraPass& pass, const Camera& camera, const std::vector<MeshRenderer*>& renderers,
+              const std::vector<WorldText*>& texts) {
+    const Matrix4 view = pass.view;
+    for (MeshRenderer* r : renderers) {
+        if (!r->mesh || !visibleTo(camera, r->gameObject())) continue;
+        DrawItem item;
+        item.model = r->transform().localToWorldMatrix();
+        item.mesh = r->mesh->gpuId();
+        item.texture = r->material.texture ? r->material.texture->gpuId() : 0;
+        item.color = r->material.color;
+        item.lit = r->material.lit;
+        const bool blended = r->material.transparent || r->material.color.a < 1.0f;
+        item.viewDepth = view.multiplyPoint(r->transform().position()).z;
+        (blended ? pass.transparent : pass.opaque).push_back(item);
+    }
+    for (WorldText* t : texts) {
+        if (!visibleTo(camera, t->gameObject())) continue;
+        auto mesh = t->mesh();
+        if (!mesh || mesh->triangleCount() == 0) continue;
+        DrawItem item;
+        item.model = t->transform().localToWorldMatrix();
+        item.mesh = mesh->gpuId();
+        item.texture = t->atlas()->gpuId();
+        item.color = t->color();
+        item.lit = false;
+        item.viewDepth = view.multiplyPoint(t->transform().position()).z;
+        pass.transparent.push_back(item);
+    }
+    // Same mesh next to each other, so the backend rebinds less.
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+}
+
+}  // namespace
+
+void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
+    state().backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    ++state().generation;
+}
+
+RenderBackend& Renderer::backend() { return *state().backend; }
+int Renderer::generation() { return state().generation; }
+
+void Renderer::setScreenSize(int width, int height) {
+    state().width = std::max(1, width);
+    state().height = std::max(1, height);
+}
+int Renderer::screenWidth() { return state().width; }
+int Renderer::screenHeight() { return state().height; }
+void Renderer::setClearColor(Color color) { state().clear = color; }
+
+int Renderer::addOverlayBuilder(OverlayBuilder builder) {
+    const int id = state().nextOverlay++;
+    state().overlays.emplace_back(id, std::move(builder));
+    return id;
+}
+
+void Renderer::removeOverlayBuilder(int id) {
+    std::erase_if(state().overlays, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Renderer::install() {
+    if (state().installed) return;
+    state().installed = true;
+    FrameLoop::addSystem(FramePhase::Render, [] { renderFrame(); });
+}
+
+void Renderer::renderFrame() {
+    RendererState& s = state();
+    FrameRequest frame;
+    frame.width = s.width;
+    frame.height = s.height;
+    frame.clear = s.clear;
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : GameObject::findObjectsOfType<Camera>()) {
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    }
+    // Cameras drawing into textures go first, so the screen shows this frame's pictures.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a->depth < b->depth;
+    });
+
+    LightSetup light;
+    light.ambient = RenderSettings::ambientLight();
+    for (Light* l : GameObject::findObjectsOfType<Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        light.enabled = true;
+        light.direction = l->transform().forward().normalized();
+        light.color = l->color;
+        light.intensity = l->intensity;
+        break;
+    }
+
+    std::vector<MeshRenderer*> renderers;
+    for (MeshRenderer* r : GameObject::findObjectsOfType<MeshRenderer>()) {
+        if (r->isActiveAndEnabled()) renderers.push_back(r);
+    }
+    std::vector<WorldText*> texts;
+    for (WorldText* t : GameObject::findObjectsOfType<WorldText>()) {
+        if (t->isActiveAndEnabled() && !t->text().empty()) texts.push_back(t);
+    }
+
+    for (Camera* camera : cameras) {
+        CameraPass pass;
+        pass.view = camera->worldToCameraMatrix();
+        pass.projection = camera->projectionMatrix();
+        if (camera->targetTexture) pass.target = camera->targetTexture->targetId();
+        pass.targetWidth = camera->targetWidth();
+        pass.targetHeight = camera->targetHeight();
+        pass.viewport = camera->pixelRect();
+        pass.clearColor = camera->clearFlags == ClearFlags::SolidColor;
+        pass.clearDepth = camera->clearFlags != ClearFlags::Nothing;
+        pass.background = camera->backgroundColor;
+        pass.light = light;
+        addItems(pass, *camera, renderers, texts);
+        frame.passes.push_back(std::move(pass));
+    }
+
+    s.overlay.clear();
+    for (auto& [id, builder] : std::vector(s.overlays)) builder(s.overlay);
+    frame.overlay = &s.overlay;
+    s.backend->render(frame);
+}
+
+std::vector<std::uint8_t> Renderer::readScreenPixels() { return backend().readPixels(0, screenWidth(), screenHeight()); }
+
+Color RenderSettings::ambientLight() { return state().ambient; }
+void RenderSettings::setAmbientLight(Color color) { state().ambient = color; }
+
+}  // namespace engine
