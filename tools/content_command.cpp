@@ -8,9 +8,10 @@ namespace vorn::tools {
 
 int runContent(const std::vector<std::string>& args) {
     if (args.empty() || args[0] != "check") {
-        std::fprintf(stderr, "usage: vorn-tool content check [DIR] [--sources DIR]\n"
-                             "  DIR: the content folder (default content/)\n"
-                             "  --sources: also check the language keys passed to the lookups in that C++ tree\n");
+        std::fprintf(stderr,
+                     "usage: vorn-tool content check [DIR] [--sources DIR]\n"
+                     "  DIR: the content folder (default content/)\n"
+                     "  --sources: also check the language keys passed to the lookups in that C++ tree\n");
         return 2;
     }
     ContentCheckOptions options{"content", {}};

@@ -32,8 +32,8 @@ JsonReadResult readJsonDocument(const std::filesystem::path& file) {
         std::string message = e.what();
         auto cut = message.find("syntax error");
         if (cut != std::string::npos) message = message.substr(cut);
-        return {std::nullopt, file.filename().string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                                  ": " + message};
+        return {std::nullopt,
+                file.filename().string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message};
     }
 }
 

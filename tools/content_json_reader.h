@@ -9,7 +9,7 @@ namespace vorn::tools {
 
 struct JsonReadResult {
     std::optional<nlohmann::ordered_json> document;  // empty when unreadable
-    std::string error;                                // one line, set when document is empty
+    std::string error;                               // one line, set when document is empty
 };
 
 JsonReadResult readJsonDocument(const std::filesystem::path& file);

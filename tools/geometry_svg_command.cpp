@@ -134,9 +134,10 @@ ordered_json provinceJson(const Province& province) {
         for (const Ring& hole : main.holes) inside = inside && !pointInRing(label, hole);
         if (!inside) label = largestTriangleCentre;
     }
-    return {{"plate", province.plate}, {"name", province.name},         {"area", rounded(area)},
-            {"centroid", pointJson(centroid)}, {"label", pointJson(label)}, {"polygons", polygons},
-            {"vertices", vertices},             {"triangles", triangles}};
+    return {{"plate", province.plate},   {"name", province.name},
+            {"area", rounded(area)},     {"centroid", pointJson(centroid)},
+            {"label", pointJson(label)}, {"polygons", polygons},
+            {"vertices", vertices},      {"triangles", triangles}};
 }
 
 int runSvg(const SvgOptions& options) {
@@ -194,9 +195,13 @@ int runSvg(const SvgOptions& options) {
         provinces[key] = provinceJson(province);
     }
     ordered_json out = {
-        {"transform", {{"scale", options.scale}, {"originX", rounded(originX)}, {"originY", rounded(originY)}, {"flipY", true}}},
-        {"bounds", {{"minX", rounded((minX - originX) * options.scale)}, {"maxX", rounded((maxX - originX) * options.scale)},
-                    {"minY", rounded((originY - maxY) * options.scale)}, {"maxY", rounded((originY - minY) * options.scale)}}},
+        {"transform",
+         {{"scale", options.scale}, {"originX", rounded(originX)}, {"originY", rounded(originY)}, {"flipY", true}}},
+        {"bounds",
+         {{"minX", rounded((minX - originX) * options.scale)},
+          {"maxX", rounded((maxX - originX) * options.scale)},
+          {"minY", rounded((originY - maxY) * options.scale)},
+          {"maxY", rounded((originY - minY) * options.scale)}}},
         {"provinces", provinces}};
     std::ofstream file(options.output);
     file << out.dump() << "\n";

@@ -70,7 +70,8 @@ void bridgeHole(Chain& chain, const std::vector<uint32_t>& hole, const std::vect
             candidates.push_back({std::hypot(a.x - b.x, a.y - b.y), c, h});
         }
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& l, const Candidate& r) { return l.distance < r.distance; });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& l, const Candidate& r) { return l.distance < r.distance; });
     size_t chainPos = 0, holePos = 0;
     for (const Candidate& cand : candidates) {
         Point2 h = pts[hole[cand.holePos]];

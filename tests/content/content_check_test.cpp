@@ -68,43 +68,71 @@ TEST_F(ContentCheckTest, EachKindOfProblemIsReported) {
     const std::vector<Breakage> cases = {
         {"missing section", [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d.erase("scoreData"); }); },
          "ContentsData.json: scoreData: missing section"},
-        {"missing parameter", [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["commonParams"].erase("totalDays"); }); },
+        {"missing parameter",
+         [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["commonParams"].erase("totalDays"); }); },
          "ContentsData.json: commonParams.totalDays: missing"},
         {"wrong kind", [](auto& t) { t.edit("Map.json", [](auto& d) { d["cities"]["ANKARA"]["road"] = "1"; }); },
          "Map.json: cities.ANKARA.road: should be an integer, is string"},
-        {"shares off 100", [](auto& t) { t.edit("Map.json", [](auto& d) { d["cities"]["İSTANBUL"]["votes"]["BYP"] = d["cities"]["İSTANBUL"]["votes"]["BYP"].template get<double>() + 0.5; }); },
+        {"shares off 100",
+         [](auto& t) {
+             t.edit("Map.json", [](auto& d) {
+                 d["cities"]["İSTANBUL"]["votes"]["BYP"] =
+                     d["cities"]["İSTANBUL"]["votes"]["BYP"].template get<double>() + 0.5;
+             });
+         },
          "Map.json: cities.İSTANBUL.votes: shares sum to 100.5, not 100"},
-        {"party used, not defined", [](auto& t) { t.edit("Map.json", [](auto& d) { d["cities"]["VAN"]["votes"]["XYZ"] = 0; }); },
+        {"party used, not defined",
+         [](auto& t) { t.edit("Map.json", [](auto& d) { d["cities"]["VAN"]["votes"]["XYZ"] = 0; }); },
          "party tag \"XYZ\" is not defined in ContentsData.json"},
-        {"ruling party not defined", [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["commonParams"]["firstRulerParty"] = "NOPE"; }); },
+        {"ruling party not defined",
+         [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["commonParams"]["firstRulerParty"] = "NOPE"; }); },
          "commonParams.firstRulerParty: party tag \"NOPE\" is not defined"},
         {"text missing a language", [](auto& t) { t.edit("Lang.json", [](auto& d) { d["BACK"].erase("en"); }); },
          "Lang.json: BACK: no \"en\" text"},
-        {"placeholder beyond the arguments", [](auto& t) { t.edit("Lang.json", [](auto& d) { d["SURVEY_MESSAGE"]["en"] = "Survey {0} for {1}?"; }); },
+        {"placeholder beyond the arguments",
+         [](auto& t) { t.edit("Lang.json", [](auto& d) { d["SURVEY_MESSAGE"]["en"] = "Survey {0} for {1}?"; }); },
          "Lang.json: SURVEY_MESSAGE.en: uses {1} but is given 1 argument(s)"},
-        {"languages disagree on placeholders", [](auto& t) { t.edit("Lang.json", [](auto& d) { d["DONATION_MESSAGE"]["tr"] = "{0} bağış yapmak istiyor."; }); },
+        {"languages disagree on placeholders",
+         [](auto& t) {
+             t.edit("Lang.json", [](auto& d) { d["DONATION_MESSAGE"]["tr"] = "{0} bağış yapmak istiyor."; });
+         },
          "Lang.json: DONATION_MESSAGE: \"tr\" and \"en\" use different placeholders"},
-        {"content key without text", [](auto& t) { t.edit("Map.json", [](auto& d) { d["mapMenu"][0]["title"] = "MAP_MENU_NOT_THERE"; }); },
+        {"content key without text",
+         [](auto& t) { t.edit("Map.json", [](auto& d) { d["mapMenu"][0]["title"] = "MAP_MENU_NOT_THERE"; }); },
          "Map.json: mapMenu[0].title: language key \"MAP_MENU_NOT_THERE\" has no text in Lang.json"},
         {"missing picture", [](auto& t) { fs::remove(t.content() / "assets/party-icons/dorvela.png"); },
          "resource assets/party-icons/dorvela.png does not exist"},
-        {"missing furniture thumbnail", [](auto& t) { fs::remove(t.content() / "assets/Interiors/Desks/modern_thumb.png"); },
+        {"missing furniture thumbnail",
+         [](auto& t) { fs::remove(t.content() / "assets/Interiors/Desks/modern_thumb.png"); },
          "interiors.baskan.desk: resource assets/Interiors/Desks/modern_thumb.png does not exist"},
-        {"missing bus paint of a party", [](auto& t) { fs::remove(t.content() / "assets/Vehicles/Bus/Skins/klp_night_thumb.png"); },
+        {"missing bus paint of a party",
+         [](auto& t) { fs::remove(t.content() / "assets/Vehicles/Bus/Skins/klp_night_thumb.png"); },
          "parties.KLP.busSkins: resource assets/Vehicles/Bus/Skins/klp_night_thumb.png does not exist"},
         {"missing colour table", [](auto& t) { fs::remove(t.content() / "assets/ColorTables/Hair.json"); },
          "resource assets/ColorTables/Hair.json does not exist"},
         {"missing song", [](auto& t) { fs::remove(t.content() / "mp3/bereket_yolu.mp3"); },
          "parties.BYP.songs: resource mp3/bereket_yolu.mp3 does not exist"},
-        {"too few ideology icons", [](auto& t) { t.edit("ContentsData.json", [](auto& d) { auto& icons = d["ideology"]["icons"]; icons.erase(icons.begin() + 9, icons.end()); }); },
+        {"too few ideology icons",
+         [](auto& t) {
+             t.edit("ContentsData.json", [](auto& d) {
+                 auto& icons = d["ideology"]["icons"];
+                 icons.erase(icons.begin() + 9, icons.end());
+             });
+         },
          "ideology.icons: has 9 icons, at least 10 are needed"},
-        {"level key missing", [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["law"]["levels"][0].erase("clickCount"); }); },
+        {"level key missing",
+         [](auto& t) {
+             t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["law"]["levels"][0].erase("clickCount"); });
+         },
          "miniGames.law.levels[0].clickCount: missing"},
-        {"drive levels short of the map", [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["visit"]["levels"].erase(5); }); },
+        {"drive levels short of the map",
+         [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["visit"]["levels"].erase(5); }); },
          "miniGames.visit.levels: has 5 levels, the map's cities go up to level 6"},
-        {"city without an outline", [](auto& t) { t.edit("geometry/provinces.json", [](auto& d) { d["provinces"].erase("KİLİS"); }); },
+        {"city without an outline",
+         [](auto& t) { t.edit("geometry/provinces.json", [](auto& d) { d["provinces"].erase("KİLİS"); }); },
          "geometry/provinces.json: provinces: no outline for the city KİLİS"},
-        {"random event kind missing", [](auto& t) { t.edit("Map.json", [](auto& d) { d["RandomEvents"]["events"].erase(3); }); },
+        {"random event kind missing",
+         [](auto& t) { t.edit("Map.json", [](auto& d) { d["RandomEvents"]["events"].erase(3); }); },
          "RandomEvents.events: no \"flood\" event"},
     };
     for (const Breakage& c : cases) {
@@ -132,7 +160,8 @@ TEST_F(ContentCheckTest, KeysPassedToLookupsInSourcesNeedTexts) {
         << "void f() {\n  Lang::text(\"OK\", {});\n  MessageDialog::show(\"MAP_ONLY_IN_CODE\", nullptr);\n}\n";
     std::ofstream(sources / "tests" / "lang_test.cpp") << "Lang::text(\"DELIBERATELY_MISSING\");\n";
     auto lines = problems(sources);
-    EXPECT_TRUE(reported(lines, "campaign/map_screen.cpp: language key \"MAP_ONLY_IN_CODE\" has no text")) << joined(lines);
+    EXPECT_TRUE(reported(lines, "campaign/map_screen.cpp: language key \"MAP_ONLY_IN_CODE\" has no text"))
+        << joined(lines);
     EXPECT_FALSE(reported(lines, "\"OK\""));
     EXPECT_FALSE(reported(lines, "DELIBERATELY_MISSING")) << "tests may look up missing keys on purpose";
 }

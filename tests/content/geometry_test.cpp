@@ -115,7 +115,8 @@ TEST(Triangulate, FillsThePolygonExactlyOnce) {
     const std::vector<Case> cases = {
         {"convex square", {square(0, 0, 10)}},
         {"L shape", {{{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}}},
-        {"comb", {{{0, 0}, {10, 0}, {10, 10}, {8, 10}, {8, 3}, {6, 3}, {6, 10}, {4, 10}, {4, 3}, {2, 3}, {2, 10}, {0, 10}}}},
+        {"comb",
+         {{{0, 0}, {10, 0}, {10, 10}, {8, 10}, {8, 3}, {6, 3}, {6, 10}, {4, 10}, {4, 3}, {2, 3}, {2, 10}, {0, 10}}}},
         {"square with a hole", {square(0, 0, 10), square(3, 3, 4)}},
         {"square with two holes", {square(0, 0, 20), square(2, 2, 5), square(12, 10, 6)}},
         {"clockwise outline", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}},
@@ -192,9 +193,11 @@ TEST(ShippedGeometry, TrianglesCoverEveryProvinceExactly) {
         double covered = 0;
         for (const auto& t : province["triangles"]) {
             for (const auto& index : t) ASSERT_LT(index.get<size_t>(), vertices.size());
-            const auto &a = vertices[t[0].get<size_t>()], &b = vertices[t[1].get<size_t>()], &c = vertices[t[2].get<size_t>()];
+            const auto &a = vertices[t[0].get<size_t>()], &b = vertices[t[1].get<size_t>()],
+                       &c = vertices[t[2].get<size_t>()];
             covered += ((b[0].get<double>() - a[0].get<double>()) * (c[1].get<double>() - a[1].get<double>()) -
-                        (b[1].get<double>() - a[1].get<double>()) * (c[0].get<double>() - a[0].get<double>())) / 2;
+                        (b[1].get<double>() - a[1].get<double>()) * (c[0].get<double>() - a[0].get<double>())) /
+                       2;
         }
         EXPECT_NEAR(covered, area, area * 1e-6);
         EXPECT_NEAR(province["area"].get<double>(), area, area * 1e-3 + 1e-4);
