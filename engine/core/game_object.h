@@ -141,7 +141,8 @@ T* GameObject::addComponent(Args&&... args) {
     Component::Cloner cloner = nullptr;
     if constexpr (std::is_copy_constructible_v<T>) {
         cloner = [](const Component& original) -> std::unique_ptr<Component> {
-            return std::make_unique<T>(static_cast<const T&>(original));
+            // dynamic_cast: T may hold Component as a virtual base.
+            return std::make_unique<T>(dynamic_cast<const T&>(original));
         };
     }
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
