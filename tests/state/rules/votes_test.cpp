@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/random.h"
 #include "state/contents_data.h"
@@ -121,7 +123,7 @@ TEST_F(VotesTest, NationalVotesComeOrderedLargestFirst) {
 TEST_F(VotesTest, CitySurveyUsesTheGivenErrorsByPosition) {
     JsonNode city = CurrentGame::Map()["ANKARA"];
     std::vector<float> errors(city["votes"].count(), 0.0f);
-    errors[0] = 10.0f;  // AUP is first in this city
+    errors[0] = 10.0f;  // the first party of the city gets the first error
     ASSERT_EQ(city["votes"].keyAt(0), "BYP");
     CurrentGame::makeSurvey("ANKARA", &errors);
     // BYP 35 × 1.1 = 38.5 against a total of 103.5.

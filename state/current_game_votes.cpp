@@ -1,0 +1,268 @@
+// The per-city vote model inside the game document: building it, moving shares, surveys,
+// the player's buildings and events in a city, and the choice of a rival's next city.
+#include <vector>
+
+#include "engine/core/random.h"
+#include "state/calendar.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+#include "state/vote_index.h"
+
+namespace vorn {
+
+namespace {
+
+void setNumber(JsonNode& node, float value) { std::move(node) = value; }
+
+float maxVotesLimit() { return ContentsData::json()["commonParams"]["maxVotesLimit"].n(); }
+
+// The vote change of one party in one city, by name: for a city that lacks some party's
+// member, which the index does not cover.
+void addVotesByName(const JsonNode& cityRecord, std::string_view party, float votes, float effect, float limit) {
+    JsonNode cityVotes = cityRecord["votes"];
+    JsonNode national = CurrentGame::parties()["votes"];
+    const float weight = cityRecord["effect"].n();
+    const float s = cityVotes[party].n();
+    const float room = votes > 0.0f ? limit - s : s;
+    const float delta = room * votes * 0.01f * effect * 0.01f;
+    cityVotes.AddValue(party, delta);
+    national.AddValue(party, delta * weight);
+    if (s == 100.0f) return;
+    for (auto it = cityVotes.begin(); it != cityVotes.end(); ++it) {
+        if (it.key() == party) continue;
+        const std::string other(it.key());
+        const float change = -(delta * (*it).n()) / (100.0f - s);
+        cityVotes.AddValue(other, change);
+        national.AddValue(other, change * weight);
+    }
+    VoteIndex::invalidate();
+}
+
+void addVotesIndexed(VoteIndex& index, VoteIndex::City& city, int party, float votes, float effect, float limit) {
+    JsonNode& own = city.shares[party];
+    const float s = own.n();
+    const float room = votes > 0.0f ? limit - s : s;
+    const float delta = room * votes * 0.01f * effect * 0.01f;
+    setNumber(own, s + delta);
+    setNumber(index.national[party], index.national[party].n() + delta * city.effect);
+    // With the whole city in one party's hand there is nothing to hand out.
+    if (s == 100.0f) return;
+    const float rest = 100.0f - s;
+    for (std::size_t q = 0; q < city.shares.size(); ++q) {
+        if (static_cast<int>(q) == party) continue;
+        JsonNode& share = city.shares[q];
+        const float change = -(delta * share.n()) / rest;
+        setNumber(share, share.n() + change);
+        setNumber(index.national[q], index.national[q].n() + change * city.effect);
+    }
+}
+
+void addVotesInCity(VoteIndex& index, VoteIndex::City& city, std::string_view party, float votes, float effect,
+                    float limit) {
+    const int position = index.partyIndex(party);
+    // A member replaced behind the index, or a party the index does not know, goes by name.
+    if (position < 0 || city.shares.empty() || !city.votes.sameAs(city.record["votes"])) {
+        addVotesByName(city.record, party, votes, effect, limit);
+        return;
+    }
+    addVotesIndexed(index, city, position, votes, effect, limit);
+}
+
+}  // namespace
+
+JsonNode CurrentGame::Map() {
+    JsonNode doc = json();
+    if (doc.HasField("map")) return doc["map"];
+
+    JsonNode nationalVotes = parties()["votes"];
+    JsonNode nationalSurvey = parties()["survey"];
+    const std::vector<std::string> allParties = partyData().keys();
+    const JsonNode mapDocument = ContentsData::jsonMap();
+    JsonNode map = mapDocument["cities"].deepCopy();
+    if (!map.isObject()) map = JsonNode::object();
+    doc.add("map", map);
+
+    // Summed afresh for every game: a second game in the same run must not weigh its
+    // cities against the first game's population too.
+    population = 0.0f;
+    for (const JsonNode& city : map) population += city["pop"].n();
+
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        JsonNode city = *it;
+        city.add("items", JsonNode::object());
+        city.add("events", JsonNode::object());
+        if (it.key() == "ANKARA") {
+            JsonNode office = mapDocument["cityItems"]["office"].deepCopy();
+            city["items"].add(office["name"].str(), office);
+            JsonNode visit = mapDocument["cityEvents"]["visit"].deepCopy();
+            visit.AddValue("count", 1.0f);
+            city["events"].add(visit["name"].str(), visit);
+        }
+        const float effect = population > 0.0f ? city["pop"].n() / population : 0.0f;
+        city.add("effect", effect);
+        JsonNode survey = JsonNode::object();
+        city.add("survey", survey);
+        JsonNode cityVotes = city.SetGetField("votes");
+        for (auto share = cityVotes.begin(); share != cityVotes.end(); ++share) {
+            const std::string party(share.key());
+            const float value = (*share).n();
+            survey.add(party, value);
+            nationalVotes.AddValue(party, effect * value);
+            nationalSurvey.add(party, nationalVotes[party].n() + 0.01f);
+        }
+        for (const auto& party : allParties) {
+            if (!cityVotes.HasField(party)) {
+                cityVotes.add(party, 0);
+                survey.add(party, 0);
+            }
+        }
+    }
+    VoteIndex::invalidate();
+    makeSurvey();
+    return doc["map"];
+}
+
+void CurrentGame::AddVotes(std::string_view party, float votes, float effect, std::string_view city) {
+    Map();
+    VoteIndex& index = VoteIndex::get();
+    if (VoteIndex::City* entry = index.city(city)) {
+        addVotesInCity(index, *entry, party, votes, effect, maxVotesLimit());
+    } else if (Map().HasField(city)) {
+        addVotesByName(Map()[city], party, votes, effect, maxVotesLimit());
+    }
+}
+
+void CurrentGame::AddVotes(float votes, float effect, std::string_view city) {
+    AddVotes(partyShortName(), votes, effect, city);
+}
+
+void CurrentGame::AddVotes(float votes, float effect) { AddVotes(partyShortName(), votes, effect); }
+
+void CurrentGame::AddVotes(std::string_view party, float votes, float effect) {
+    Map();
+    const float limit = maxVotesLimit();
+    const std::string tag(party);
+    VoteIndex* index = &VoteIndex::get();
+    for (std::size_t i = 0; i < index->cities.size(); ++i) {
+        addVotesInCity(*index, index->cities[i], tag, votes, effect, limit);
+        // A change by name added members; continue on a fresh index.
+        index = &VoteIndex::get();
+    }
+}
+
+JsonNode CurrentGame::getVotes(std::string_view city, bool survey) {
+    const char* key = survey ? "survey" : "votes";
+    JsonNode table = city.empty() ? parties()[key] : Map()[city][key];
+    table.sort(false);
+    return table;
+}
+
+void CurrentGame::makeSurvey() {
+    const float w = surveyVarians();
+    std::vector<float> errors;
+    const int count = partyData().count();
+    errors.reserve(count);
+    for (int k = 0; k < count; ++k) errors.push_back(engine::Random::range(-w, w));
+    for (const auto& name : Map().keys()) makeSurvey(name, &errors);
+    json()["nationalSurveyLastDay"] = Calendar::daysLeft();
+}
+
+void CurrentGame::makeSurvey(std::string_view cityName, const std::vector<float>* randoms) {
+    JsonNode city = Map()[cityName];
+    if (!city.exists()) return;
+    const float w = surveyVarians();
+    JsonNode cityVotes = city["votes"];
+    JsonNode citySurvey = city.SetGetField("survey");
+    JsonNode national = parties()["survey"];
+    const float weight = city["effect"].n();
+
+    std::vector<float> raw;
+    raw.reserve(cityVotes.count());
+    float total = 0.0f;
+    int k = 0;
+    for (const JsonNode& share : cityVotes) {
+        const float error = randoms && k < static_cast<int>(randoms->size()) ? (*randoms)[k] : engine::Random::range(-w, w);
+        raw.push_back(share.n() * (error + 100.0f) / 100.0f);
+        total += raw.back();
+        ++k;
+    }
+    k = 0;
+    for (auto it = cityVotes.begin(); it != cityVotes.end(); ++it, ++k) {
+        const std::string party(it.key());
+        const float old = national[party].n();
+        const float surveyed = total > 0.0f ? raw[k] * 100.0f / total : 0.0f;
+        citySurvey[party] = surveyed;
+        national[party] = old - old * weight + surveyed * weight;
+    }
+    city["surveyLastDay"] = Calendar::daysLeft();
+}
+
+int CurrentGame::getSurveyDay() {
+    return member("nationalSurveyLastDay", ContentsData::json()["commonParams"]["totalDays"].i()).i();
+}
+
+int CurrentGame::getSurveyDay(std::string_view city) {
+    return Map()[city].SetGetField("surveyLastDay", ContentsData::json()["commonParams"]["totalDays"].i()).i();
+}
+
+float CurrentGame::getCityItemsEffect(std::string_view city, std::string_view effectTag) {
+    const JsonNode effects = ContentsData::jsonMap()["cityItemsEffects"];
+    bool ruler = false;
+    bool rulerRead = false;
+    float sum = 0.0f;
+    for (const JsonNode& item : Map()[city]["items"]) {
+        const JsonNode entry = effects[item["name"].str()];
+        if (entry.isTrue("mustRuler")) {
+            if (!rulerRead) {
+                ruler = iAmTheRuler();
+                rulerRead = true;
+            }
+            if (!ruler) continue;
+        }
+        sum += entry[effectTag][item["level"].i()].n();
+    }
+    return sum;
+}
+
+JsonNode CurrentGame::getCityItems(std::string_view city, std::string_view item) {
+    JsonNode items = Map()[city].SetGetField("items");
+    if (item.empty()) return items;
+    return items.HasField(item) ? items[item] : JsonNode();
+}
+
+void CurrentGame::setCityItem(std::string_view city, const JsonNode& item) {
+    Map()[city].SetGetField("items").add(item["name"].str(), item.deepCopy());
+}
+
+void CurrentGame::removeCityItem(std::string_view city, std::string_view item) {
+    Map()[city].SetGetField("items").remove(item);
+}
+
+JsonNode CurrentGame::getCityEvents(std::string_view city, std::string_view event) {
+    JsonNode events = Map()[city].SetGetField("events");
+    if (event.empty()) return events;
+    return events.HasField(event) ? events[event] : JsonNode();
+}
+
+void CurrentGame::setCityEvent(std::string_view city, const JsonNode& event) {
+    JsonNode events = Map()[city].SetGetField("events");
+    const std::string name = event["name"].str();
+    if (!events.HasField(name)) events.add(name, event.deepCopy());
+    events[name].AddValue("count", 1.0f);
+}
+
+std::string CurrentGame::getUnvisitedCity(std::string_view party) {
+    const JsonNode allowed = ContentsData::json()["parties"][party]["behaviour"]["visitVotes"]["cities"];
+    std::vector<std::string> candidates;
+    if (allowed.isArray()) {
+        for (const JsonNode& city : allowed) candidates.push_back(city.str());
+    } else {
+        candidates = Map().keys();
+    }
+    const JsonNode visited = partyData()[party].SetGetField("visit", JsonNode::array());
+    std::erase_if(candidates, [&](const std::string& city) { return visited.containsAtList(city); });
+    if (candidates.empty()) return {};
+    return engine::Random::pick(candidates);
+}
+
+}  // namespace vorn
