@@ -11,6 +11,8 @@ using engine::Time;
 
 namespace {
 
+using FramePhaseList = std::vector<std::pair<engine::FramePhase, std::string>>;
+
 struct Host : engine::Component {};
 
 class Routines : public engine_test::WorldTest {
@@ -264,6 +266,41 @@ TEST_F(Routines, AStalledFrameCountsAsAThirdOfASecondForTheDeltasOnly) {
     FrameLoop::step(-1.0f);
     EXPECT_EQ(Time::deltaTime(), 0.0f);
     EXPECT_EQ(Time::frameCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Routines, SystemsAndEndOfFrameWorkRunAtTheirPhases) {
+    std::vector<std::string> order;
+    const FramePhaseList phases = {
+        {engine::FramePhase::Input, "input"},   {engine::FramePhase::FixedStep, "fixed"},
+        {engine::FramePhase::Update, "update"}, {engine::FramePhase::Late, "late"},
+        {engine::FramePhase::Render, "render"}, {engine::FramePhase::EndOfFrame, "end"},
+    };
+    std::vector<engine::FrameLoop::SystemId> ids;
+    // Registered in reverse, so the order seen comes from the phases, not from registration.
+    for (auto it = phases.rbegin(); it != phases.rend(); ++it) {
+        ids.push_back(FrameLoop::addSystem(it->first, [&order, name = it->second] { order.push_back(name); }));
+    }
+    struct Doomed : engine::Component {
+        std::vector<std::string>* order = nullptr;
+        void onDestroy() override { order->push_back("destroyed"); }
+    };
+    auto* doomed = GameObject::create("Doomed")->addComponent<Doomed>();
+    doomed->order = &order;
+    doomed->gameObject().destroy();
+    FrameLoop::atEndOfFrame([&] { order.push_back("end work"); });
+    Time::setFixedDeltaTime(1.0f / 60.0f);
+    FrameLoop::runFrames(1);
+    for (auto id : ids) FrameLoop::removeSystem(id);
+    Time::setFixedDeltaTime(0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "fixed", "update", "late", "render", "end", "end work",
+                                               "destroyed"}));
+    order.clear();
+    FrameLoop::runFrames(1);
+    EXPECT_TRUE(order.empty());
 }
 
 }  // namespace
