@@ -2,14 +2,15 @@
 // One frame of the engine, in this order:
 //   1. time advances; input systems read their source
 //   2. the main-thread queue is drained (network completions and the like)
-//   3. fixed steps: fixedUpdate on components, then fixed-step systems (physics), as many
+//   3. start for components that have not started yet
+//   4. fixed steps: fixedUpdate on components, then fixed-step systems (physics), as many
 //      steps as the scaled time allows
-//   4. start for components that have not started; update on every enabled component
-//   5. routines waiting for the next frame, seconds or a condition resume;
+//   5. update on every enabled component of an active object
+//   6. routines waiting for the next frame, seconds or a condition resume;
 //      update systems run (tweens)
-//   6. lateUpdate, then late systems (UI layout), then render systems
-//   7. routines waiting for the end of the frame, end-of-frame hooks, then deferred destroys
-//      and at last a requested scene load
+//   7. lateUpdate, then late systems (UI layout), then render systems
+//   8. routines waiting for the end of the frame, end-of-frame systems and work, then
+//      deferred destroys and at last a requested scene load
 // A headless run calls `step` with a fixed frame time, so a test replays exactly.
 #include <functional>
 
