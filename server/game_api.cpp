@@ -99,8 +99,9 @@ Document GameApi::login(const Document& request) {
 Document GameApi::saveData(const Document& request) {
     const Document& permanent = requireObject(request, "permanent");
     int appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
-    std::int64_t userId = knownUser(request);
-    storage_.savePermanent(userId, permanent.dump(), appVersion, clock_());
+    std::int64_t userId = requireInteger(request, "userIdDB");
+    if (userId <= 0 || !storage_.savePermanent(userId, permanent.dump(), appVersion, clock_()))
+        throw ApiError(403, "unknown user " + std::to_string(userId));
     return Document{{"saved", true}};
 }
 

@@ -31,7 +31,7 @@ constexpr std::array<const char*, 1> kSteps = {
     CREATE TABLE devices (
         device_id TEXT PRIMARY KEY,
         user_id INTEGER NOT NULL REFERENCES users(id),
-        last_seen_at INTEGER NOT NULL
+        since INTEGER NOT NULL
     );
     CREATE TABLE scores (
         id INTEGER PRIMARY KEY AUTOINCREMENT,

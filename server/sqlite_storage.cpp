@@ -74,68 +74,116 @@ void SqliteStorage::release(std::unique_ptr<SqliteConnection> connection) {
     idle_.push_back(std::move(connection));
 }
 
-UserRecord SqliteStorage::login(const LoginFacts& facts, std::int64_t now) {
-    Lease db(*this);
-    SqliteTransaction transaction(*db);
-    const bool realGameUser = isRealGameUserId(facts.gameUserId);
+namespace {
 
-    std::optional<std::int64_t> chosen;
-    if (realGameUser) {
-        auto byGameUser = db->prepare("SELECT id FROM users WHERE game_user_id = ?1");
+// The user a login belongs to, when it has one already (the rule is in storage.h).
+std::optional<std::int64_t> existingUser(SqliteConnection& db, const LoginFacts& facts) {
+    if (isRealGameUserId(facts.gameUserId)) {
+        auto byGameUser = db.prepare("SELECT id FROM users WHERE game_user_id = ?1");
         byGameUser.bind(1, facts.gameUserId);
-        if (byGameUser.step()) chosen = byGameUser.integer(0);
+        if (byGameUser.step()) return byGameUser.integer(0);
     }
-    if (!chosen && facts.claimedUserId > 0) {
-        auto byId = db->prepare("SELECT id FROM users WHERE id = ?1");
+    if (facts.claimedUserId > 0) {
+        auto byId = db.prepare("SELECT id FROM users WHERE id = ?1");
         byId.bind(1, facts.claimedUserId);
-        if (byId.step()) chosen = byId.integer(0);
+        if (byId.step()) return byId.integer(0);
     }
-    if (!chosen && !facts.deviceId.empty()) {
+    if (!facts.deviceId.empty()) {
         // A device's user signed in to another games account is not handed to this install.
-        auto byDevice = db->prepare(
+        auto byDevice = db.prepare(
             "SELECT users.id FROM devices JOIN users ON users.id = devices.user_id "
             "WHERE devices.device_id = ?1 AND users.game_user_id IS NULL");
         byDevice.bind(1, facts.deviceId);
-        if (byDevice.step()) chosen = byDevice.integer(0);
+        if (byDevice.step()) return byDevice.integer(0);
     }
+    return std::nullopt;
+}
+
+// The usual login, a known user on its own device with nothing to attach, as one statement:
+// the same choice as existingUser, and no row when anything but the facts would change.
+const char* kQuickLogin = R"sql(
+    UPDATE users SET platform = ?4, app_version = ?5, play_time = ?6, last_login_at = ?7,
+        username = CASE WHEN ?8 IN ('', 'none') THEN username ELSE ?8 END
+    WHERE id = COALESCE(
+            (SELECT id FROM users WHERE game_user_id = ?1 AND ?1 NOT IN ('', 'none')),
+            (SELECT id FROM users WHERE id = ?2),
+            (SELECT users.id FROM devices JOIN users ON users.id = devices.user_id
+             WHERE devices.device_id = ?3 AND users.game_user_id IS NULL))
+      AND (?1 IN ('', 'none') OR game_user_id IS NOT NULL)
+      AND (?3 = '' OR EXISTS (SELECT 1 FROM devices
+                              WHERE devices.device_id = ?3 AND devices.user_id = users.id))
+    RETURNING id, test_mode, permanent)sql";
+
+std::optional<UserRecord> quickLogin(SqliteConnection& db, const LoginFacts& facts,
+                                     std::int64_t now) {
+    auto update = db.prepare(kQuickLogin);
+    update.bind(1, facts.gameUserId)
+        .bind(2, facts.claimedUserId)
+        .bind(3, facts.deviceId)
+        .bind(4, static_cast<std::int64_t>(facts.platform))
+        .bind(5, static_cast<std::int64_t>(facts.appVersion))
+        .bind(6, facts.playTime)
+        .bind(7, now)
+        .bind(8, facts.username);
+    if (!update.step()) return std::nullopt;
+    UserRecord record;
+    record.id = update.integer(0);
+    record.testMode = update.integer(1) != 0;
+    if (!update.isNull(2)) record.permanent = update.text(2);
+    update.run();
+    return record;
+}
+
+// Records the facts of a login and reads the user back.
+UserRecord recordLogin(SqliteConnection& db, std::int64_t userId, const LoginFacts& facts,
+                       std::int64_t now) {
+    auto update = db.prepare(R"sql(
+        UPDATE users SET platform = ?2, app_version = ?3, play_time = ?4, last_login_at = ?5,
+            username = CASE WHEN ?6 IN ('', 'none') THEN username ELSE ?6 END,
+            game_user_id = CASE WHEN game_user_id IS NULL AND ?7 <> '' THEN ?7
+                                ELSE game_user_id END
+        WHERE id = ?1
+        RETURNING test_mode, permanent)sql");
+    update.bind(1, userId)
+        .bind(2, static_cast<std::int64_t>(facts.platform))
+        .bind(3, static_cast<std::int64_t>(facts.appVersion))
+        .bind(4, facts.playTime)
+        .bind(5, now)
+        .bind(6, facts.username)
+        .bind(7, isRealGameUserId(facts.gameUserId) ? facts.gameUserId : std::string());
+    UserRecord record;
+    record.id = userId;
+    if (update.step()) {
+        record.testMode = update.integer(0) != 0;
+        if (!update.isNull(1)) record.permanent = update.text(1);
+    }
+    update.run();
+    return record;
+}
+
+}  // namespace
+
+UserRecord SqliteStorage::login(const LoginFacts& facts, std::int64_t now) {
+    std::lock_guard writer(writeMutex_);
+    Lease db(*this);
+    if (auto quick = quickLogin(*db, facts, now)) return *quick;
+
+    SqliteTransaction transaction(*db);
+    std::optional<std::int64_t> chosen = existingUser(*db, facts);
     if (!chosen) {
         auto create =
             db->prepare("INSERT INTO users (created_at, last_login_at) VALUES (?1, ?1)");
         create.bind(1, now).run();
         chosen = db->lastInsertId();
     }
-
-    auto update = db->prepare(R"sql(
-        UPDATE users SET platform = ?2, app_version = ?3, play_time = ?4, last_login_at = ?5,
-            username = CASE WHEN ?6 IN ('', 'none') THEN username ELSE ?6 END,
-            game_user_id = CASE WHEN game_user_id IS NULL AND ?7 <> '' THEN ?7
-                                ELSE game_user_id END
-        WHERE id = ?1)sql");
-    update.bind(1, *chosen)
-        .bind(2, static_cast<std::int64_t>(facts.platform))
-        .bind(3, static_cast<std::int64_t>(facts.appVersion))
-        .bind(4, facts.playTime)
-        .bind(5, now)
-        .bind(6, facts.username)
-        .bind(7, realGameUser ? facts.gameUserId : std::string());
-    update.run();
-
+    UserRecord record = recordLogin(*db, *chosen, facts, now);
     if (!facts.deviceId.empty()) {
         // A device belongs to the user who logged in on it last.
         auto device = db->prepare(
-            "INSERT INTO devices (device_id, user_id, last_seen_at) VALUES (?1, ?2, ?3) "
+            "INSERT INTO devices (device_id, user_id, since) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (device_id) DO UPDATE SET user_id = excluded.user_id, "
-            "last_seen_at = excluded.last_seen_at");
+            "since = excluded.since WHERE devices.user_id <> excluded.user_id");
         device.bind(1, facts.deviceId).bind(2, *chosen).bind(3, now).run();
-    }
-
-    UserRecord record;
-    record.id = *chosen;
-    auto read = db->prepare("SELECT test_mode, permanent FROM users WHERE id = ?1");
-    read.bind(1, *chosen);
-    if (read.step()) {
-        record.testMode = read.integer(0) != 0;
-        if (!read.isNull(1)) record.permanent = read.text(1);
     }
     transaction.commit();
     return record;
@@ -148,8 +196,9 @@ bool SqliteStorage::userExists(std::int64_t userId) {
     return statement.step();
 }
 
-void SqliteStorage::savePermanent(std::int64_t userId, const std::string& permanentJson,
+bool SqliteStorage::savePermanent(std::int64_t userId, const std::string& permanentJson,
                                   int appVersion, std::int64_t now) {
+    std::lock_guard writer(writeMutex_);
     Lease db(*this);
     auto statement = db->prepare(
         "UPDATE users SET permanent = ?2, permanent_app_version = ?3, permanent_saved_at = ?4 "
@@ -159,15 +208,18 @@ void SqliteStorage::savePermanent(std::int64_t userId, const std::string& perman
         .bind(3, static_cast<std::int64_t>(appVersion))
         .bind(4, now)
         .run();
+    return db->changes() > 0;
 }
 
 void SqliteStorage::setTestMode(std::int64_t userId, bool on) {
+    std::lock_guard writer(writeMutex_);
     Lease db(*this);
     auto statement = db->prepare("UPDATE users SET test_mode = ?2 WHERE id = ?1");
     statement.bind(1, userId).bind(2, static_cast<std::int64_t>(on ? 1 : 0)).run();
 }
 
 void SqliteStorage::addScore(const ScoreSubmission& score) {
+    std::lock_guard writer(writeMutex_);
     Lease db(*this);
     auto statement = db->prepare(
         "INSERT INTO scores (user_id, username, votes_ratio, score, party_data, app_version, "
@@ -203,6 +255,7 @@ std::optional<RankedScore> SqliteStorage::rankOf(std::int64_t userId, std::int64
 
 std::int64_t SqliteStorage::addInvitation(std::int64_t userId, const std::string& gameData,
                                           std::int64_t now) {
+    std::lock_guard writer(writeMutex_);
     Lease db(*this);
     auto statement = db->prepare(
         "INSERT INTO invitations (user_id, game_data, created_at) VALUES (?1, ?2, ?3)");
@@ -231,6 +284,7 @@ std::map<std::string, std::string> SqliteStorage::cloudVariables(const std::stri
 void SqliteStorage::setCloudVariables(const std::string& playerId,
                                       const std::map<std::string, std::string>& values,
                                       std::int64_t now) {
+    std::lock_guard writer(writeMutex_);
     Lease db(*this);
     SqliteTransaction transaction(*db);
     for (const auto& [name, value] : values) {

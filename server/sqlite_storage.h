@@ -1,6 +1,8 @@
 #pragma once
 // The storage in one SQLite file (WAL). Each worker thread borrows a connection of its own
-// from a small pool; writers queue on SQLite's lock with a busy timeout.
+// from a small pool, so reads run side by side; writes of this process take turns on a mutex
+// (SQLite's busy handler sleeps in growing steps, which gave waits near a second under load),
+// and the busy timeout covers other processes on the same file.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,7 +24,7 @@ public:
 
     UserRecord login(const LoginFacts& facts, std::int64_t now) override;
     bool userExists(std::int64_t userId) override;
-    void savePermanent(std::int64_t userId, const std::string& permanentJson, int appVersion,
+    bool savePermanent(std::int64_t userId, const std::string& permanentJson, int appVersion,
                        std::int64_t now) override;
     void setTestMode(std::int64_t userId, bool on) override;
     void addScore(const ScoreSubmission& score) override;
@@ -45,6 +47,7 @@ private:
     std::string path_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
+    std::mutex writeMutex_;
 };
 
 }  // namespace vorn::server

@@ -57,7 +57,8 @@ public:
     virtual UserRecord login(const LoginFacts& facts, std::int64_t now) = 0;
 
     virtual bool userExists(std::int64_t userId) = 0;
-    virtual void savePermanent(std::int64_t userId, const std::string& permanentJson,
+    // False, storing nothing, for a number never handed out.
+    virtual bool savePermanent(std::int64_t userId, const std::string& permanentJson,
                                int appVersion, std::int64_t now) = 0;
     virtual void setTestMode(std::int64_t userId, bool on) = 0;
 
