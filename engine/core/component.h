@@ -6,7 +6,9 @@
 //   update / lateUpdate   every frame while enabled on an active object
 //   fixedUpdate           every fixed step (scaled time) while enabled on an active object
 //   onDisable  when disabled, deactivated or before destruction
-//   onDestroy  once, when the component or its object is destroyed
+//   onDestroy  once, when the component or its object is destroyed (only if it awoke)
+// Parents awake and enable before their children; destruction runs children first.
+// onDisable/onDestroy also run before their first `start` when the object goes early.
 // A component is copied when its object is instantiated; `onCloned` lets it retarget
 // handles that pointed into the original tree.
 #include <memory>

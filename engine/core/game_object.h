@@ -110,7 +110,6 @@ public:
 
 private:
     friend class World;
-    friend class Scene;
     friend class Component;
     explicit GameObject(std::string name);
 
