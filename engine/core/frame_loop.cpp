@@ -1,6 +1,8 @@
 #include "engine/core/frame_loop.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -36,7 +38,11 @@ void runSystems(FramePhase phase) {
     for (size_t i = 0; i < systems.size(); ++i) {
         if (systems[i].phase != phase) continue;
         const auto run = systems[i].run;
-        run();
+        try {
+            run();
+        } catch (const std::exception& e) {
+            Log::error(std::string("frame system failed: ") + e.what());
+        }
     }
 }
 
@@ -75,7 +81,13 @@ void FrameLoop::step(float realSeconds) {
     runSystems(FramePhase::EndOfFrame);
     auto work = std::move(loop().endOfFrameWork);
     loop().endOfFrameWork.clear();
-    for (auto& item : work) item();
+    for (auto& item : work) {
+        try {
+            item();
+        } catch (const std::exception& e) {
+            Log::error(std::string("end-of-frame work failed: ") + e.what());
+        }
+    }
     world.runEndOfFrame();
 }
 

@@ -1,5 +1,10 @@
 #include "engine/core/main_thread_queue.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
+
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::instance() {
@@ -18,7 +23,16 @@ int MainThreadQueue::drain() {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
     }
-    for (auto& work : batch) work();
+    // One failing item must not swallow the completions queued behind it.
+    for (auto& work : batch) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            Log::error(std::string("main-thread work failed: ") + e.what());
+        } catch (...) {
+            Log::error("main-thread work failed");
+        }
+    }
     return static_cast<int>(batch.size());
 }
 

@@ -331,7 +331,11 @@ void World::replaceScene(const std::string& name) {
     Time::markLevelLoaded();
     const SceneBuilder* builder = SceneRegistry::find(name);
     BuildScope build;
-    (*builder)();
+    try {
+        (*builder)();
+    } catch (const std::exception& e) {
+        Log::error("scene \"" + name + "\" failed to build: " + e.what());
+    }
 }
 
 void World::keep(std::unique_ptr<GameObject> object) {

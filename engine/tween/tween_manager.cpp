@@ -1,8 +1,11 @@
 #include "engine/tween/tween_manager.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -30,7 +33,13 @@ void TweenManager::step(float scaledDelta, float realDelta) {
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         const std::shared_ptr<Tween> tween = tweens_[i];
-        tween->step(scaledDelta, realDelta);
+        try {
+            tween->step(scaledDelta, realDelta);
+        } catch (const std::exception& e) {
+            // A failing callback ends its own tween only.
+            Log::error(std::string("tween stopped by an error in a callback: ") + e.what());
+            tween->kill(false);
+        }
     }
     --stepDepth_;
     if (stepDepth_ == 0) {

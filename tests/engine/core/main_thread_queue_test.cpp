@@ -41,3 +41,15 @@ TEST(Log, CaptureSeesLinesOfEveryLevel) {
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"alpha", "beta", "gamma"}));
     EXPECT_TRUE(capture.contains("et"));
 }
+
+TEST(MainThreadQueue, AFailingItemIsLoggedAndTheRestStillRun) {
+    auto& queue = engine::MainThreadQueue::instance();
+    queue.drain();
+    engine::LogCapture log;
+    int ran = 0;
+    queue.post([] { throw std::runtime_error("reply parse"); });
+    queue.post([&] { ++ran; });
+    EXPECT_EQ(queue.drain(), 2);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(log.contains("main-thread work failed: reply parse"));
+}

@@ -212,3 +212,19 @@ TEST_F(Tweening, KillAllStopsEveryTweenAndRunsNoCompletion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Tweening, AFailingCallbackEndsOnlyItsOwnTween) {
+    engine::LogCapture log;
+    auto bad = Tweens::value(0.0f, 1.0f, 1.0f, [](float) {}).onStep([] { throw std::runtime_error("bad step"); });
+    auto good = Tweens::localMoveX(*object, 1.0f, 0.1f);
+    FrameLoop::runFrames(10);
+    EXPECT_FALSE(bad.isActive());
+    EXPECT_FALSE(good.isActive());
+    EXPECT_FLOAT_EQ(object->transform().localPosition().x, 1.0f);
+    EXPECT_TRUE(log.contains("tween stopped by an error in a callback: bad step"));
+    EXPECT_EQ(engine::TweenManager::instance().activeCount(), 0);
+}
+
+}  // namespace
