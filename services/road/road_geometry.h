@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/vector.h"
+#include "engine/render/mesh_data.h"
 #include "services/road/road_spline.h"
 
 namespace services {
@@ -25,6 +26,7 @@ struct RoadGeometry {
     static RoadGeometry dashes(const RoadSpline& spline, const std::vector<float>& offsets, float width, float dash);
 
     void append(const RoadGeometry& other);
+    engine::MeshData toMeshData() const { return {positions, normals, uvs, indices}; }
 };
 
 }  // namespace services

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace services {
 
@@ -16,13 +17,27 @@ constexpr float kBarrierThickness = 0.4f;
 constexpr float kLaneLineWidth = 0.25f;
 constexpr float kDashLength = 4.0f;
 
-GameObject* piece(GameObject& road, const char* name, const char* tag, const RoadGeometry& mesh, bool trigger) {
+constexpr engine::Color kAsphalt{0.22f, 0.23f, 0.25f};
+constexpr engine::Color kPaint{0.95f, 0.95f, 0.9f};
+constexpr engine::Color kBarrier{0.75f, 0.12f, 0.1f};
+
+GameObject* fresh(GameObject& road, const char* name) {
     if (GameObject* old = road.findChild(name)) old->destroyImmediate();
-    GameObject* object = GameObject::create(name, &road);
+    return GameObject::create(name, &road);
+}
+
+GameObject* piece(GameObject& road, const char* name, const char* tag, const RoadGeometry& mesh, bool trigger) {
+    GameObject* object = fresh(road, name);
     if (tag) object->setTag(tag);
     auto* collider = object->addComponent<engine::MeshCollider>(mesh.positions, mesh.indices);
     collider->setTrigger(trigger);
     return object;
+}
+
+void paint(GameObject& object, const RoadGeometry& mesh, engine::Color color) {
+    engine::Material material;
+    material.color = color;
+    object.addComponent<engine::MeshRenderer>(engine::Mesh::create(mesh.toMeshData()), material);
 }
 
 }  // namespace
@@ -37,11 +52,12 @@ void RoadMesh::build(const RoadLayout& layout) {
     laneLines_ = RoadGeometry::dashes(spline_, layout.laneLines, kLaneLineWidth, kDashLength);
 
     GameObject& road = gameObject();
-    piece(road, "RoadSurface", nullptr, surface_, false);
+    paint(*piece(road, "RoadSurface", nullptr, surface_, false), surface_, kAsphalt);
     piece(road, "RoadGround", "RoadGround",
           RoadGeometry::band(spline_, -layout.barrierOffset, layout.barrierOffset, kGroundTriggerLift), true);
-    piece(road, "BarrierLeft", "Barrier", left, false);
-    piece(road, "BarrierRight", "Barrier", right, false);
+    paint(*piece(road, "BarrierLeft", "Barrier", left, false), left, kBarrier);
+    paint(*piece(road, "BarrierRight", "Barrier", right, false), right, kBarrier);
+    paint(*fresh(road, "RoadLines"), laneLines_, kPaint);
     barriers_ = left;
     barriers_.append(right);
     engine::Log::info("road built: " + layout.name + ", length " + std::to_string(spline_.length()));
