@@ -46,7 +46,7 @@ ContentLibrary::ContentLibrary(fs::path dir) : dir_(std::move(dir)) {
 }
 
 fs::file_time_type ContentLibrary::newestChange() const {
-    fs::file_time_type newest{};
+    auto newest = fs::file_time_type::min();
     for (const char* name : kFiles) {
         std::error_code ec;
         auto time = fs::last_write_time(dir_ / name, ec);

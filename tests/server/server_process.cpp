@@ -84,7 +84,14 @@ ServerProcess::ServerProcess(const fs::path& dir, std::vector<std::string> extra
         }
         return logClosed_;
     });
-    if (port_ == 0) throw std::runtime_error("vorn-server did not start");
+    lock.unlock();
+    if (port_ == 0) {
+        // The destructor does not run for a throwing constructor: clean up here.
+        kill(pid_, SIGKILL);
+        waitForExit();
+        logReader_.join();
+        throw std::runtime_error("vorn-server did not start");
+    }
 }
 
 ServerProcess::~ServerProcess() {
@@ -214,6 +221,7 @@ RawReply RawConnection::readReply() {
             if (std::regex_search(headers, match, contentLength)) length = std::stoul(match[1]);
             if (buffer_.size() >= headerEnd + 4 + length) {
                 reply.status = std::stoi(headers.substr(9, 3));
+                reply.headers = headers;
                 reply.body = buffer_.substr(headerEnd + 4, length);
                 buffer_.erase(0, headerEnd + 4 + length);
                 return reply;

@@ -76,6 +76,7 @@ private:
 // (0 when none) and its body.
 struct RawReply {
     int status = 0;
+    std::string headers;
     std::string body;
 };
 RawReply rawRequest(int port, const std::string& request);
