@@ -90,6 +90,13 @@ std::string utf8Text(const std::uint8_t* data, std::size_t size) {
     std::size_t i = 0;
     while (i < size) {
         std::size_t start = i;
+        // ASCII eight bytes at a time, then byte by byte.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
         while (i < size && data[i] < 0x80) ++i;
         out.append(reinterpret_cast<const char*>(data + start), i - start);
         if (i >= size) break;

@@ -129,73 +129,116 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t> key) {
     valid_ = true;
 }
 
-// Nb = 8 shifts rows 1, 2 and 3 left by 1, 3 and 4 columns.
+namespace {
+
+// State and round keys as eight column words; every index below is a constant, so the
+// state stays in registers. Nb = 8 shifts rows 1, 2 and 3 by 1, 3 and 4 columns.
+struct Block {
+    std::uint32_t w[8];
+};
+
+inline Block loadBlockFromWords(const std::uint32_t* words) {
+    Block b;
+    for (int c = 0; c < 8; ++c) b.w[c] = words[c];
+    return b;
+}
+
+template <int C>
+inline std::uint32_t encColumn(const Block& s, const std::uint32_t* rk) {
+    return kT.te[0][b0(s.w[C])] ^ kT.te[1][b1(s.w[(C + 1) & 7])] ^ kT.te[2][b2(s.w[(C + 3) & 7])] ^
+           kT.te[3][b3(s.w[(C + 4) & 7])] ^ rk[C];
+}
+
+template <int C>
+inline std::uint32_t decColumn(const Block& s, const std::uint32_t* rk) {
+    return kT.td[0][b0(s.w[C])] ^ kT.td[1][b1(s.w[(C + 7) & 7])] ^ kT.td[2][b2(s.w[(C + 5) & 7])] ^
+           kT.td[3][b3(s.w[(C + 4) & 7])] ^ rk[C];
+}
+
+template <int C>
+inline std::uint32_t encLastColumn(const Block& s, const std::uint32_t* rk) {
+    return ((std::uint32_t{kT.sbox[b0(s.w[C])]} << 24) | (std::uint32_t{kT.sbox[b1(s.w[(C + 1) & 7])]} << 16) |
+            (std::uint32_t{kT.sbox[b2(s.w[(C + 3) & 7])]} << 8) | kT.sbox[b3(s.w[(C + 4) & 7])]) ^
+           rk[C];
+}
+
+template <int C>
+inline std::uint32_t decLastColumn(const Block& s, const std::uint32_t* rk) {
+    return ((std::uint32_t{kT.inv[b0(s.w[C])]} << 24) | (std::uint32_t{kT.inv[b1(s.w[(C + 7) & 7])]} << 16) |
+            (std::uint32_t{kT.inv[b2(s.w[(C + 5) & 7])]} << 8) | kT.inv[b3(s.w[(C + 4) & 7])]) ^
+           rk[C];
+}
+
+inline Block encRound(const Block& s, const std::uint32_t* rk) {
+    return {{encColumn<0>(s, rk), encColumn<1>(s, rk), encColumn<2>(s, rk), encColumn<3>(s, rk),
+             encColumn<4>(s, rk), encColumn<5>(s, rk), encColumn<6>(s, rk), encColumn<7>(s, rk)}};
+}
+
+inline Block decRound(const Block& s, const std::uint32_t* rk) {
+    return {{decColumn<0>(s, rk), decColumn<1>(s, rk), decColumn<2>(s, rk), decColumn<3>(s, rk),
+             decColumn<4>(s, rk), decColumn<5>(s, rk), decColumn<6>(s, rk), decColumn<7>(s, rk)}};
+}
+
+inline Block loadBlock(const std::uint8_t* p) {
+    Block b;
+    for (int c = 0; c < 8; ++c) b.w[c] = load32(p + 4 * c);
+    return b;
+}
+
+inline void storeBlock(std::uint8_t* p, const Block& b) {
+    for (int c = 0; c < 8; ++c) store32(p + 4 * c, b.w[c]);
+}
+
+inline Block xorBlocks(const Block& a, const Block& b) {
+    Block r;
+    for (int c = 0; c < 8; ++c) r.w[c] = a.w[c] ^ b.w[c];
+    return r;
+}
+
+inline Block encryptWords(Block s, const std::uint32_t* rk) {
+    s = xorBlocks(s, loadBlockFromWords(rk));
+    for (int round = 1; round < 14; ++round) s = encRound(s, rk + 8 * round);
+    const std::uint32_t* last = rk + 8 * 14;
+    return {{encLastColumn<0>(s, last), encLastColumn<1>(s, last), encLastColumn<2>(s, last),
+             encLastColumn<3>(s, last), encLastColumn<4>(s, last), encLastColumn<5>(s, last),
+             encLastColumn<6>(s, last), encLastColumn<7>(s, last)}};
+}
+
+inline Block decryptWords(Block s, const std::uint32_t* rk) {
+    s = xorBlocks(s, loadBlockFromWords(rk));
+    for (int round = 1; round < 14; ++round) s = decRound(s, rk + 8 * round);
+    const std::uint32_t* last = rk + 8 * 14;
+    return {{decLastColumn<0>(s, last), decLastColumn<1>(s, last), decLastColumn<2>(s, last),
+             decLastColumn<3>(s, last), decLastColumn<4>(s, last), decLastColumn<5>(s, last),
+             decLastColumn<6>(s, last), decLastColumn<7>(s, last)}};
+}
+
+}  // namespace
+
 void Rijndael256::encryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
-    const std::uint32_t* rk = encKeys_.data();
-    std::uint32_t s[8];
-    std::uint32_t t[8];
-    for (int c = 0; c < 8; ++c) s[c] = load32(in + 4 * c) ^ rk[c];
-    for (int round = 1; round < kRounds; ++round) {
-        rk += 8;
-        for (int c = 0; c < 8; ++c) {
-            t[c] = kT.te[0][b0(s[c])] ^ kT.te[1][b1(s[(c + 1) & 7])] ^ kT.te[2][b2(s[(c + 3) & 7])] ^
-                   kT.te[3][b3(s[(c + 4) & 7])] ^ rk[c];
-        }
-        std::memcpy(s, t, sizeof s);
-    }
-    rk += 8;
-    for (int c = 0; c < 8; ++c) {
-        const std::uint32_t w = (std::uint32_t{kT.sbox[b0(s[c])]} << 24) |
-                                (std::uint32_t{kT.sbox[b1(s[(c + 1) & 7])]} << 16) |
-                                (std::uint32_t{kT.sbox[b2(s[(c + 3) & 7])]} << 8) |
-                                kT.sbox[b3(s[(c + 4) & 7])];
-        store32(out + 4 * c, w ^ rk[c]);
-    }
+    storeBlock(out, encryptWords(loadBlock(in), encKeys_.data()));
 }
 
 void Rijndael256::decryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
-    const std::uint32_t* rk = decKeys_.data();
-    std::uint32_t s[8];
-    std::uint32_t t[8];
-    for (int c = 0; c < 8; ++c) s[c] = load32(in + 4 * c) ^ rk[c];
-    for (int round = 1; round < kRounds; ++round) {
-        rk += 8;
-        for (int c = 0; c < 8; ++c) {
-            t[c] = kT.td[0][b0(s[c])] ^ kT.td[1][b1(s[(c + 7) & 7])] ^ kT.td[2][b2(s[(c + 5) & 7])] ^
-                   kT.td[3][b3(s[(c + 4) & 7])] ^ rk[c];
-        }
-        std::memcpy(s, t, sizeof s);
-    }
-    rk += 8;
-    for (int c = 0; c < 8; ++c) {
-        const std::uint32_t w = (std::uint32_t{kT.inv[b0(s[c])]} << 24) |
-                                (std::uint32_t{kT.inv[b1(s[(c + 7) & 7])]} << 16) |
-                                (std::uint32_t{kT.inv[b2(s[(c + 5) & 7])]} << 8) |
-                                kT.inv[b3(s[(c + 4) & 7])];
-        store32(out + 4 * c, w ^ rk[c]);
-    }
+    storeBlock(out, decryptWords(loadBlock(in), decKeys_.data()));
 }
 
 void Rijndael256::encryptCbc(std::uint8_t* data, std::size_t size, const std::uint8_t* iv) const {
-    const std::uint8_t* prev = iv;
+    Block chain = loadBlock(iv);
     for (std::size_t off = 0; off + kBlockSize <= size; off += kBlockSize) {
-        std::uint8_t* block = data + off;
-        for (std::size_t i = 0; i < kBlockSize; ++i) block[i] ^= prev[i];
-        encryptBlock(block, block);
-        prev = block;
+        chain = encryptWords(xorBlocks(loadBlock(data + off), chain), encKeys_.data());
+        storeBlock(data + off, chain);
     }
 }
 
 void Rijndael256::decryptCbc(std::uint8_t* data, std::size_t size, const std::uint8_t* iv) const {
-    std::uint8_t prev[kBlockSize];
-    std::uint8_t cipher[kBlockSize];
-    std::memcpy(prev, iv, kBlockSize);
-    for (std::size_t off = 0; off + kBlockSize <= size; off += kBlockSize) {
-        std::uint8_t* block = data + off;
-        std::memcpy(cipher, block, kBlockSize);
-        decryptBlock(block, block);
-        for (std::size_t i = 0; i < kBlockSize; ++i) block[i] ^= prev[i];
-        std::memcpy(prev, cipher, kBlockSize);
+    // Last block first: each block's predecessor is still ciphertext when it is needed, so
+    // no chain has to be carried through the rounds.
+    const std::size_t blocks = size / kBlockSize;
+    for (std::size_t i = blocks; i > 0; --i) {
+        std::uint8_t* block = data + (i - 1) * kBlockSize;
+        const Block previous = loadBlock(i > 1 ? block - kBlockSize : iv);
+        storeBlock(block, xorBlocks(decryptWords(loadBlock(block), decKeys_.data()), previous));
     }
 }
 
