@@ -12,8 +12,10 @@ namespace engine {
 namespace {
 
 void layoutChildren(GameObject& parent, const Rect& parentRect) {
-    if (auto* group = parent.getComponent<LayoutGroup>(); group && group->isActiveAndEnabled()) {
+    for (auto* group : parent.getComponents<LayoutGroup>()) {
+        if (!group->isActiveAndEnabled()) continue;
         group->arrange(parentRect);
+        break;
     }
     for (GameObject* child : parent.children()) {
         if (!child->activeSelf()) continue;

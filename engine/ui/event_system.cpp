@@ -126,6 +126,11 @@ void track(int id, Vector2 position, bool down, bool held, bool up) {
 
 void EventSystem::process() {
     const auto& touches = Input::touches();
+    // Hits are tested against this frame's layout: objects made or moved since the last
+    // layout pass must be where they will be drawn.
+    const bool pointerActive = !touches.empty() || Input::getMouseButton() || Input::getMouseButtonDown() ||
+                               Input::getMouseButtonUp();
+    if (pointerActive) UiSystem::layoutNow();
     for (const Touch& t : touches) {
         const bool down = t.phase == TouchPhase::Began;
         const bool up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;

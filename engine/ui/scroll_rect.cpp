@@ -105,9 +105,9 @@ void ScrollRect::onDrag(PointerEventData& event) {
 
 void ScrollRect::onEndDrag(PointerEventData&) { dragging_ = false; }
 
-void ScrollRect::lateUpdate() {
+bool ScrollRect::settle() {
     RectTransform* c = content.get();
-    if (!c || dragging_) return;
+    if (!c || dragging_) return false;
     const float dt = Time::unscaledDeltaTime();
     Vector2 shift{};
     if (inertia && (std::fabs(velocity_.x) > 1.0f || std::fabs(velocity_.y) > 1.0f)) {
@@ -120,7 +120,9 @@ void ScrollRect::lateUpdate() {
     if (fix.x != 0) velocity_.x = 0;
     if (fix.y != 0) velocity_.y = 0;
     shift += fix;
-    if (shift.x != 0 || shift.y != 0) c->setAnchoredPosition(c->anchoredPosition() + shift);
+    if (shift.x == 0 && shift.y == 0) return false;
+    c->setAnchoredPosition(c->anchoredPosition() + shift);
+    return true;
 }
 
 void ScrollRect::onCloned(const CloneMap& map) {

@@ -33,8 +33,11 @@ public:
     void onDrag(PointerEventData& event) override;
     void onEndDrag(PointerEventData& event) override;
 
+    // Glides and clamps after the layout pass (the UI system calls it every frame); true when
+    // the content moved.
+    bool settle();
+
 protected:
-    void lateUpdate() override;
     void onCloned(const CloneMap& map) override;
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace engine {
 namespace {
@@ -52,7 +53,14 @@ void UiSystem::install() {
     installed = true;
     Renderer::install();
     FrameLoop::addSystem(FramePhase::Update, [] { EventSystem::process(); });
-    FrameLoop::addSystem(FramePhase::Late, [] { layoutNow(); });
+    FrameLoop::addSystem(FramePhase::Late, [] {
+        layoutNow();
+        bool moved = false;
+        for (ScrollRect* scroll : GameObject::findObjectsOfType<ScrollRect>()) {
+            if (scroll->isActiveAndEnabled()) moved = scroll->settle() || moved;
+        }
+        if (moved) layoutNow();
+    });
     Renderer::addOverlayBuilder([](OverlayList& list) { draw(list); });
     World::addResetListener([] { EventSystem::reset(); });
 }

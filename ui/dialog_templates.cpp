@@ -1,0 +1,168 @@
+#include "ui/dialog_templates.h"
+
+#include "engine/core/resources.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_factory.h"
+#include "ui/activity_indicator.h"
+#include "ui/buy_dialog.h"
+#include "ui/dialog_theme.h"
+#include "ui/info_dialog.h"
+#include "ui/message_dialog.h"
+
+namespace vorn {
+namespace {
+
+using engine::GameObject;
+using engine::UiFactory;
+using engine::Vector2;
+
+// A rounded panel with a darker rim: the rim is the object itself, the face a child.
+GameObject* framedPanel(GameObject& parent, const char* name, engine::Color face) {
+    GameObject* panel = UiFactory::image(parent, name, DialogTheme::panelEdge, DialogTheme::roundedRect());
+    GameObject* inner = UiFactory::image(*panel, "face", face, DialogTheme::roundedRect());
+    auto& rt = UiFactory::rect(*inner);
+    rt.setOffsetMin({6, 6});
+    rt.setOffsetMax({-6, -6});
+    inner->getComponent<engine::Image>()->raycastTarget = false;
+    return panel;
+}
+
+GameObject* dialogButton(GameObject& row, const char* name, const char* labelKey, engine::Color color) {
+    GameObject* button =
+        UiFactory::button(row, name, labelKey, labelKey, color, DialogTheme::lightText, DialogTheme::roundedRect());
+    UiFactory::rect(*button).setSizeDelta({340, 104});
+    auto* label = button->findChild(labelKey)->getComponent<engine::Text>();
+    label->font = DialogTheme::boldFont();
+    label->fontSize = 40;
+    return button;
+}
+
+GameObject* buttonRow(GameObject& panel, float height, float bottom) {
+    GameObject* row = UiFactory::node(panel, "buttons");
+    UiFactory::rect(*row).place({0.5f, 0.0f}, {900, height}, {0, bottom}, {0.5f, 0.0f});
+    auto* layout = row->addComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 48;
+    layout->childAlignment = {0.5f, 0.5f};
+    return row;
+}
+
+void buildMessageDialog(GameObject& root) {
+    UiFactory::rect(root).stretchToParent();
+    root.addComponent<engine::Image>(DialogTheme::backdrop);
+    auto* dialog = root.addComponent<MessageDialog>();
+
+    GameObject* panel = framedPanel(root, "insideBgr", DialogTheme::panel);
+    UiFactory::rect(*panel).place({0.5f, 0.5f}, {1040, 580});
+
+    GameObject* title = UiFactory::text(*panel, "titleText", "", 50, DialogTheme::panelEdge);
+    auto& titleRect = UiFactory::rect(*title);
+    titleRect.setAnchors({0, 1}, {1, 1});
+    titleRect.setPivot({0.5f, 1});
+    titleRect.setSizeDelta({-80, 90});
+    titleRect.setAnchoredPosition({0, -36});
+    title->getComponent<engine::Text>()->font = DialogTheme::boldFont();
+
+    GameObject* picture = UiFactory::image(*panel, "titleImage", engine::Color::white());
+    UiFactory::rect(*picture).place({0.5f, 1.0f}, {150, 150}, {0, 10}, {0.5f, 0.5f});
+
+    GameObject* message = UiFactory::text(*panel, "messageText", "", 42, DialogTheme::text);
+    auto& messageRect = UiFactory::rect(*message);
+    messageRect.setOffsetMin({70, 170});
+    messageRect.setOffsetMax({-70, -130});
+
+    GameObject* row = buttonRow(*panel, 110, 44);
+    GameObject* cancel = dialogButton(*row, "cancelButton", "CANCEL", DialogTheme::cancel);
+    GameObject* ok = dialogButton(*row, "okButton", "OK", DialogTheme::ok);
+
+    dialog->insideBgr = &UiFactory::rect(*panel);
+    dialog->titleText = title->getComponent<engine::Text>();
+    dialog->titleImage = picture->getComponent<engine::Image>();
+    dialog->messageText = message->getComponent<engine::Text>();
+    dialog->cancelButton = cancel;
+    engine::Handle<MessageDialog> self(dialog);
+    ok->getComponent<engine::Button>()->addListener([self] {
+        if (MessageDialog* d = self.get()) d->oOkClick();
+    });
+    cancel->getComponent<engine::Button>()->addListener([self] {
+        if (MessageDialog* d = self.get()) d->onCancelClick();
+    });
+}
+
+void buildInfoDialog(GameObject& root) {
+    UiFactory::rect(root).stretchToParent();
+    // Dims the screen and takes the closing tap, so it does not reach what lies behind.
+    root.addComponent<engine::Image>(engine::Color{0, 0, 0, 0.3f});
+    auto* group = root.addComponent<engine::CanvasGroup>();
+    auto* dialog = root.addComponent<InfoDialog>();
+
+    GameObject* panel = UiFactory::image(root, "insideBgr", DialogTheme::info, DialogTheme::roundedRect());
+    UiFactory::rect(*panel).place({0.5f, 0.5f}, {1180, 380});
+    GameObject* message = UiFactory::text(*panel, "messageText", "", 42, DialogTheme::lightText);
+    auto& messageRect = UiFactory::rect(*message);
+    messageRect.setOffsetMin({60, 40});
+    messageRect.setOffsetMax({-60, -40});
+
+    dialog->group = group;
+    dialog->insideBgr = &UiFactory::rect(*panel);
+    dialog->messageText = message->getComponent<engine::Text>();
+}
+
+void buildBuyDialog(GameObject& root) {
+    UiFactory::rect(root).stretchToParent();
+    auto* backdrop = root.addComponent<engine::Image>(engine::Color{0, 0, 0, 0.4f});
+    auto* group = root.addComponent<engine::CanvasGroup>();
+    auto* dialog = root.addComponent<BuyDialog>();
+
+    GameObject* panel = framedPanel(root, "insideBgr", DialogTheme::panel);
+    UiFactory::rect(*panel).place({0.5f, 1.0f}, {1120, 330}, {0, 500}, {0.5f, 1.0f});
+    GameObject* message = UiFactory::text(*panel, "messageText", "", 40, DialogTheme::text);
+    auto& messageRect = UiFactory::rect(*message);
+    messageRect.setOffsetMin({60, 150});
+    messageRect.setOffsetMax({-60, -30});
+
+    GameObject* row = buttonRow(*panel, 104, 34);
+    GameObject* cancel = dialogButton(*row, "cancelButton", "CANCEL", DialogTheme::cancel);
+    GameObject* ok = dialogButton(*row, "okButton", "OK", DialogTheme::ok);
+
+    dialog->group = group;
+    dialog->selfImage = backdrop;
+    dialog->insideBgr = &UiFactory::rect(*panel);
+    dialog->messageText = message->getComponent<engine::Text>();
+    engine::Handle<BuyDialog> self(dialog);
+    ok->getComponent<engine::Button>()->addListener([self] {
+        if (BuyDialog* d = self.get()) d->oOkClick();
+    });
+    cancel->getComponent<engine::Button>()->addListener([self] {
+        if (BuyDialog* d = self.get()) d->onCancelClick();
+    });
+}
+
+void buildActivityIndicator(GameObject& root) {
+    UiFactory::rect(root).stretchToParent();
+    // Holds taps back while the game waits.
+    root.addComponent<engine::Image>(engine::Color{0, 0, 0, 0.25f});
+    auto* indicator = root.addComponent<ActivityIndicator>();
+    GameObject* spinner = UiFactory::image(root, "indicatorRect", DialogTheme::spinner, DialogTheme::spinnerRing());
+    UiFactory::rect(*spinner).place({0.5f, 0.5f}, {180, 180});
+    indicator->indicatorRect = &UiFactory::rect(*spinner);
+}
+
+}  // namespace
+
+void DialogTemplates::registerAll() {
+    engine::Resources::addTemplate("Dialogs/MessageDialog", buildMessageDialog);
+    engine::Resources::addTemplate("Dialogs/InfoDialog", buildInfoDialog);
+    engine::Resources::addTemplate("Dialogs/BuyDialog", buildBuyDialog);
+    engine::Resources::addTemplate("Dialogs/ActivityIndicator", buildActivityIndicator);
+}
+
+void DialogTemplates::ensureRegistered() {
+    if (!engine::Resources::hasTemplate("Dialogs/MessageDialog") || !engine::Resources::hasTemplate("Dialogs/InfoDialog") ||
+        !engine::Resources::hasTemplate("Dialogs/BuyDialog") ||
+        !engine::Resources::hasTemplate("Dialogs/ActivityIndicator")) {
+        registerAll();
+    }
+}
+
+}  // namespace vorn
