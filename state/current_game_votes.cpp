@@ -12,7 +12,7 @@ namespace vorn {
 
 namespace {
 
-void setNumber(JsonNode& node, float value) { std::move(node) = value; }
+void setNumber(JsonNode& node, float value) { node.setNumber(value); }
 
 float maxVotesLimit() { return ContentsData::json()["commonParams"]["maxVotesLimit"].n(); }
 
@@ -57,15 +57,17 @@ void addVotesIndexed(VoteIndex& index, VoteIndex::City& city, int party, float v
     }
 }
 
-void addVotesInCity(VoteIndex& index, VoteIndex::City& city, std::string_view party, float votes, float effect,
+// Returns false when the change went by name, which leaves the index to be rebuilt.
+bool addVotesInCity(VoteIndex& index, VoteIndex::City& city, std::string_view party, float votes, float effect,
                     float limit) {
     const int position = index.partyIndex(party);
     // A member replaced behind the index, or a party the index does not know, goes by name.
-    if (position < 0 || city.shares.empty() || !city.votes.sameAs(city.record["votes"])) {
+    if (position < 0 || city.shares.empty() || !VoteIndex::current(city)) {
         addVotesByName(city.record, party, votes, effect, limit);
-        return;
+        return false;
     }
     addVotesIndexed(index, city, position, votes, effect, limit);
+    return true;
 }
 
 }  // namespace
@@ -144,9 +146,7 @@ void CurrentGame::AddVotes(std::string_view party, float votes, float effect) {
     const std::string tag(party);
     VoteIndex* index = &VoteIndex::get();
     for (std::size_t i = 0; i < index->cities.size(); ++i) {
-        addVotesInCity(*index, index->cities[i], tag, votes, effect, limit);
-        // A change by name added members; continue on a fresh index.
-        index = &VoteIndex::get();
+        if (!addVotesInCity(*index, index->cities[i], tag, votes, effect, limit)) index = &VoteIndex::get();
     }
 }
 

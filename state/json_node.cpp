@@ -91,6 +91,16 @@ void JsonNode::set(const JsonNode& value) {
     }
 }
 
+void JsonNode::setNumber(float value) {
+    JsonValue* target = value_ ? value_.get() : materialize(JsonType::Null).get();
+    if (!target) {
+        assignScalar(JsonNode(value));
+        return;
+    }
+    if (target->type != JsonType::Number) target->reset(JsonType::Number);
+    target->number = value;
+}
+
 void JsonNode::assignScalar(const JsonNode& scalar) {
     const JsonValue* from = scalar.target();
     auto to = materialize(JsonType::Null);

@@ -79,6 +79,8 @@ public:
     JsonNode& operator=(std::string_view) & = delete;
     JsonNode& operator=(const std::string&) & = delete;
     void set(const JsonNode& value);
+    // Writes a number in place without allocating; every handle to the member sees it.
+    void setNumber(float value);
 
     // Type. The empty reference is none of these and `exists()` is false for it.
     bool exists() const { return target() != nullptr; }

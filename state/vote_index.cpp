@@ -51,6 +51,9 @@ void VoteIndex::build(const JsonNode& map, const JsonNode& nationalVotes) {
         city.name = std::string(it.key());
         city.record = *it;
         city.votes = city.record["votes"];
+        for (int k = 0; k < city.record.count(); ++k) {
+            if (city.record.keyAt(k) == "votes") city.votesPosition = k;
+        }
         city.effect = city.record["effect"].n();
         for (const auto& party : parties) {
             JsonNode share = city.votes[party];
@@ -65,6 +68,11 @@ void VoteIndex::build(const JsonNode& map, const JsonNode& nationalVotes) {
         cities.push_back(std::move(city));
     }
     built_ = true;
+}
+
+bool VoteIndex::current(const City& city) {
+    return city.votesPosition >= 0 && city.record.keyAt(city.votesPosition) == "votes" &&
+           city.record[city.votesPosition].sameAs(city.votes);
 }
 
 int VoteIndex::partyIndex(std::string_view party) const {

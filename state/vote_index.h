@@ -18,6 +18,8 @@ public:
         std::string name;
         JsonNode record;
         JsonNode votes;
+        // Where "votes" sits in the record, to see cheaply that it was not replaced.
+        int votesPosition = -1;
         float effect = 0.0f;
         // One handle per party of `parties`, in that order.
         std::vector<JsonNode> shares;
@@ -29,6 +31,8 @@ public:
 
     int partyIndex(std::string_view party) const;
     City* city(std::string_view name);
+    // Whether the city's "votes" is still the object the handles point into.
+    static bool current(const City& city);
 
     std::vector<City> cities;
     std::vector<std::string> parties;

@@ -7,5 +7,6 @@ namespace vorn::tools {
 
 int runGeometry(const std::vector<std::string>& args);  // geometry svg INPUT OUTPUT
 int runContent(const std::vector<std::string>& args);   // content check [DIR]
+int runSim(const std::vector<std::string>& args);       // sim --party TAG --days N [...]
 
 }  // namespace vorn::tools

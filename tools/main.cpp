@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"help", "list the commands", nullptr},
     {"content", "check the content, map and language documents", vorn::tools::runContent},
     {"geometry", "build the province meshes from SVG path data", vorn::tools::runGeometry},
+    {"sim", "pass days of a new game headless and print the game document", vorn::tools::runSim},
 };
 
 void printUsage() {

@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -35,6 +36,8 @@ JsonNode readContent(std::string_view file) {
 
 void RulesTest::SetUp() {
     engine::World::reset();
+    // The full save never reaches out to a backend from a test.
+    engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);
     for (const char* scene : kScenes) engine::SceneRegistry::add(scene, [] {});
     engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
     SecuredPlayerPrefs::resetCaches();
@@ -56,6 +59,7 @@ void RulesTest::TearDown() {
     Permanent::clearAll();
     engine::World::reset();
     for (const char* scene : kScenes) engine::SceneRegistry::remove(scene);
+    engine::AppServices::current().setReachabilityOverride(std::nullopt);
 }
 
 void RulesTest::newGame(std::string_view party, std::string_view partyName) {
