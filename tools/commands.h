@@ -9,4 +9,7 @@ int runGeometry(const std::vector<std::string>& args);  // geometry svg INPUT OU
 int runContent(const std::vector<std::string>& args);   // content check [DIR]
 int runSim(const std::vector<std::string>& args);       // sim --party TAG --days N [...]
 
+int runEnvelope(const std::vector<std::string>& args);  // envelope encrypt|decrypt [TEXT|-]
+int runStore(const std::vector<std::string>& args);     // store list|get KEY --data-dir DIR
+
 }  // namespace vorn::tools
