@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include <httplib.h>
+
 #include "core/encryption.h"
 #include "server/sqlite_storage.h"
 #include "server_process.h"
@@ -194,6 +196,17 @@ TEST_F(GameRequests, CheckServerAndHealthAnswer) {
     auto status = Document::parse(health.body);
     EXPECT_EQ(status["status"], "ok");
     EXPECT_EQ(status["content"]["map"], 5);
+}
+
+TEST_F(GameRequests, MultipartFormIsReadLikeUrlencoded) {
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(10);
+    httplib::MultipartFormDataItems form = {
+        {"data", Encryption::Encrypt(loginRequest(-1, "d-multi", "none").dump()), "", ""}};
+    auto result = client.Post("/login.php", form);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    EXPECT_GT(Document::parse(Encryption::Decrypt(result->body))["userIdDB"].get<int>(), 0);
 }
 
 TEST_F(GameRequests, CloudVariablesKeepLatestWritePerPlayer) {
