@@ -76,6 +76,12 @@ int run(const ServerSettings& given) {
                       std::to_string(settings.threads) + " workers, database " + settings.dbPath +
                       ", content " + *contentDir);
 
+    const bool loopback = settings.bindAddress == "127.0.0.1" ||
+                          settings.bindAddress == "localhost" || settings.bindAddress == "::1";
+    if (settings.certFile.empty() && !loopback)
+        engine::Log::warning("plain HTTP on " + settings.bindAddress +
+                             ": give cert_file and key_file to serve players over HTTPS");
+
     std::thread signals([&] {
         sigset_t set = watchedSignals();
         for (;;) {
