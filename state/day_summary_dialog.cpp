@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "state/calendar.h"
 #include "state/current_game.h"
+#include "state/day_summary_layout.h"
 #include "state/lang.h"
 
 namespace vorn {
@@ -36,6 +37,7 @@ std::vector<std::string> DaySummaryDialog::takeLines() {
 
 DaySummaryDialog* DaySummaryDialog::show(ResultAction action) {
     std::vector<std::string> lines = takeLines();
+    DaySummaryLayout::ensureTemplate();
     engine::GameObject* canvas = engine::GameObject::find("Canvas");
     engine::GameObject* root = canvas ? engine::Resources::instantiate("Dialogs/DaySummaryDialog", canvas) : nullptr;
     if (!root) {

@@ -13,10 +13,13 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/text_component.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_factory.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/day_summary_dialog.h"
+#include "state/day_summary_layout.h"
 #include "state/lang.h"
 #include "state/random_events.h"
 #include "tests/state/rules/rules_fixture.h"
@@ -271,6 +274,45 @@ TEST_F(DayCycleTest, SkippingADayCostsVotesEverywhere) {
     EXPECT_LT(CurrentGame::parties()["votes"]["AUP"].n(), before);
     EXPECT_EQ(Calendar::daysLeft(), commonParams()["totalDays"].i() - 1);
     EXPECT_NE(std::find(analytics.events.begin(), analytics.events.end(), "day_skip"), analytics.events.end());
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+class DayCycleLayoutTest : public DayCycleTest {};
+
+TEST_F(DayCycleLayoutTest, BuiltInSummaryDialogClosesThroughItsButton) {
+    engine::Resources::clear();
+    engine::GameObject* canvas = engine::UiFactory::canvas("Canvas");
+    Calendar::addToSummary("first");
+    int closed = 0;
+    DaySummaryDialog* dialog = DaySummaryDialog::show([&] { ++closed; });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->gameObject().parent(), canvas);
+    EXPECT_EQ(dialog->contents->childCount(), 3);  // the hidden template and two lines
+    engine::FrameLoop::runFrames(30);
+    EXPECT_FLOAT_EQ(dialog->insideBgr->transform().localScale().x, 1.0f);
+    canvas->findDescendant("closeButton")->getComponent<engine::Button>()->click();
+    engine::FrameLoop::runFrames(30);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(canvas->findDescendant("DaySummaryDialog"), nullptr);
+}
+
+TEST_F(DayCycleLayoutTest, CalendarWidgetSkipsTheDayFromItsButton) {
+    engine::GameObject* canvas = engine::UiFactory::canvas("Canvas");
+    Calendar* calendar = DaySummaryLayout::createCalendar(*canvas);
+    EXPECT_EQ(Calendar::instance, calendar);
+    EXPECT_EQ(calendar->daysLeftText->text(), std::to_string(Calendar::daysLeft()));
+    EXPECT_EQ(calendar->yearText->text(), std::to_string(Calendar::electionPeriodYear(-1)));
+    // No law vote yet: no badge.
+    EXPECT_FALSE(calendar->LawBadgeText->gameObject().parent()->activeSelf());
+    const int before = Calendar::daysLeft();
+    canvas->findDescendant("passDayButton")->getComponent<engine::Button>()->click();
+    EXPECT_EQ(Calendar::daysLeft(), before - 1);
+    EXPECT_EQ(calendar->daysLeftText->text(), std::to_string(before - 1));
 }
 
 }  // namespace
