@@ -51,6 +51,9 @@ JsonNode customPartyEntry(std::string_view key) {
 
 }  // namespace
 
+std::shared_ptr<engine::Sprite> CurrentGame::partyLogo;
+std::shared_ptr<engine::Texture> CurrentGame::partyFlagTexture;
+std::vector<std::shared_ptr<engine::Texture>> CurrentGame::customBusTextures;
 float CurrentGame::population = 0.0f;
 
 // --- the document and the slots ---

@@ -2,12 +2,15 @@
 // The running game: one JSON document with typed accessors, kept in one of five save slots.
 // Every accessor creates a missing member with its default on first read, so an old or
 // partial document is completed silently.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/render/texture.h"
+#include "engine/ui/sprite.h"
 #include "state/json_node.h"
 
 namespace vorn {
@@ -21,6 +24,11 @@ struct LeaderSlotParam {
 class CurrentGame {
 public:
     static constexpr int kSavedSlots = 5;
+
+    // The party's pictures, made at run time from its slots; never saved.
+    static std::shared_ptr<engine::Sprite> partyLogo;
+    static std::shared_ptr<engine::Texture> partyFlagTexture;
+    static std::vector<std::shared_ptr<engine::Texture>> customBusTextures;
 
     // --- the document and the slots ---
     static JsonNode json();

@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/text_component.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "state/calendar.h"
 #include "state/current_game.h"
 #include "state/day_summary_layout.h"
@@ -54,6 +55,9 @@ DaySummaryDialog* DaySummaryDialog::show(ResultAction action) {
     if (!dialog->logoImage) dialog->logoImage = findIn(*root, "logoImage");
     if (!dialog->daySummaryItemTemplate) dialog->daySummaryItemTemplate = findIn(*root, "daySummaryItemTemplate");
     dialog->resultAction = std::move(action);
+    if (dialog->logoImage && CurrentGame::partyLogo) {
+        if (auto* image = dialog->logoImage->getComponent<engine::Image>()) image->sprite = CurrentGame::partyLogo;
+    }
 
     if (dialog->contents && dialog->daySummaryItemTemplate) {
         for (const auto& line : lines) {

@@ -42,11 +42,13 @@ void writeEncrypted(std::string_view key, const std::string& plain, std::string_
 JsonNode Permanent::json() {
     if (profile()) return *profile();
     if (SecuredPlayerPrefs::HasKey("Permanent")) {
-        if (auto parsed = JsonNode::parse(SecuredPlayerPrefs::GetString("Permanent")); parsed && parsed.document->isObject()) {
+        const std::string text = SecuredPlayerPrefs::GetString("Permanent");
+        if (auto parsed = JsonNode::parse(text); parsed && parsed.document->isObject()) {
             engine::Log::info("Permanent gold SecuredPlayerPrefs");
             profile() = *parsed.document;
             return *profile();
         }
+        if (!text.empty()) engine::Log::error("the stored profile is not a profile document; starting a fresh one");
     }
     profile() = freshProfile();
     return *profile();

@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/text_component.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
@@ -288,10 +289,13 @@ TEST_F(DayCycleLayoutTest, BuiltInSummaryDialogClosesThroughItsButton) {
     engine::Resources::clear();
     engine::GameObject* canvas = engine::UiFactory::canvas("Canvas");
     Calendar::addToSummary("first");
+    CurrentGame::partyLogo = std::make_shared<engine::Sprite>();
     int closed = 0;
     DaySummaryDialog* dialog = DaySummaryDialog::show([&] { ++closed; });
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->gameObject().parent(), canvas);
+    EXPECT_EQ(dialog->logoImage->getComponent<engine::Image>()->sprite, CurrentGame::partyLogo);
+    CurrentGame::partyLogo.reset();
     EXPECT_EQ(dialog->contents->childCount(), 3);  // the hidden template and two lines
     engine::FrameLoop::runFrames(30);
     EXPECT_FLOAT_EQ(dialog->insideBgr->transform().localScale().x, 1.0f);
