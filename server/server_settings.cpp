@@ -98,6 +98,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (s.port < 0 || s.port > 65535) throw std::runtime_error("port must be 0 to 65535");
     if (s.threads < 1) throw std::runtime_error("threads must be at least 1");
+    if (s.bodyLimit < 1024) throw std::runtime_error("body_limit must be at least 1024 bytes");
+    if (s.keepAliveMaxCount < 1) throw std::runtime_error("keep_alive_max_count must be at least 1");
+    if (s.keepAliveTimeoutSeconds < 1)
+        throw std::runtime_error("keep_alive_timeout must be at least 1 second");
     if (s.certFile.empty() != s.keyFile.empty())
         throw std::runtime_error("HTTPS needs both a certificate and a key");
     return result;

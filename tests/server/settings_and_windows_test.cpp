@@ -14,14 +14,14 @@ TEST(ServerSettings, CommandLineOverridesSettingsFile) {
     TempDir dir;
     auto file = dir.path() / "settings.json";
     std::ofstream(file) << R"({"port": 9000, "threads": 3, "db_path": "a.db",
-                              "requiredVersion": 10402, "prm_key": "K", "body_limit": 1000})";
+                              "requiredVersion": 10402, "prm_key": "K", "body_limit": 5000})";
     auto line = parseCommandLine({"--port", "0", "--config", file.string(), "--db", "b.db"});
     EXPECT_EQ(line.settings.port, 0);
     EXPECT_EQ(line.settings.threads, 3);
     EXPECT_EQ(line.settings.dbPath, "b.db");
     EXPECT_EQ(line.settings.requiredVersion, 10402);
     EXPECT_EQ(line.settings.prmKey, "K");
-    EXPECT_EQ(line.settings.bodyLimit, 1000u);
+    EXPECT_EQ(line.settings.bodyLimit, 5000u);
     EXPECT_TRUE(parseCommandLine({"--help"}).showHelp);
 }
 
@@ -29,6 +29,8 @@ TEST(ServerSettings, RefusesBadInput) {
     TempDir dir;
     auto wrongType = dir.path() / "wrong.json";
     std::ofstream(wrongType) << R"({"port": "eighty"})";
+    auto noKeepAlive = dir.path() / "keepalive.json";
+    std::ofstream(noKeepAlive) << R"({"keep_alive_max_count": 0})";
     const std::vector<std::vector<std::string>> bad = {
         {"--nope"},
         {"--port"},
@@ -38,6 +40,7 @@ TEST(ServerSettings, RefusesBadInput) {
         {"--cert", "c.pem"},
         {"--config", (dir.path() / "missing.json").string()},
         {"--config", wrongType.string()},
+        {"--config", noKeepAlive.string()},
     };
     for (const auto& args : bad) EXPECT_THROW(parseCommandLine(args), std::runtime_error) << args[0];
 }

@@ -1,6 +1,10 @@
 // The SQLite store on its own: user numbering, score ranking by window, schema versions.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "server/sqlite_connection.h"
 #include "server/sqlite_storage.h"
 #include "server_process.h"
@@ -50,6 +54,35 @@ TEST_F(SqliteStorageTest, LoginNumbering) {
     auto c = store.login(facts(-1, "dev-c", "none"), 300).id;
     EXPECT_EQ(store.login(facts(c, "dev-c", "G:c"), 300).id, c);
     EXPECT_EQ(store.login(facts(-1, "dev-q", "G:c"), 300).id, c);
+}
+
+TEST_F(SqliteStorageTest, ConcurrentLoginsFromManyThreads) {
+    SqliteStorage store(dbPath());
+    constexpr int kThreads = 8;
+    constexpr int kLogins = 40;
+    std::vector<std::vector<std::int64_t>> fresh(kThreads), shared(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kLogins; ++i) {
+                fresh[t].push_back(
+                    store.login(facts(-1, "dev-" + std::to_string(t) + "-" + std::to_string(i),
+                                      "none"), i).id);
+                // Every thread's first login on one new device must find the same user.
+                shared[t].push_back(store.login(facts(-1, "one-phone", "none"), i).id);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+
+    std::set<std::int64_t> distinct, phone;
+    for (int t = 0; t < kThreads; ++t) {
+        distinct.insert(fresh[t].begin(), fresh[t].end());
+        phone.insert(shared[t].begin(), shared[t].end());
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kThreads * kLogins));
+    ASSERT_EQ(phone.size(), 1u);
+    EXPECT_EQ(distinct.count(*phone.begin()), 0u);
 }
 
 TEST_F(SqliteStorageTest, RankingUsesEachUsersBestInTheWindow) {
