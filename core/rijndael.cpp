@@ -131,114 +131,100 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t> key) {
 
 namespace {
 
-// State and round keys as eight column words; every index below is a constant, so the
-// state stays in registers. Nb = 8 shifts rows 1, 2 and 3 by 1, 3 and 4 columns.
-struct Block {
-    std::uint32_t w[8];
-};
-
-inline Block loadBlockFromWords(const std::uint32_t* words) {
-    Block b;
-    for (int c = 0; c < 8; ++c) b.w[c] = words[c];
-    return b;
+// The state is eight column words kept in separate variables, not an array, so it stays in
+// general registers (as an array the compiler packs it into vector lanes and shuffles, which
+// is much slower). Nb = 8 shifts rows 1, 2 and 3 by 1, 3 and 4 columns.
+inline std::uint32_t encColumn(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t k) {
+    return kT.te[0][b0(a)] ^ kT.te[1][b1(b)] ^ kT.te[2][b2(c)] ^ kT.te[3][b3(d)] ^ k;
 }
 
-template <int C>
-inline std::uint32_t encColumn(const Block& s, const std::uint32_t* rk) {
-    return kT.te[0][b0(s.w[C])] ^ kT.te[1][b1(s.w[(C + 1) & 7])] ^ kT.te[2][b2(s.w[(C + 3) & 7])] ^
-           kT.te[3][b3(s.w[(C + 4) & 7])] ^ rk[C];
+inline std::uint32_t decColumn(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t k) {
+    return kT.td[0][b0(a)] ^ kT.td[1][b1(b)] ^ kT.td[2][b2(c)] ^ kT.td[3][b3(d)] ^ k;
 }
 
-template <int C>
-inline std::uint32_t decColumn(const Block& s, const std::uint32_t* rk) {
-    return kT.td[0][b0(s.w[C])] ^ kT.td[1][b1(s.w[(C + 7) & 7])] ^ kT.td[2][b2(s.w[(C + 5) & 7])] ^
-           kT.td[3][b3(s.w[(C + 4) & 7])] ^ rk[C];
+inline std::uint32_t lastColumn(const std::uint8_t* box, std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                std::uint32_t d, std::uint32_t k) {
+    return ((std::uint32_t{box[b0(a)]} << 24) | (std::uint32_t{box[b1(b)]} << 16) | (std::uint32_t{box[b2(c)]} << 8) |
+            box[b3(d)]) ^
+           k;
 }
 
-template <int C>
-inline std::uint32_t encLastColumn(const Block& s, const std::uint32_t* rk) {
-    return ((std::uint32_t{kT.sbox[b0(s.w[C])]} << 24) | (std::uint32_t{kT.sbox[b1(s.w[(C + 1) & 7])]} << 16) |
-            (std::uint32_t{kT.sbox[b2(s.w[(C + 3) & 7])]} << 8) | kT.sbox[b3(s.w[(C + 4) & 7])]) ^
-           rk[C];
+inline void encryptWords(const std::uint8_t* in, std::uint8_t* out, const std::uint32_t* rk, const std::uint8_t* chain) {
+    std::uint32_t s0 = load32(in) ^ load32(chain) ^ rk[0], s1 = load32(in + 4) ^ load32(chain + 4) ^ rk[1],
+                  s2 = load32(in + 8) ^ load32(chain + 8) ^ rk[2], s3 = load32(in + 12) ^ load32(chain + 12) ^ rk[3],
+                  s4 = load32(in + 16) ^ load32(chain + 16) ^ rk[4], s5 = load32(in + 20) ^ load32(chain + 20) ^ rk[5],
+                  s6 = load32(in + 24) ^ load32(chain + 24) ^ rk[6], s7 = load32(in + 28) ^ load32(chain + 28) ^ rk[7];
+    for (int round = 1; round < 14; ++round) {
+        rk += 8;
+        const std::uint32_t t0 = encColumn(s0, s1, s3, s4, rk[0]), t1 = encColumn(s1, s2, s4, s5, rk[1]),
+                            t2 = encColumn(s2, s3, s5, s6, rk[2]), t3 = encColumn(s3, s4, s6, s7, rk[3]),
+                            t4 = encColumn(s4, s5, s7, s0, rk[4]), t5 = encColumn(s5, s6, s0, s1, rk[5]),
+                            t6 = encColumn(s6, s7, s1, s2, rk[6]), t7 = encColumn(s7, s0, s2, s3, rk[7]);
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3, s4 = t4, s5 = t5, s6 = t6, s7 = t7;
+    }
+    rk += 8;
+    const std::uint8_t* box = kT.sbox;
+    store32(out, lastColumn(box, s0, s1, s3, s4, rk[0]));
+    store32(out + 4, lastColumn(box, s1, s2, s4, s5, rk[1]));
+    store32(out + 8, lastColumn(box, s2, s3, s5, s6, rk[2]));
+    store32(out + 12, lastColumn(box, s3, s4, s6, s7, rk[3]));
+    store32(out + 16, lastColumn(box, s4, s5, s7, s0, rk[4]));
+    store32(out + 20, lastColumn(box, s5, s6, s0, s1, rk[5]));
+    store32(out + 24, lastColumn(box, s6, s7, s1, s2, rk[6]));
+    store32(out + 28, lastColumn(box, s7, s0, s2, s3, rk[7]));
 }
 
-template <int C>
-inline std::uint32_t decLastColumn(const Block& s, const std::uint32_t* rk) {
-    return ((std::uint32_t{kT.inv[b0(s.w[C])]} << 24) | (std::uint32_t{kT.inv[b1(s.w[(C + 7) & 7])]} << 16) |
-            (std::uint32_t{kT.inv[b2(s.w[(C + 5) & 7])]} << 8) | kT.inv[b3(s.w[(C + 4) & 7])]) ^
-           rk[C];
+// `chain` (the previous ciphertext block or the IV) is read after the rounds, so `out` may
+// be `in` but not `chain`.
+inline void decryptWords(const std::uint8_t* in, std::uint8_t* out, const std::uint32_t* rk, const std::uint8_t* chain) {
+    std::uint32_t s0 = load32(in) ^ rk[0], s1 = load32(in + 4) ^ rk[1], s2 = load32(in + 8) ^ rk[2],
+                  s3 = load32(in + 12) ^ rk[3], s4 = load32(in + 16) ^ rk[4], s5 = load32(in + 20) ^ rk[5],
+                  s6 = load32(in + 24) ^ rk[6], s7 = load32(in + 28) ^ rk[7];
+    for (int round = 1; round < 14; ++round) {
+        rk += 8;
+        const std::uint32_t t0 = decColumn(s0, s7, s5, s4, rk[0]), t1 = decColumn(s1, s0, s6, s5, rk[1]),
+                            t2 = decColumn(s2, s1, s7, s6, rk[2]), t3 = decColumn(s3, s2, s0, s7, rk[3]),
+                            t4 = decColumn(s4, s3, s1, s0, rk[4]), t5 = decColumn(s5, s4, s2, s1, rk[5]),
+                            t6 = decColumn(s6, s5, s3, s2, rk[6]), t7 = decColumn(s7, s6, s4, s3, rk[7]);
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3, s4 = t4, s5 = t5, s6 = t6, s7 = t7;
+    }
+    rk += 8;
+    const std::uint8_t* box = kT.inv;
+    store32(out, lastColumn(box, s0, s7, s5, s4, rk[0]) ^ load32(chain));
+    store32(out + 4, lastColumn(box, s1, s0, s6, s5, rk[1]) ^ load32(chain + 4));
+    store32(out + 8, lastColumn(box, s2, s1, s7, s6, rk[2]) ^ load32(chain + 8));
+    store32(out + 12, lastColumn(box, s3, s2, s0, s7, rk[3]) ^ load32(chain + 12));
+    store32(out + 16, lastColumn(box, s4, s3, s1, s0, rk[4]) ^ load32(chain + 16));
+    store32(out + 20, lastColumn(box, s5, s4, s2, s1, rk[5]) ^ load32(chain + 20));
+    store32(out + 24, lastColumn(box, s6, s5, s3, s2, rk[6]) ^ load32(chain + 24));
+    store32(out + 28, lastColumn(box, s7, s6, s4, s3, rk[7]) ^ load32(chain + 28));
 }
 
-inline Block encRound(const Block& s, const std::uint32_t* rk) {
-    return {{encColumn<0>(s, rk), encColumn<1>(s, rk), encColumn<2>(s, rk), encColumn<3>(s, rk),
-             encColumn<4>(s, rk), encColumn<5>(s, rk), encColumn<6>(s, rk), encColumn<7>(s, rk)}};
-}
-
-inline Block decRound(const Block& s, const std::uint32_t* rk) {
-    return {{decColumn<0>(s, rk), decColumn<1>(s, rk), decColumn<2>(s, rk), decColumn<3>(s, rk),
-             decColumn<4>(s, rk), decColumn<5>(s, rk), decColumn<6>(s, rk), decColumn<7>(s, rk)}};
-}
-
-inline Block loadBlock(const std::uint8_t* p) {
-    Block b;
-    for (int c = 0; c < 8; ++c) b.w[c] = load32(p + 4 * c);
-    return b;
-}
-
-inline void storeBlock(std::uint8_t* p, const Block& b) {
-    for (int c = 0; c < 8; ++c) store32(p + 4 * c, b.w[c]);
-}
-
-inline Block xorBlocks(const Block& a, const Block& b) {
-    Block r;
-    for (int c = 0; c < 8; ++c) r.w[c] = a.w[c] ^ b.w[c];
-    return r;
-}
-
-inline Block encryptWords(Block s, const std::uint32_t* rk) {
-    s = xorBlocks(s, loadBlockFromWords(rk));
-    for (int round = 1; round < 14; ++round) s = encRound(s, rk + 8 * round);
-    const std::uint32_t* last = rk + 8 * 14;
-    return {{encLastColumn<0>(s, last), encLastColumn<1>(s, last), encLastColumn<2>(s, last),
-             encLastColumn<3>(s, last), encLastColumn<4>(s, last), encLastColumn<5>(s, last),
-             encLastColumn<6>(s, last), encLastColumn<7>(s, last)}};
-}
-
-inline Block decryptWords(Block s, const std::uint32_t* rk) {
-    s = xorBlocks(s, loadBlockFromWords(rk));
-    for (int round = 1; round < 14; ++round) s = decRound(s, rk + 8 * round);
-    const std::uint32_t* last = rk + 8 * 14;
-    return {{decLastColumn<0>(s, last), decLastColumn<1>(s, last), decLastColumn<2>(s, last),
-             decLastColumn<3>(s, last), decLastColumn<4>(s, last), decLastColumn<5>(s, last),
-             decLastColumn<6>(s, last), decLastColumn<7>(s, last)}};
-}
+constexpr std::uint8_t kZeroBlock[32] = {};
 
 }  // namespace
 
 void Rijndael256::encryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
-    storeBlock(out, encryptWords(loadBlock(in), encKeys_.data()));
+    encryptWords(in, out, encKeys_.data(), kZeroBlock);
 }
 
 void Rijndael256::decryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
-    storeBlock(out, decryptWords(loadBlock(in), decKeys_.data()));
+    decryptWords(in, out, decKeys_.data(), kZeroBlock);
 }
 
 void Rijndael256::encryptCbc(std::uint8_t* data, std::size_t size, const std::uint8_t* iv) const {
-    Block chain = loadBlock(iv);
+    const std::uint8_t* chain = iv;
     for (std::size_t off = 0; off + kBlockSize <= size; off += kBlockSize) {
-        chain = encryptWords(xorBlocks(loadBlock(data + off), chain), encKeys_.data());
-        storeBlock(data + off, chain);
+        encryptWords(data + off, data + off, encKeys_.data(), chain);
+        chain = data + off;
     }
 }
 
 void Rijndael256::decryptCbc(std::uint8_t* data, std::size_t size, const std::uint8_t* iv) const {
-    // Last block first: each block's predecessor is still ciphertext when it is needed, so
-    // no chain has to be carried through the rounds.
-    const std::size_t blocks = size / kBlockSize;
-    for (std::size_t i = blocks; i > 0; --i) {
+    // Last block first: each block's predecessor is still ciphertext when it is needed.
+    for (std::size_t i = size / kBlockSize; i > 0; --i) {
         std::uint8_t* block = data + (i - 1) * kBlockSize;
-        const Block previous = loadBlock(i > 1 ? block - kBlockSize : iv);
-        storeBlock(block, xorBlocks(decryptWords(loadBlock(block), decKeys_.data()), previous));
+        decryptWords(block, block, decKeys_.data(), i > 1 ? block - kBlockSize : iv);
     }
 }
 
