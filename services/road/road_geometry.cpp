@@ -17,8 +17,9 @@ std::uint32_t addVertex(RoadGeometry& g, Vector3 p, Vector3 n, Vector2 uv) {
 }
 
 void addQuad(RoadGeometry& g, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-    // a-b along the road on one side, c-d on the other, a across from c.
-    g.indices.insert(g.indices.end(), {a, b, c, c, b, d});
+    // a-b along the road on one side, c-d on the other, a across from c; wound like the
+    // engine's own primitives.
+    g.indices.insert(g.indices.end(), {a, c, d, a, d, b});
 }
 
 // A quad from d0 to d1 between two offsets and heights; `normalSide` zero faces up, else
@@ -61,8 +62,8 @@ RoadGeometry RoadGeometry::band(const RoadSpline& spline, float leftOffset, floa
         const std::uint32_t r0 = l0 + 1;
         const std::uint32_t l1 = 2 * ((i + 1) % n);
         const std::uint32_t r1 = l1 + 1;
-        // Seen from above: left edge, next left, right edge turn counter-clockwise.
-        g.indices.insert(g.indices.end(), {l0, l1, r0, r0, l1, r1});
+        // Wound like the engine's upward plane: left, right, next right, then next left.
+        g.indices.insert(g.indices.end(), {l0, r0, r1, l0, r1, l1});
     }
     return g;
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/primitives.h"
 #include "services/road/road_mesh.h"
 
 namespace {
@@ -130,6 +131,32 @@ TEST_F(RoadTest, ABodyOnTheRoadIsInsideTheGroundTriggerUntilItLeaves) {
     engine::FrameLoop::runFrames(2);
     EXPECT_FALSE(watch->grounded);
     EXPECT_EQ(watch->exits, 1);
+}
+
+// Front faces are what the renderer draws: every triangle must be wound like the engine's
+// upward plane relative to the normal it carries, or the road is culled away.
+TEST_F(RoadTest, EveryRoadTriangleFacesTheWayItsNormalsPoint) {
+    const engine::MeshData plane = engine::Primitives::plane();
+    auto winding = [](const std::vector<Vector3>& p, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        return Vector3::cross(p[b] - p[a], p[c] - p[a]);
+    };
+    // The sign that turns a winding into the direction the face looks.
+    const float convention =
+        Vector3::dot(winding(plane.positions, plane.indices[0], plane.indices[1], plane.indices[2]), plane.normals[0]) > 0
+            ? 1.0f
+            : -1.0f;
+    RoadMesh* road = RoadNetwork::create("Road4")->firstRoad();
+    for (const services::RoadGeometry* mesh : {&road->surface(), &road->barriers(), &road->laneLines()}) {
+        ASSERT_FALSE(mesh->indices.empty());
+        int wrong = 0;
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const auto a = mesh->indices[i];
+            const Vector3 face = winding(mesh->positions, a, mesh->indices[i + 1], mesh->indices[i + 2]) * convention;
+            if (Vector3::dot(face, mesh->normals[a]) <= 0.0f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_GT(road->surface().normals[0].y, 0.99f) << "the surface looks up";
 }
 
 TEST_F(RoadTest, UnusableLayoutsAreRefusedWithAReason) {
