@@ -61,6 +61,8 @@ struct ScratchGame {
     }
     // Keeps the period going and the rivals with cities left to visit.
     static void newPeriodEvery(int days, int& passed) {
+        // The player reads the summary every day.
+        vorn::Calendar::clearSummary();
         if (++passed % days != 0) return;
         for (JsonNode party : CurrentGame::partyData()) party.remove("visit");
         CurrentGame::json()["daysLeft"] = 60;

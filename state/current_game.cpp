@@ -97,7 +97,12 @@ int CurrentGame::gameIdDB() {
 }
 
 void CurrentGame::setGameIdDB(int slot) {
-    if (slot != gameIdDB()) current().brokenSlot = false;
+    if (slot != gameIdDB() && current().brokenSlot) {
+        // The stand-in for the broken game must not be saved into the newly chosen slot.
+        current().json.reset();
+        current().brokenSlot = false;
+        VoteIndex::invalidate();
+    }
     SecuredPlayerPrefs::SetInt("gameIdDB", slot);
 }
 

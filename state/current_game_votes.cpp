@@ -1,5 +1,6 @@
 // The per-city vote model inside the game document: building it, moving shares, surveys,
 // the player's buildings and events in a city, and the choice of a rival's next city.
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -125,10 +126,15 @@ JsonNode CurrentGame::Map() {
 }
 
 void CurrentGame::AddVotes(std::string_view party, float votes, float effect, std::string_view city) {
-    Map();
-    VoteIndex& index = VoteIndex::get();
-    if (VoteIndex::City* entry = index.city(city)) {
-        addVotesInCity(index, *entry, party, votes, effect, maxVotesLimit());
+    VoteIndex* index = &VoteIndex::get();
+    VoteIndex::City* entry = index->city(city);
+    if (!entry && !json().HasField("map")) {
+        Map();
+        index = &VoteIndex::get();
+        entry = index->city(city);
+    }
+    if (entry) {
+        addVotesInCity(*index, *entry, party, votes, effect, maxVotesLimit());
     } else if (Map().HasField(city)) {
         addVotesByName(Map()[city], party, votes, effect, maxVotesLimit());
     }
@@ -259,8 +265,11 @@ std::string CurrentGame::getUnvisitedCity(std::string_view party) {
     } else {
         candidates = Map().keys();
     }
-    const JsonNode visited = partyData()[party].SetGetField("visit", JsonNode::array());
-    std::erase_if(candidates, [&](const std::string& city) { return visited.containsAtList(city); });
+    std::unordered_set<std::string> visited;
+    for (const JsonNode& city : partyData()[party].SetGetField("visit", JsonNode::array())) {
+        if (city.isString()) visited.insert(city.str());
+    }
+    std::erase_if(candidates, [&](const std::string& city) { return visited.contains(city); });
     if (candidates.empty()) return {};
     return engine::Random::pick(candidates);
 }

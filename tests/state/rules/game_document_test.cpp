@@ -125,9 +125,11 @@ TEST_F(GameDocumentTest, BrokenSlotIsReportedAndNeverOverwritten) {
     CurrentGame::setLeaderName("someone");
     Permanent::saveActiveGameToSlot();
     EXPECT_EQ(storedSlotEnvelope(2), envelope);
-    // Choosing a slot again clears the state.
+    // Choosing another slot reads that slot, not the stand-in for the broken one.
+    storeSlot(4, R"({"leaderName": "kept"})");
     CurrentGame::setGameIdDB(4);
     EXPECT_FALSE(CurrentGame::activeSlotBroken());
+    EXPECT_EQ(CurrentGame::leaderName(), "kept");
 }
 
 TEST_F(GameDocumentTest, SelfMadePartyIsListedOnceWithItsColours) {
