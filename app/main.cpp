@@ -1,16 +1,24 @@
-// The game program. Creates the platform backends and runs the frame loop.
+// The game program: parses the command line and runs the chosen mode.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/app_options.h"
+#include "app/game_app.h"
 #include "app/version.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("vorn %s\n", vorn::kVersionText);
-            return 0;
-        }
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    const auto options = vorn::parseAppOptions(arguments, error);
+    if (!options) {
+        std::fprintf(stderr, "vorn: %s\n", error.c_str());
+        return 2;
     }
-    std::printf("vorn %s\n", vorn::kVersionText);
-    return 0;
+    if (options->showVersion) {
+        std::printf("vorn %s\n", vorn::kVersionText);
+        return 0;
+    }
+    if (!vorn::GameApp::prepare(*options)) return 2;
+    return vorn::GameApp::run(*options);
 }

@@ -1,0 +1,63 @@
+#include "app/app_options.h"
+
+#include <charconv>
+
+namespace vorn {
+namespace {
+
+bool toInt(const std::string& text, int& out) {
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& arguments, std::string& error) {
+    AppOptions options;
+    std::vector<std::string> rest;
+    options.paths = engine::takePathOverrides(arguments, &rest);
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string& flag = rest[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= rest.size()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = rest[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--version") {
+            options.showVersion = true;
+        } else if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--screenshot") {
+            if (!value(options.screenshotFile)) return std::nullopt;
+        } else if (flag == "--scene") {
+            if (!value(options.scene)) return std::nullopt;
+        } else if (flag == "--script") {
+            if (!value(options.scriptFile)) return std::nullopt;
+        } else if (flag == "--frames") {
+            if (!value(text)) return std::nullopt;
+            if (!toInt(text, options.frames) || options.frames < 0) {
+                error = "--frames needs a whole number of frames, not " + text;
+                return std::nullopt;
+            }
+        } else if (flag == "--size") {
+            if (!value(text)) return std::nullopt;
+            const auto x = text.find('x');
+            if (x == std::string::npos || !toInt(text.substr(0, x), options.width) ||
+                !toInt(text.substr(x + 1), options.height) || options.width <= 0 || options.height <= 0) {
+                error = "--size needs WIDTHxHEIGHT, not " + text;
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + flag;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace vorn

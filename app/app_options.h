@@ -1,0 +1,26 @@
+#pragma once
+// The command line of the game program.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/data_paths.h"
+
+namespace vorn {
+
+struct AppOptions {
+    bool showVersion = false;
+    bool headless = false;               // --headless: null renderer, no window, fixed frame step
+    std::string screenshotFile;          // --screenshot FILE
+    int frames = 0;                      // --frames N
+    std::string scene = "Gallery";       // --scene NAME
+    std::string scriptFile;              // --script FILE
+    int width = 1280;                    // --size WxH
+    int height = 720;
+    engine::PathOverrides paths;         // --data-dir, --config
+};
+
+// Nothing, with `error` set, for an unknown flag or a flag without its value.
+std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& arguments, std::string& error);
+
+}  // namespace vorn

@@ -1,0 +1,154 @@
+#include "app/game_app.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/gallery_scene.h"
+#include "app/script_runner.h"
+#include "app/sdl_window.h"
+#include "app/version.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/platform/app_services.h"
+#include "engine/platform/settings.h"
+#include "engine/render/png_image.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
+#include "state/json_node.h"
+#include "state/lang.h"
+#include "ui/dialog_templates.h"
+#include "ui/game_messages_presenter.h"
+
+namespace vorn {
+namespace {
+
+// Without a stored language document the texts come from the one shipped with the content.
+void ensureLanguage() {
+    if (Lang::version() > 0) return;
+    if (auto text = engine::Resources::loadText("Lang")) {
+        auto parsed = JsonNode::parse(*text);
+        if (parsed) Lang::setJson(*parsed.document);
+    }
+}
+
+bool runScript(const AppOptions& options) {
+    if (options.scriptFile.empty()) return true;
+    std::ifstream file(options.scriptFile);
+    if (!file) {
+        std::cerr << "vorn: cannot read the script " << options.scriptFile << "\n";
+        return false;
+    }
+    ScriptRunner runner(std::cout);
+    if (!runner.run(file)) {
+        std::cerr << "vorn: script step failed: " << runner.failure() << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool loadScene(const std::string& name) {
+    if (!engine::SceneRegistry::has(name)) {
+        std::cerr << "vorn: no scene named " << name << "\n";
+        return false;
+    }
+    engine::SceneManager::loadNow(name);
+    return true;
+}
+
+int runHeadless(const AppOptions& options) {
+    engine::Renderer::setScreenSize(options.width, options.height);
+    if (!loadScene(options.scene)) return 2;
+    engine::FrameLoop::runFrames(options.frames);
+    const bool ok = runScript(options);
+    engine::World::reset();
+    return ok ? 0 : 1;
+}
+
+int runScreenshot(const AppOptions& options) {
+    std::string error;
+    auto window = SdlWindow::open(options.width, options.height, true, error);
+    if (!window) {
+        std::cerr << "vorn: " << error << "\n";
+        engine::Log::error("screenshot: " + error);
+        return 3;
+    }
+    if (!loadScene(options.scene)) return 2;
+    if (!runScript(options)) return 1;
+    engine::FrameLoop::runFrames(std::max(1, options.frames));
+    engine::Image image{engine::Renderer::screenWidth(), engine::Renderer::screenHeight(),
+                        engine::Renderer::readScreenPixels()};
+    engine::World::reset();
+    if (!engine::writePng(options.screenshotFile, image)) return 4;
+    engine::Log::info("screenshot written to " + options.screenshotFile);
+    return 0;
+}
+
+int runWindow(const AppOptions& options) {
+    std::string error;
+    auto window = SdlWindow::open(options.width, options.height, false, error);
+    if (!window) {
+        std::cerr << "vorn: " << error << "\n";
+        engine::Log::error("window: " + error);
+        return 3;
+    }
+    if (!loadScene(options.scene)) return 2;
+    if (!runScript(options)) return 1;
+    using Clock = std::chrono::steady_clock;
+    const auto budget = std::chrono::duration<double>(1.0 / engine::FrameLoop::targetFrameRate());
+    auto last = Clock::now();
+    while (window->pumpEvents()) {
+        const auto now = Clock::now();
+        // A long stall (a dragged window, a debugger) counts as one slow frame.
+        const float seconds = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        engine::FrameLoop::step(seconds);
+        window->present();
+        const auto spent = Clock::now() - now;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+    engine::World::reset();
+    engine::Log::info("quit");
+    return 0;
+}
+
+}  // namespace
+
+bool GameApp::prepare(const AppOptions& options) {
+    const engine::DataPaths paths = engine::DataPaths::resolve(options.paths);
+    if (!paths.ensureDataDir()) {
+        std::cerr << "vorn: cannot use the data folder " << paths.dataDir() << "\n";
+        return false;
+    }
+    engine::Log::setFile(paths.logFile().string());
+    try {
+        engine::Settings::setCurrent(engine::Settings::load(paths.settingsFile()));
+    } catch (const engine::SettingsError& error) {
+        std::cerr << "vorn: " << error.what() << "\n";
+        engine::Log::error(error.what());
+        return false;
+    }
+    engine::AppServices::current().setVersionText(kVersionText);
+    engine::Resources::addFolder(VORN_CONTENT_DIR);
+    engine::FrameLoop::setTargetFrameRate(60);
+    engine::UiSystem::install();
+    DialogTemplates::registerAll();
+    GameMessagesPresenter::install();
+    GalleryScene::registerScene();
+    ensureLanguage();
+    return true;
+}
+
+int GameApp::run(const AppOptions& options) {
+    if (!options.screenshotFile.empty()) return runScreenshot(options);
+    if (options.headless) return runHeadless(options);
+    return runWindow(options);
+}
+
+}  // namespace vorn

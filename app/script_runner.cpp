@@ -1,0 +1,184 @@
+#include "app/script_runner.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/text_component.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "ui/document_registry.h"
+
+namespace vorn {
+namespace {
+
+using nlohmann::json;
+
+std::string pathOf(const engine::GameObject* object) {
+    std::string path;
+    for (const engine::GameObject* o = object; o; o = o->parent()) path = o->name() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+// The rest of the line after the command word, trimmed.
+std::string argument(const std::string& line, size_t commandLength) {
+    std::string rest = line.substr(std::min(line.size(), commandLength));
+    const auto first = rest.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = rest.find_last_not_of(" \t\r");
+    return rest.substr(first, last - first + 1);
+}
+
+struct StepError {
+    std::string reason;
+};
+
+engine::GameObject* findObject(const std::string& path, bool active) {
+    if (path.empty()) throw StepError{"an object path is needed"};
+    engine::GameObject* object = engine::GameObject::find(path, !active);
+    if (!object) throw StepError{(active ? "no active object at " : "no object at ") + path};
+    return object;
+}
+
+engine::Vector2 screenPointOf(engine::GameObject& object) {
+    engine::UiSystem::layoutNow();
+    auto* rt = object.getComponent<engine::RectTransform>();
+    if (!rt) throw StepError{pathOf(&object) + " is not a UI element"};
+    return rt->screenRect().center();
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i) engine::FrameLoop::step(engine::FrameLoop::headlessFrameTime());
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) {}
+
+engine::ScriptedInput& ScriptRunner::input() {
+    if (!input_) input_ = &engine::Input::useScript();
+    return *input_;
+}
+
+bool ScriptRunner::run(std::istream& script) {
+    std::string line;
+    while (std::getline(script, line)) {
+        if (!runLine(line)) return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::runLine(const std::string& raw) {
+    const std::string line = argument(raw, 0);
+    if (line.empty() || line.front() == '#') return true;
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    const std::string rest = argument(line, command.size());
+    json result = {{"step", ++step_}, {"command", command}};
+    const long long next = engine::Time::frameCount() + 1;
+    try {
+        if (command == "load") {
+            if (!engine::SceneRegistry::has(rest)) throw StepError{"no scene named " + rest};
+            engine::SceneManager::load(rest);
+            frames(2);
+            result["scene"] = engine::SceneManager::activeSceneName();
+        } else if (command == "wait") {
+            if (rest.empty()) throw StepError{"wait needs frames (10) or seconds (0.5s)"};
+            int count = 0;
+            if (rest.back() == 's') {
+                count = static_cast<int>(std::lround(std::stof(rest.substr(0, rest.size() - 1)) *
+                                                     static_cast<float>(engine::FrameLoop::targetFrameRate())));
+            } else {
+                count = std::stoi(rest);
+            }
+            if (count < 0) throw StepError{"wait cannot go backwards"};
+            frames(count);
+            result["frames"] = count;
+        } else if (command == "tap") {
+            engine::GameObject* object = findObject(rest, true);
+            const engine::Vector2 at = screenPointOf(*object);
+            engine::Graphic* hit = engine::EventSystem::raycast(at);
+            input().click(next, at);
+            frames(3);
+            result["x"] = at.x;
+            result["y"] = at.y;
+            result["hit"] = hit ? json(pathOf(&hit->gameObject())) : json(nullptr);
+        } else if (command == "drag") {
+            std::string path;
+            float dx = 0, dy = 0;
+            std::istringstream args(rest);
+            if (!(args >> path >> dx >> dy)) throw StepError{"drag needs PATH DX DY"};
+            const engine::Vector2 from = screenPointOf(*findObject(path, true));
+            const engine::Vector2 to = from + engine::Vector2{dx, dy};
+            constexpr int kSteps = 8;
+            input().press(next, from);
+            for (int i = 1; i <= kSteps; ++i) {
+                input().move(next + i, engine::Vector2::lerpUnclamped(from, to, static_cast<float>(i) / kSteps));
+            }
+            input().release(next + kSteps + 1, to);
+            frames(kSteps + 3);
+            result["to"] = {to.x, to.y};
+        } else if (command == "type") {
+            input().type(next, rest);
+            frames(2);
+        } else if (command == "key") {
+            const auto key = engine::keyByName(rest);
+            if (!key) throw StepError{"no key named " + rest};
+            input().keyPress(next, *key);
+            frames(3);
+        } else if (command == "text") {
+            engine::GameObject* object = findObject(rest, false);
+            auto* text = object->getComponentInChildren<engine::TextComponent>(true);
+            if (!text) throw StepError{rest + " shows no text"};
+            result["text"] = text->text();
+        } else if (command == "expect-text") {
+            std::istringstream args(rest);
+            std::string path;
+            args >> path;
+            const std::string wanted = argument(rest, path.size());
+            auto* text = findObject(path, false)->getComponentInChildren<engine::TextComponent>(true);
+            if (!text) throw StepError{path + " shows no text"};
+            result["text"] = text->text();
+            if (text->text() != wanted) throw StepError{path + " shows \"" + text->text() + "\", not \"" + wanted + "\""};
+        } else if (command == "exists" || command == "absent") {
+            const bool found = engine::GameObject::find(rest) != nullptr;
+            result["exists"] = found;
+            if (found != (command == "exists")) throw StepError{rest + (found ? " is there" : " is not there")};
+        } else if (command == "list") {
+            json children = json::array();
+            for (engine::GameObject* child : findObject(rest, false)->children()) {
+                children.push_back({{"name", child->name()}, {"active", child->activeSelf()}});
+            }
+            result["children"] = children;
+        } else if (command == "doc") {
+            const auto text = DocumentRegistry::json(rest);
+            if (!text) throw StepError{"no document named " + rest};
+            json parsed = json::parse(*text, nullptr, false);
+            result["document"] = parsed.is_discarded() ? json(*text) : parsed;
+        } else {
+            throw StepError{"unknown step " + command};
+        }
+    } catch (const StepError& error) {
+        failure_ = error.reason;
+    } catch (const std::exception& error) {
+        failure_ = command + ": " + error.what();
+    }
+    result["ok"] = failure_.empty();
+    if (!failure_.empty()) result["error"] = failure_;
+    out_ << result.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    out_.flush();
+    return failure_.empty();
+}
+
+}  // namespace vorn
