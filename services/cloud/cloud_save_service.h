@@ -1,0 +1,85 @@
+#pragma once
+// Stand-in for the phone's cloud-save and games sign-in service. The player is this
+// install's games identity; the six save variables live on our backend per player
+// ("cloud/load.php" and "cloud/save.php", enveloped like every backend request).
+//
+// Every notification arrives on the main thread, never inside the call that caused it, and
+// each start (initialise, sign in) reports its outcome even when the backend cannot be
+// reached, so a caller waiting for the notifications never waits for ever.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/cloud/games_identity.h"
+#include "services/cloud/notification.h"
+
+namespace engine {
+class HttpClient;
+}
+
+namespace services {
+
+class CloudSaveService {
+public:
+    struct Options {
+        std::string baseUrl;                    // the backend, ending in "/"
+        std::optional<GamesIdentity> identity;  // none: sign-in fails
+    };
+
+    explicit CloudSaveService(Options options);
+    ~CloudSaveService();
+    CloudSaveService(const CloudSaveService&) = delete;
+    CloudSaveService& operator=(const CloudSaveService&) = delete;
+
+    // The process-wide service; one without an identity or backend until the app sets one.
+    static CloudSaveService& current();
+    static void setCurrent(std::unique_ptr<CloudSaveService> service);
+
+    // Reports `initializeComplete`; with `autoSignIn` continues as `signIn(autoCloudLoad)`.
+    void initialize(bool cloudSaving, bool autoSignIn, bool autoCloudLoad);
+    // Reports `signedInChanged(true)` or `signInFailed`; with `autoCloudLoad` then loads the
+    // variables, or reports `cloudLoadComplete(false)` when the sign-in failed.
+    void signIn(bool autoCloudLoad);
+    // Forgets the player and the variables; reports `signedInChanged(false)`.
+    void signOut();
+    // Loads the variables; reports `cloudLoadComplete` with the outcome.
+    void loadFromCloud();
+    // Whether the variables may be written and pushed.
+    void setCloudSaving(bool enabled) { cloudSaving_ = enabled; }
+    bool cloudSaving() const { return cloudSaving_; }
+
+    bool isSignedIn() const { return signedIn_; }
+    // Empty while not signed in.
+    std::string playerId() const;
+    std::string displayName() const;
+
+    // The empty text when not loaded or never written.
+    std::string getString(std::string_view name) const;
+    void setString(std::string_view name, std::string_view value);
+    // Sends the variables written or loaded so far to the backend now; false (with a log
+    // line) when not signed in or cloud saving is off. A failed send is logged.
+    bool push();
+    // Sends still on their way.
+    int pushesInFlight() const { return pushesInFlight_; }
+
+    Notification<> initializeComplete;
+    Notification<bool> signedInChanged;
+    Notification<> signInFailed;
+    Notification<bool> cloudLoadComplete;
+
+private:
+    void later(std::function<void()> work);
+    void finishLoad(const std::string& player, int generation, std::optional<std::map<std::string, std::string>> loaded);
+
+    Options options_;
+    bool cloudSaving_ = false;
+    bool signedIn_ = false;
+    int generation_ = 0;  // a new one at every sign-in and sign-out
+    int pushesInFlight_ = 0;
+    std::map<std::string, std::string, std::less<>> variables_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace services

@@ -1,0 +1,133 @@
+#include "services/cloud/cloud_save_service.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cloud_test_support.h"
+
+namespace {
+
+using services::CloudSaveService;
+using services::GamesIdentity;
+
+// Every notification in the order it arrived.
+struct Recorder {
+    explicit Recorder(CloudSaveService& service) {
+        service.initializeComplete.subscribe([this] { events.push_back("init"); });
+        service.signedInChanged.subscribe([this](bool in) { events.push_back(in ? "signedIn" : "signedOut"); });
+        service.signInFailed.subscribe([this] { events.push_back("signInFailed"); });
+        service.cloudLoadComplete.subscribe([this](bool ok) { events.push_back(ok ? "loaded" : "loadFailed"); });
+    }
+    bool has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+    std::vector<std::string> events;
+};
+
+GamesIdentity player(const std::string& id) { return {id, "Player " + id}; }
+
+class CloudSaveServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = cloudtest::startServer(dir);
+        ASSERT_TRUE(server);
+    }
+    CloudSaveService::Options options(const std::string& id) { return {server->baseUrl(), player(id)}; }
+
+    cloudtest::TempDir dir;
+    std::unique_ptr<vorn::EmbeddedServer> server;
+};
+
+struct StartCase {
+    const char* name;
+    bool withIdentity;
+    bool serverUp;
+    std::vector<std::string> expected;
+};
+
+// Each start reports its three outcomes, later than the call, whatever goes wrong.
+TEST_F(CloudSaveServiceTest, InitialiseReportsThreeNotificationsOnALaterDrain) {
+    const std::vector<StartCase> cases = {
+        {"signed in, backend up", true, true, {"init", "signedIn", "loaded"}},
+        {"signed in, backend unreachable", true, false, {"init", "signedIn", "loadFailed"}},
+        {"no identity", false, true, {"init", "signInFailed", "loadFailed"}},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloudSaveService::Options o{c.serverUp ? server->baseUrl() : cloudtest::closedBaseUrl(),
+                                    c.withIdentity ? std::optional(player("p-1")) : std::nullopt};
+        CloudSaveService service(o);
+        Recorder recorder(service);
+        service.initialize(true, true, true);
+        EXPECT_TRUE(recorder.events.empty());
+        ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.events.size() == 3; }));
+        EXPECT_EQ(recorder.events, c.expected);
+        EXPECT_EQ(service.isSignedIn(), c.withIdentity);
+    }
+}
+
+TEST_F(CloudSaveServiceTest, PushedVariablesComeBackForTheSamePlayerOnly) {
+    {
+        CloudSaveService first(options("p-1"));
+        Recorder recorder(first);
+        first.initialize(true, true, true);
+        ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.has("loaded"); }));
+        EXPECT_EQ(first.getString("cloud_save_slot_1"), "");
+        first.setString("cloud_save_slot_1", "slot one");
+        first.setString("cloud_pemanent", "profile");
+        ASSERT_TRUE(first.push());
+        ASSERT_TRUE(cloudtest::pumpUntil([&] { return first.pushesInFlight() == 0; }));
+    }
+    CloudSaveService again(options("p-1"));
+    Recorder againEvents(again);
+    again.signIn(true);
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return againEvents.has("loaded"); }));
+    EXPECT_EQ(again.getString("cloud_save_slot_1"), "slot one");
+    EXPECT_EQ(again.getString("cloud_pemanent"), "profile");
+
+    CloudSaveService other(options("p-2"));
+    Recorder otherEvents(other);
+    other.signIn(true);
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return otherEvents.has("loaded"); }));
+    EXPECT_EQ(other.getString("cloud_save_slot_1"), "");
+}
+
+TEST_F(CloudSaveServiceTest, NothingIsWrittenOrPushedWithoutSignInAndCloudSaving) {
+    CloudSaveService service(options("p-3"));
+    service.setString("cloud_pemanent", "x");
+    EXPECT_EQ(service.getString("cloud_pemanent"), "");
+    EXPECT_FALSE(service.push());
+
+    Recorder recorder(service);
+    service.initialize(false, true, true);
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.has("loaded"); }));
+    service.setString("cloud_pemanent", "x");
+    EXPECT_EQ(service.getString("cloud_pemanent"), "");
+    EXPECT_FALSE(service.push());
+    service.setCloudSaving(true);
+    service.setString("cloud_pemanent", "x");
+    EXPECT_EQ(service.getString("cloud_pemanent"), "x");
+}
+
+TEST_F(CloudSaveServiceTest, ASignOutDuringTheLoadReportsItFailedAndKeepsNothing) {
+    {
+        CloudSaveService writer(options("p-4"));
+        Recorder recorder(writer);
+        writer.initialize(true, true, true);
+        ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.has("loaded"); }));
+        writer.setString("cloud_save_slot_0", "kept");
+        ASSERT_TRUE(writer.push());
+        ASSERT_TRUE(cloudtest::pumpUntil([&] { return writer.pushesInFlight() == 0; }));
+    }
+    CloudSaveService service(options("p-4"));
+    Recorder recorder(service);
+    service.signIn(true);
+    service.signOut();
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.has("loadFailed"); }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"signedIn", "signedOut", "loadFailed"}));
+    EXPECT_FALSE(service.isSignedIn());
+    EXPECT_EQ(service.playerId(), "");
+    EXPECT_EQ(service.getString("cloud_save_slot_0"), "");
+}
+
+}  // namespace
