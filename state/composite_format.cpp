@@ -1,17 +1,23 @@
 #include "state/composite_format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace vorn {
 namespace {
 
-std::string printf1(const char* format, int precision, double value) {
+// Digits in the C locale whatever the process locale is; exponents in upper case with at
+// least two digits, as printf writes them.
+std::string digits(double value, std::chars_format format, int precision) {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, precision, value);
-    return buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    std::string text(buffer, result.ptr);
+    for (char& c : text) {
+        if (c == 'e') c = 'E';
+    }
+    return text;
 }
 
 // Precision digits after a standard format letter: "F2" → 2; -1 when absent, nothing when
@@ -41,7 +47,7 @@ std::string groupThousands(std::string_view digits) {
 // culture does ("2.25" with one decimal is "2.3"); `negative` tells whether a sign is due.
 std::string fixedMagnitude(double value, int decimals, bool& negative) {
     // Enough extra digits that the first dropped one decides the rounding.
-    std::string text = printf1("%.*f", decimals + 25, std::fabs(value));
+    std::string text = digits(std::fabs(value), std::chars_format::fixed, decimals + 25);
     const std::size_t point = text.find('.');
     const std::size_t keep = point + 1 + static_cast<std::size_t>(decimals);
     const bool up = text[keep] >= '5';
@@ -79,15 +85,16 @@ std::string fixed(double value, int decimals, bool grouped) {
 // The general format: no trailing zeros, "1.5E+08" past the precision.
 std::string general(double value, int significant) {
     if (value == 0.0) return "0";
-    return printf1("%.*G", significant, value);
+    return digits(value, std::chars_format::general, significant);
 }
 
 // Scientific with a three-digit exponent: "1.234568E+008".
 std::string scientific(double value, int decimals, bool upper) {
-    std::string text = printf1(upper ? "%.*E" : "%.*e", decimals, value);
-    const std::size_t e = text.find_first_of("eE");
+    std::string text = digits(value, std::chars_format::scientific, decimals);
+    const std::size_t e = text.find('E');
     std::string exponent = text.substr(e + 2);
     while (exponent.size() < 3) exponent.insert(exponent.begin(), '0');
+    if (!upper) text[e] = 'e';
     return text.substr(0, e + 2) + exponent;
 }
 
@@ -115,8 +122,11 @@ std::optional<std::string> standardFormat(char letter, int precision, double val
         case 'X': {
             if (!isInteger) return std::nullopt;
             char buffer[32];
-            std::snprintf(buffer, sizeof buffer, letter == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(integer));
-            std::string text = buffer;
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(integer), 16).ptr;
+            std::string text(buffer, end);
+            if (letter == 'X') {
+                for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
             while (static_cast<int>(text.size()) < precision) text.insert(text.begin(), '0');
             return text;
         }
