@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/gallery_scene.h"
+#include "app/script_runner.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
+#include "ui/dialog_templates.h"
+#include "ui/document_registry.h"
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::reset();
+        engine::UiSystem::install();
+        engine::Renderer::setScreenSize(1280, 720);
+        vorn::DialogTemplates::registerAll();
+        vorn::GalleryScene::registerScene();
+        engine::SceneManager::loadNow("Gallery");
+    }
+    void TearDown() override { engine::World::reset(); }
+
+    bool run(const std::string& script) {
+        std::istringstream in(script);
+        return runner.run(in);
+    }
+    std::ostringstream out;
+    vorn::ScriptRunner runner{out};
+};
+
+TEST_F(ScriptRunnerTest, TapOnOkClosesTheMessageDialog) {
+    ASSERT_TRUE(run("tap Canvas/buttons/askButton\n"
+                    "wait 30\n"
+                    "exists Canvas/MessageDialog\n"
+                    "tap Canvas/MessageDialog/insideBgr/buttons/okButton\n"
+                    "wait 0.5s\n"
+                    "absent Canvas/MessageDialog\n"))
+        << out.str();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_NE(out.str().find(R"("hit":"Canvas/MessageDialog/insideBgr/buttons/okButton")"), std::string::npos)
+        << "the tap reached OK through hit testing: " << out.str();
+}
+
+TEST_F(ScriptRunnerTest, TapsGoWhereThePointerPathSendsThem) {
+    // The modal dialog lies over the buttons: a tap "on" a button reaches the backdrop instead.
+    ASSERT_TRUE(run("tap Canvas/buttons/askButton\nwait 30\ntap Canvas/buttons/infoButton\nwait 30\n")) << out.str();
+    EXPECT_NE(out.str().find(R"("hit":"Canvas/MessageDialog")"), std::string::npos) << out.str();
+    EXPECT_FALSE(run("absent Canvas/MessageDialog\n"));
+    EXPECT_EQ(engine::GameObject::find("Canvas/InfoDialog"), nullptr);
+}
+
+TEST_F(ScriptRunnerTest, TypesIntoFieldsAndReadsTextsListsAndDocuments) {
+    vorn::DocumentRegistry::add("game", [] { return std::string(R"({"day": 3})"); });
+    ASSERT_TRUE(run("tap Canvas/controls/partyName\n"
+                    "type Çağdaş Güneş\n"
+                    "key return\n"
+                    "expect-text Canvas/controls/partyName/text Çağdaş Güneş\n"
+                    "list Canvas/controls\n"
+                    "doc game\n"))
+        << out.str();
+    EXPECT_NE(out.str().find(R"({"active":true,"name":"slider"})"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(R"("document":{"day":3})"), std::string::npos) << out.str();
+    vorn::DocumentRegistry::remove("game");
+}
+
+TEST_F(ScriptRunnerTest, FailedStepStopsWithItsReason) {
+    EXPECT_FALSE(run("wait 1\ntap Canvas/nothing\nwait 1\n"));
+    EXPECT_EQ(runner.failure(), "no active object at Canvas/nothing");
+    const std::string text = out.str();
+    EXPECT_NE(text.find(R"("ok":false)"), std::string::npos);
+    EXPECT_EQ(text.find(R"("step":3)"), std::string::npos) << "nothing runs after a failure";
+    for (const char* bad : {"fly away\n", "load Nowhere\n", "key nokey\n", "doc missing\n", "drag Canvas 1\n"}) {
+        std::ostringstream sink;
+        vorn::ScriptRunner fresh(sink);
+        std::istringstream in(bad);
+        EXPECT_FALSE(fresh.run(in)) << bad;
+        EXPECT_FALSE(fresh.failure().empty()) << bad;
+    }
+}
+
+}  // namespace
