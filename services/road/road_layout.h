@@ -13,7 +13,7 @@ namespace services {
 struct RoadLayout {
     std::string name;
     std::vector<engine::Vector3> controlPoints;
-    float roadWidth = 15.0f;      // the drivable surface, edge to edge
+    float roadWidth = 16.0f;      // the drivable surface, edge to edge, up to the barriers
     float barrierOffset = 8.0f;   // from the centre line to each side barrier
     float barrierHeight = 1.2f;
     float pointSpacing = 2.0f;    // road units between two centre-line points
