@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/frame_loop.h"
@@ -180,6 +182,55 @@ TEST_F(PhysicsTest, ContactNamesWhichPartColliderOfTheBodyWasHit) {
         engine::FrameLoop::runFrames(1);
     }
     EXPECT_EQ(count(busLog, "end:FrontBody:Wall:Barrier"), 1);
+}
+
+// Both sides moved by code, both made of parts: each side names its own touched part.
+TEST_F(PhysicsTest, KinematicBodiesOfSeveralPartsNameThePartsThatMet) {
+    struct Case {
+        Vector3 carAt;
+        Vector3 busStep;
+        const char* busPart;
+        const char* carPart;
+    };
+    for (const Case& c : {Case{{0, 0, 6}, {0, 0, 0.1f}, "FrontBody", "Near"},
+                          Case{{3.5f, 0, 0}, {0.05f, 0, 0}, "SidesBody", "Near"},
+                          Case{{0, 0, -6}, {0, 0, -0.1f}, "BackBody", "Near"}}) {
+        engine::World::reset();
+        std::vector<std::string> busLog;
+        std::vector<std::string> carLog;
+        GameObject* bus = GameObject::create("Bus");
+        bus->addComponent<Rigidbody>(BodyType::Kinematic);
+        bus->addComponent<ContactLog>(&busLog);
+        for (auto [name, z, size] : {std::tuple{"FrontBody", 2.0f, Vector3{2, 2, 1}},
+                                     std::tuple{"SidesBody", 0.0f, Vector3{2.4f, 2, 3}},
+                                     std::tuple{"BackBody", -2.0f, Vector3{2, 2, 1}}}) {
+            GameObject* part = GameObject::create(name, bus);
+            part->transform().setLocalPosition({0, 0, z});
+            part->addComponent<BoxCollider>(size);
+        }
+        GameObject* car = GameObject::create("Car");
+        car->transform().setPosition(c.carAt);
+        car->addComponent<Rigidbody>(BodyType::Kinematic);
+        car->addComponent<ContactLog>(&carLog);
+        // One part toward the bus, one behind it.
+        const Vector3 towardBus = (Vector3{} - c.carAt).normalized();
+        for (auto [name, side] : {std::pair{"Near", 0.8f}, std::pair{"Far", -0.8f}}) {
+            GameObject* part = GameObject::create(name, car);
+            part->setTag("Traffic");
+            part->transform().setLocalPosition(towardBus * side);
+            part->addComponent<BoxCollider>(Vector3{1.5f, 1.5f, 1.5f});
+        }
+
+        auto* body = bus->getComponent<Rigidbody>();
+        for (int i = 0; i < 80 && busLog.empty(); ++i) {
+            body->movePosition(bus->transform().position() + c.busStep);
+            engine::FrameLoop::runFrames(1);
+        }
+        ASSERT_EQ(busLog.size(), 1u) << c.busPart;
+        EXPECT_EQ(busLog[0], std::string("begin:") + c.busPart + ":" + c.carPart + ":Traffic");
+        ASSERT_EQ(carLog.size(), 1u) << c.busPart;
+        EXPECT_EQ(carLog[0], std::string("begin:") + c.carPart + ":" + c.busPart + ":Untagged");
+    }
 }
 
 TEST_F(PhysicsTest, HandlerMayDestroyWhatItTouchedAndTheBodyLeavesTheWorld) {
