@@ -23,12 +23,7 @@ FT_Library library() {
 }
 
 std::vector<std::filesystem::path>& searchFolders() {
-    static std::vector<std::filesystem::path> folders = {
-        "/usr/share/fonts/truetype/dejavu",
-#ifdef VORN_CONTENT_FONTS
-        VORN_CONTENT_FONTS,
-#endif
-    };
+    static std::vector<std::filesystem::path> folders = {"/usr/share/fonts/truetype/dejavu"};
     return folders;
 }
 

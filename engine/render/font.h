@@ -24,7 +24,7 @@ class Font {
 public:
     // Null, with an error line, when the file cannot be read as a font.
     static std::shared_ptr<Font> load(const std::filesystem::path& file);
-    // DejaVu Sans (regular or bold), from the system fonts or the game's content folder.
+    // DejaVu Sans (regular or bold), from the system fonts (or the folders set below).
     static std::shared_ptr<Font> defaultFont(bool bold = false);
     // Where defaultFont looks first; tests and the app may point it elsewhere.
     static void setSearchFolders(std::vector<std::filesystem::path> folders);

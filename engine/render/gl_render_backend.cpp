@@ -229,7 +229,7 @@ GpuId GlRenderBackend::createMesh(const MeshData& data) {
     uploadMesh(mesh, data);
     const GpuId id = s_->next++;
     s_->meshes[id] = mesh;
-    ++stats_.meshUploads;
+    countMeshUpload();
     return id;
 }
 
@@ -237,7 +237,7 @@ void GlRenderBackend::updateMesh(GpuId id, const MeshData& data) {
     auto it = s_->meshes.find(id);
     if (it == s_->meshes.end()) return;
     uploadMesh(it->second, data);
-    ++stats_.meshUploads;
+    countMeshUpload();
 }
 
 void GlRenderBackend::destroyMesh(GpuId id) {
@@ -262,7 +262,7 @@ GpuId GlRenderBackend::createTexture(int width, int height, const std::uint8_t* 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GpuId id = s_->next++;
     s_->textures[id] = tex;
-    ++stats_.textureUploads;
+    countTextureUpload();
     return id;
 }
 
@@ -272,7 +272,7 @@ void GlRenderBackend::updateTexture(GpuId id, int width, int height, const std::
     glBindTexture(GL_TEXTURE_2D, it->second);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    ++stats_.textureUploads;
+    countTextureUpload();
 }
 
 void GlRenderBackend::destroyTexture(GpuId id) {
@@ -314,7 +314,7 @@ void GlRenderBackend::destroyRenderTarget(GpuId id) {
 }
 
 void GlRenderBackend::render(const FrameRequest& frame) {
-    stats_.drawCalls = stats_.triangles = 0;
+    beginFrameStats();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);

@@ -8,13 +8,13 @@ namespace engine {
 GpuId NullRenderBackend::createMesh(const MeshData& data) {
     const GpuId id = next_++;
     meshTriangles_[id] = static_cast<int>(data.indices.size() / 3);
-    ++stats_.meshUploads;
+    countMeshUpload();
     return id;
 }
 
 void NullRenderBackend::updateMesh(GpuId mesh, const MeshData& data) {
     if (meshTriangles_.count(mesh)) meshTriangles_[mesh] = static_cast<int>(data.indices.size() / 3);
-    ++stats_.meshUploads;
+    countMeshUpload();
 }
 
 void NullRenderBackend::destroyMesh(GpuId mesh) { meshTriangles_.erase(mesh); }
@@ -22,13 +22,13 @@ void NullRenderBackend::destroyMesh(GpuId mesh) { meshTriangles_.erase(mesh); }
 GpuId NullRenderBackend::createTexture(int width, int height, const std::uint8_t*, bool) {
     const GpuId id = next_++;
     textures_[id] = {width, height};
-    ++stats_.textureUploads;
+    countTextureUpload();
     return id;
 }
 
 void NullRenderBackend::updateTexture(GpuId texture, int width, int height, const std::uint8_t*) {
     if (textures_.count(texture)) textures_[texture] = {width, height};
-    ++stats_.textureUploads;
+    countTextureUpload();
 }
 
 void NullRenderBackend::destroyTexture(GpuId texture) { textures_.erase(texture); }
@@ -43,7 +43,7 @@ GpuId NullRenderBackend::createRenderTarget(int width, int height, GpuId* colorT
 void NullRenderBackend::destroyRenderTarget(GpuId target) { targetClear_.erase(target); }
 
 void NullRenderBackend::render(const FrameRequest& frame) {
-    stats_ = {};
+    beginFrameStats();
     targetClear_[0] = frame.clear;
     for (const auto& pass : frame.passes) {
         if (pass.clearColor) targetClear_[pass.target] = pass.background;

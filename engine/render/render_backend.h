@@ -32,10 +32,21 @@ public:
     // Target 0 reads the screen as last rendered.
     virtual std::vector<std::uint8_t> readPixels(GpuId target, int width, int height) = 0;
 
+    // What the last rendered frame drew, and the uploads made while it was prepared.
     const FrameStats& lastFrameStats() const { return stats_; }
 
 protected:
+    void countMeshUpload() { ++pending_.meshUploads; }
+    void countTextureUpload() { ++pending_.textureUploads; }
+    // Starts the stats of a frame being rendered with the uploads made since the last one.
+    void beginFrameStats() {
+        stats_ = pending_;
+        pending_ = {};
+    }
     FrameStats stats_;
+
+private:
+    FrameStats pending_;
 };
 
 }  // namespace engine

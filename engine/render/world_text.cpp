@@ -39,12 +39,7 @@ std::shared_ptr<Texture> WorldText::atlas() const { return font_ ? font_->atlas(
 std::shared_ptr<Mesh> WorldText::mesh() {
     if (!font_) font_ = Font::defaultFont();
     if (!font_) return nullptr;
-    // A copy made by instantiate starts out sharing the mesh; each rebuilds into its own.
-    if (mesh_ && mesh_.use_count() > 1) {
-        mesh_.reset();
-        dirty_ = true;
-    }
-    if (!dirty_ && mesh_) return mesh_;
+    if (!dirty_ && mesh_.mesh) return mesh_.mesh;
     TextLayoutSettings s;
     s.fontSize = fontSize_;
     s.pixelsPerUnit = kPixelsPerUnit;
@@ -62,10 +57,10 @@ std::shared_ptr<Mesh> WorldText::mesh() {
         data.addTriangle(a, b, c);
         data.addTriangle(a, c, d);
     }
-    if (mesh_) mesh_->setData(std::move(data));
-    else mesh_ = Mesh::create(std::move(data));
+    if (mesh_.mesh) mesh_.mesh->setData(std::move(data));
+    else mesh_.mesh = Mesh::create(std::move(data));
     dirty_ = false;
-    return mesh_;
+    return mesh_.mesh;
 }
 
 }  // namespace engine

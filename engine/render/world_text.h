@@ -39,7 +39,17 @@ private:
     float fontSize_ = 1.0f;
     float width_ = 0.0f;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
-    std::shared_ptr<Mesh> mesh_;
+    // A copied text builds its own mesh rather than sharing (and rewriting) the original's.
+    struct OwnMesh {
+        std::shared_ptr<Mesh> mesh;
+        OwnMesh() = default;
+        OwnMesh(const OwnMesh&) {}
+        OwnMesh& operator=(const OwnMesh&) {
+            mesh.reset();
+            return *this;
+        }
+    };
+    OwnMesh mesh_;
     bool dirty_ = true;
 };
 

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
+#include "engine/render/world_text.h"
+
+using namespace engine;
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::reset();
+        auto owned = std::make_unique<NullRenderBackend>();
+        backend = owned.get();
+        Renderer::setBackend(std::move(owned));
+        Renderer::setScreenSize(800, 600);
+        Renderer::install();
+    }
+    void TearDown() override {
+        World::reset();
+        Renderer::setBackend(nullptr);
+    }
+    Camera* camera(Vector3 at, Vector3 lookAt) {
+        GameObject* o = GameObject::create("camera");
+        o->transform().setPosition(at);
+        o->transform().lookAt(lookAt);
+        return o->addComponent<Camera>();
+    }
+    NullRenderBackend* backend = nullptr;
+};
+
+TEST_F(RendererTest, PerspectiveAndOrthographicCamerasProjectToTheirViewport) {
+    Camera* cam = camera({0, 0, -10}, {0, 0, 0});
+    Vector3 centre = cam->worldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 400, 1e-3f);
+    EXPECT_NEAR(centre.y, 300, 1e-3f);
+    EXPECT_NEAR(centre.z, 10, 1e-4f);
+    // At 60 degrees, a point tan(30)*10 up lies on the top edge.
+    EXPECT_NEAR(cam->worldToScreenPoint({0, std::tan(0.5236f) * 10, 0}).y, 600, 0.5f);
+    EXPECT_GT(cam->worldToScreenPoint({1, 0, 0}).x, 400) << "+x is to the right";
+
+    cam->projection = Projection::Orthographic;
+    cam->orthographicSize = 5;
+    cam->viewport = {0.5f, 0, 0.5f, 1};
+    EXPECT_NEAR(cam->worldToScreenPoint({0, 5, 0}).y, 600, 1e-3f);
+    EXPECT_NEAR(cam->worldToScreenPoint({0, 0, 0}).x, 600, 1e-3f);
+    const Ray ray = cam->screenPointToRay({600, 300});
+    EXPECT_NEAR(ray.direction.z, 1, 1e-5f);
+}
+
+TEST_F(RendererTest, StaticMeshesUploadOnceAndEveryCameraDrawsItsLayers) {
+    camera({0, 0, -10}, {0, 0, 0});
+    Camera* second = camera({0, 0, -10}, {0, 0, 0});
+    second->depth = 1;
+    second->cullingMask = 1u << 3;
+    auto mesh = Mesh::create(Primitives::box());
+    for (int i = 0; i < 5; ++i) {
+        GameObject* o = GameObject::create("box");
+        o->addComponent<MeshRenderer>(mesh, Material{});
+        if (i == 0) o->setLayer(3);
+    }
+    FrameLoop::runFrames(1);
+    const int uploads = backend->lastFrameStats().meshUploads;
+    EXPECT_EQ(uploads, 1);
+    // Five boxes for the first camera, the one on layer 3 for the second.
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 6);
+    FrameLoop::runFrames(3);
+    EXPECT_EQ(backend->lastFrameStats().meshUploads, 0);
+    EXPECT_EQ(backend->meshCount(), 1);
+}
+
+TEST_F(RendererTest, RenderTextureReadsBackWhatItsCameraCleared) {
+    auto target = RenderTexture::create(64, 32);
+    Camera* cam = camera({0, 0, -5}, {0, 0, 0});
+    cam->targetTexture = target;
+    cam->backgroundColor = Color::fromBytes(10, 20, 30);
+    FrameLoop::runFrames(1);
+    const auto pixels = target->readPixels();
+    ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
+    EXPECT_EQ(pixels[0], 10);
+    EXPECT_EQ(pixels[1], 20);
+    EXPECT_EQ(pixels[2], 30);
+    EXPECT_EQ(cam->aspect(), 2.0f);
+}
+
+TEST_F(RendererTest, BackendChangeRecreatesGpuCopies) {
+    auto texture = Texture::solid(Color::red());
+    const GpuId first = texture->gpuId();
+    EXPECT_EQ(backend->textureCount(), 1);
+    Renderer::setBackend(std::make_unique<NullRenderBackend>());
+    auto* fresh = static_cast<NullRenderBackend*>(&Renderer::backend());
+    EXPECT_EQ(fresh->textureCount(), 0);
+    texture->gpuId();
+    EXPECT_EQ(fresh->textureCount(), 1);
+    (void)first;
+    texture.reset();
+    EXPECT_EQ(fresh->textureCount(), 0) << "the last owner releases the GPU copy";
+}
+
+TEST_F(RendererTest, WorldTextBuildsGlyphQuadsAndRebuildsOnlyOnChange) {
+    GameObject* o = GameObject::create("label");
+    auto* text = o->addComponent<WorldText>();
+    text->setText("Şırnak");
+    auto mesh = text->mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->triangleCount(), 12) << "two triangles for each of six letters";
+    EXPECT_EQ(text->mesh(), mesh);
+    text->setText("Iğdır ili");
+    EXPECT_EQ(text->mesh()->triangleCount(), 16) << "the space has no quad";
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/font.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/utf8.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Utf8Test, DecodesEveryTurkishLetterAndReplacesBrokenBytes) {
+    const std::u32string letters = decodeUtf8("çÇğĞıIiİöÖşŞüÜ");
+    EXPECT_EQ(letters.size(), 14u);
+    EXPECT_EQ(letters[4], U'ı');
+    EXPECT_EQ(letters[7], U'İ');
+    EXPECT_EQ(encodeUtf8(letters), "çÇğĞıIiİöÖşŞüÜ");
+    EXPECT_EQ(decodeUtf8("a\xC4"), (std::u32string{U'a', U'\uFFFD'}));
+    EXPECT_EQ(decodeUtf8("\xE2\x28\xA1"), (std::u32string{U'\uFFFD', U'(', U'\uFFFD'}));
+    EXPECT_EQ(decodeUtf8("\xC0\xAF"), (std::u32string{U'\uFFFD', U'\uFFFD'})) << "overlong form";
+    EXPECT_EQ(codePointCount("Şırnak"), 6u);
+}
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font = Font::defaultFont();
+        if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    std::shared_ptr<Font> font;
+};
+
+TEST_F(TextLayoutTest, FontHoldsEveryTurkishLetter) {
+    for (char32_t c : decodeUtf8("çÇğĞıIiİöÖşŞüÜâÂ")) EXPECT_TRUE(font->hasGlyph(c)) << static_cast<unsigned>(c);
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndAligns) {
+    TextLayoutSettings s;
+    s.fontSize = 20;
+    const float oneWord = measureTextWidth(*font, U"Ağrı,", 20);
+    s.box = {0, 0, oneWord * 1.5f, 200};
+    s.alignment = TextAnchor::UpperLeft;
+    const auto text = decodeUtf8("Ağrı, Iğdır, Şırnak");
+    const TextLayout wrapped = layoutText(*font, text, s);
+    EXPECT_EQ(wrapped.lineCount, 3);
+    EXPECT_LE(wrapped.width, s.box.width + 0.01f);
+    EXPECT_NEAR(wrapped.height, 3 * font->lineHeight(20), 0.01f);
+    // Every glyph stays inside the box horizontally, below its top.
+    for (const auto& q : wrapped.quads) {
+        EXPECT_GE(q.min.x, -1.0f);
+        EXPECT_LE(q.max.x, s.box.width + 1.0f);
+        EXPECT_LE(q.max.y, 200.0f);
+    }
+
+    s.wrap = false;
+    s.box = {0, 0, 1000, 100};
+    s.alignment = TextAnchor::MiddleRight;
+    const TextLayout right = layoutText(*font, decodeUtf8("İL SINIRI"), s);
+    EXPECT_EQ(right.lineCount, 1);
+    float rightmost = 0;
+    for (const auto& q : right.quads) rightmost = std::max(rightmost, q.max.x);
+    EXPECT_NEAR(rightmost, 1000.0f, 3.0f);
+
+    s.box = {0, 0, 10, 100};
+    EXPECT_EQ(layoutText(*font, decodeUtf8("a\nb\nc"), s).lineCount, 3) << "explicit breaks without wrapping";
+}
+
+TEST_F(TextLayoutTest, GlyphsRasteriseOnceIntoTheAtlas) {
+    const Glyph& first = font->glyph(U'Ş', 32);
+    EXPECT_GT(first.width, 0);
+    EXPECT_GT(first.advance, 0.0f);
+    EXPECT_EQ(&font->glyph(U'Ş', 32), &first);
+    const auto& px = font->atlas()->pixels();
+    const int x = static_cast<int>(first.uvMin.x * font->atlas()->width());
+    const int y = static_cast<int>(first.uvMin.y * font->atlas()->height());
+    int covered = 0;
+    for (int row = 0; row < first.height; ++row) {
+        for (int col = 0; col < first.width; ++col) {
+            covered += px[(static_cast<size_t>(y + row) * font->atlas()->width() + x + col) * 4 + 3] > 128;
+        }
+    }
+    EXPECT_GT(covered, first.width * first.height / 8);
+}
+
+}  // namespace
