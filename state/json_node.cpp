@@ -103,19 +103,39 @@ void JsonNode::setNumber(float value) {
 
 void JsonNode::assignScalar(const JsonNode& scalar) {
     const JsonValue* from = scalar.target();
-    auto to = materialize(JsonType::Null);
-    if (!to) {
-        value_ = std::make_shared<JsonValue>();
-        to = value_;
-    }
-    if (to.get() == from) return;
+    const auto to = writable(JsonType::Null);
+    if (!to || to.get() == from) return;
     to->reset(from->type);
     to->boolean = from->boolean;
     to->number = from->number;
     to->text = from->text;
 }
 
+namespace {
+
+bool contains(const JsonValue& tree, const JsonValue* wanted) {
+    for (const auto& item : tree.items) {
+        if (item.get() == wanted) return true;
+        if (!item->items.empty() && contains(*item, wanted)) return true;
+    }
+    return false;
+}
+
+// Hanging a tree inside itself would make it endless (and its text form never end): refused.
+bool placesInsideItself(const JsonValue* container, const JsonValue* value) {
+    if (!container || !value || (value != container && value->items.empty())) return false;
+    if (value == container || contains(*value, container)) {
+        engine::Log::warning("json: a node cannot be placed inside itself; the write was dropped");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void JsonNode::bindInTree(std::shared_ptr<JsonValue> value) {
+    const JsonValue* container = parent_ ? parent_.get() : (pending_ ? pending_->parent.target() : nullptr);
+    if (placesInsideItself(container, value.get())) return;
     if (const auto* held = slot()) {
         if (parent_) {
             for (auto& item : parent_->items) {
@@ -135,7 +155,7 @@ void JsonNode::bindInTree(std::shared_ptr<JsonValue> value) {
         auto parent = pending_->parent.materialize(pending_->append ? JsonType::Array : JsonType::Object);
         if (parent && parent->type == JsonType::Object && !pending_->append) {
             parent->setMember(pending_->key, value);
-        } else if (parent && parent->type == JsonType::Array) {
+        } else if (parent && parent->type == JsonType::Array && pending_->append) {
             parent->items.push_back(value);
         } else {
             engine::Log::warning("json: a member written into a value that is not an object was dropped");
@@ -168,7 +188,7 @@ std::shared_ptr<JsonValue> JsonNode::materialize(JsonType containerType) {
             auto created = std::make_shared<JsonValue>();
             if (parent && parent->type == JsonType::Object && !pending_->append) {
                 parent->setMember(pending_->key, created);
-            } else if (parent && parent->type == JsonType::Array) {
+            } else if (parent && parent->type == JsonType::Array && pending_->append) {
                 parent->items.push_back(created);
             } else {
                 engine::Log::warning("json: a member written into a value that is not an object was dropped");
@@ -182,6 +202,13 @@ std::shared_ptr<JsonValue> JsonNode::materialize(JsonType containerType) {
         (containerType == JsonType::Object || containerType == JsonType::Array)) {
         value_->type = containerType;
     }
+    return value_;
+}
+
+std::shared_ptr<JsonValue> JsonNode::writable(JsonType containerType) {
+    if (auto v = materialize(containerType)) return v;
+    if (pending_) return nullptr;  // the write was dropped, and said so
+    value_ = std::make_shared<JsonValue>(containerType);
     return value_;
 }
 
@@ -287,13 +314,11 @@ std::vector<std::string> JsonNode::keys() const {
 }
 
 void JsonNode::add(const JsonNode& value) {
-    auto v = materialize(JsonType::Array);
-    if (!v) {
-        value_ = std::make_shared<JsonValue>(JsonType::Array);
-        v = value_;
-    }
+    const auto v = writable(JsonType::Array);
+    if (!v) return;
     const auto* source = value.slot();
     auto item = source ? *source : std::make_shared<JsonValue>();
+    if (placesInsideItself(v.get(), item.get())) return;
     if (v->type == JsonType::Array) {
         v->items.push_back(std::move(item));
     } else {
@@ -302,32 +327,30 @@ void JsonNode::add(const JsonNode& value) {
 }
 
 void JsonNode::add(std::string_view key, const JsonNode& value) {
-    auto v = materialize(JsonType::Object);
-    if (!v) {
-        value_ = std::make_shared<JsonValue>(JsonType::Object);
-        v = value_;
-    }
+    const auto v = writable(JsonType::Object);
+    if (!v) return;
     if (v->type != JsonType::Object) {
         engine::Log::warning("json: a member added to a value that is not an object was dropped");
         return;
     }
     const auto* source = value.slot();
-    v->setMember(key, source ? *source : std::make_shared<JsonValue>());
+    auto item = source ? *source : std::make_shared<JsonValue>();
+    if (placesInsideItself(v.get(), item.get())) return;
+    v->setMember(key, std::move(item));
 }
 
 void JsonNode::Insert(int position, const JsonNode& value) {
-    auto v = materialize(JsonType::Array);
-    if (!v) {
-        value_ = std::make_shared<JsonValue>(JsonType::Array);
-        v = value_;
-    }
+    const auto v = writable(JsonType::Array);
+    if (!v) return;
     if (v->type != JsonType::Array) {
         engine::Log::warning("json: an element inserted into a value that is not an array was dropped");
         return;
     }
     const auto* source = value.slot();
+    auto item = source ? *source : std::make_shared<JsonValue>();
+    if (placesInsideItself(v.get(), item.get())) return;
     position = std::clamp(position, 0, static_cast<int>(v->items.size()));
-    v->insertItem(position, source ? *source : std::make_shared<JsonValue>());
+    v->insertItem(position, std::move(item));
 }
 
 JsonNode JsonNode::remove(std::string_view key) {

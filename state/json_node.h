@@ -191,6 +191,9 @@ private:
     // Makes a missing member real (creating missing parents as objects) and returns its
     // value; a null value becomes `containerType` when that is Object or Array.
     std::shared_ptr<JsonValue> materialize(JsonType containerType);
+    // As `materialize`, but an unbound handle gets a fresh value of its own; null when the
+    // write cannot happen.
+    std::shared_ptr<JsonValue> writable(JsonType containerType);
     void assignScalar(const JsonNode& scalar);
     // Replaces whatever this handle reaches by `value` in its container.
     void bindInTree(std::shared_ptr<JsonValue> value);

@@ -37,10 +37,8 @@ JsonNode JsonNode::SetGetField(std::string_view key) { return SetGetField(key, J
 
 JsonNode JsonNode::SetGetField(std::string_view key, const JsonNode& fallback) {
     if (!HasField(key)) {
-        if (!materialize(JsonType::Object)) {
-            value_ = std::make_shared<JsonValue>(JsonType::Object);
-        }
-        if (type() != JsonType::Object) return {};
+        const auto v = writable(JsonType::Object);
+        if (!v || v->type != JsonType::Object) return {};
         add(key, fallback);
     }
     return (*this)[key];

@@ -123,6 +123,19 @@ TEST(JsonReference, AssigningANodeSharesIt) {
     EXPECT_EQ(copy["parties"]["x"].i(), 2);
 }
 
+TEST(JsonReference, ANodeIsNeverPlacedInsideItself) {
+    JsonNode doc = parsed(R"({"a":{"b":[1]}})");
+    JsonNode inner = doc["a"]["b"];
+    doc["a"]["b"]["x"] = 1;  // an array has no members: dropped
+    doc["a"]["self"] = doc;
+    doc["a"].add("again", doc["a"]);
+    inner.add(doc);
+    inner.Insert(0, doc["a"]);
+    doc.add("fresh", JsonNode::object());
+    doc["fresh"]["copy"] = doc.deepCopy();  // a copy is a different tree
+    EXPECT_EQ(doc.dump(), R"({"a":{"b":[1]},"fresh":{"copy":{"a":{"b":[1]},"fresh":{}}}})");
+}
+
 TEST(JsonAccessTest, PositionalAccessRemovalAndIteration) {
     JsonNode doc = parsed(R"({"a":1,"b":2,"c":3})");
     EXPECT_EQ(doc[1].i(), 2);
