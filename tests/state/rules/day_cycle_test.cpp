@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ads_manager.h"
 #include "core/analytics_utils.h"
 #include "core/secured_player_prefs.h"
 #include "election/election_day.h"
@@ -218,11 +217,6 @@ TEST_F(DayCycleTest, SummaryDialogListsTheLinesAndClosesAfterTheInterstitial) {
         engine::GameObject* list = engine::GameObject::create("contents", panel);
         engine::GameObject::create("daySummaryItemTemplate", list)->addComponent<PlainText>();
     });
-    int interstitials = 0;
-    AdsManager::setInterstitialHandler([&](AdsManager::Done done) {
-        ++interstitials;
-        done();
-    });
     Calendar::addToSummary("first");
     int closed = 0;
     DaySummaryDialog* dialog = DaySummaryDialog::show([&] { ++closed; });
@@ -232,13 +226,12 @@ TEST_F(DayCycleTest, SummaryDialogListsTheLinesAndClosesAfterTheInterstitial) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], "- first");
 
+    // Without advertising the interstitial request completes at once; the panel shrinks first.
     dialog->onCloseClick();
-    EXPECT_EQ(interstitials, 1);
-    EXPECT_EQ(closed, 0);  // the panel shrinks first
+    EXPECT_EQ(closed, 0);
     engine::FrameLoop::runFrames(40);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(engine::GameObject::find("Canvas/DaySummaryDialog"), nullptr);
-    AdsManager::setInterstitialHandler(nullptr);
 }
 
 TEST_F(DayCycleTest, CalendarWidgetShowsDaysYearAndLawBadge) {
