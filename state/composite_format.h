@@ -9,13 +9,17 @@
 
 namespace vorn {
 
-// One argument of a language text: an integer, a float, a double or a text.
+// One argument of a language text: an integer, a float, a double or a text (a boolean
+// shows as "True" or "False").
 class FormatArg {
 public:
     FormatArg(int value) : value_(static_cast<long long>(value)) {}
     FormatArg(long value) : value_(static_cast<long long>(value)) {}
     FormatArg(long long value) : value_(value) {}
     FormatArg(unsigned value) : value_(static_cast<long long>(value)) {}
+    FormatArg(unsigned long value) : value_(static_cast<long long>(value)) {}
+    FormatArg(unsigned long long value) : value_(static_cast<long long>(value)) {}
+    FormatArg(bool value) : value_(std::string(value ? "True" : "False")) {}
     FormatArg(float value) : value_(value) {}
     FormatArg(double value) : value_(value) {}
     FormatArg(const char* value) : value_(std::string(value)) {}

@@ -40,6 +40,7 @@ TEST(CompositeFormat, FillsPlaceholdersInTheInvariantCulture) {
         {"{1}{0}{1}", {"a", "b"}, "bab"},
         {"{0:F2}", {"text ignores formats"}, "text ignores formats"},
         {"no placeholders", {}, "no placeholders"},
+        {"{0} of {1}, {2}", {std::size_t{3}, 81L, true}, "3 of 81, True"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
