@@ -61,6 +61,11 @@ private:
         return true;
     }
     bool open(JsonType type) {
+        // Deeper trees could exhaust the stack of the recursive writer and copier.
+        if (stack_.size() >= kMaxDepth) {
+            errorMessage_ = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
+        }
         auto v = std::make_shared<JsonValue>(type);
         JsonValue* raw = v.get();
         put(std::move(v));
@@ -72,6 +77,7 @@ private:
         return true;
     }
 
+    static constexpr std::size_t kMaxDepth = 512;
     std::vector<JsonValue*> stack_;
     std::string key_;
 };

@@ -56,6 +56,11 @@ TEST(JsonText, ParseFailuresSayWhatAndWhere) {
         EXPECT_EQ(result.error.line, c.line);
         EXPECT_GE(result.error.column, 1);
     }
+    const auto deep = JsonNode::parse(std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_FALSE(deep);
+    EXPECT_NE(deep.error.message.find("nested deeper"), std::string::npos);
+    EXPECT_TRUE(JsonNode::parse(std::string(500, '[') + std::string(500, ']')));
+
     const auto broken = JsonNode::parse("{\"a\": 1,\n  \"b\": tru\n}");
     EXPECT_GE(broken.error.column, 8);  // at or just after the bad literal
     EXPECT_LE(broken.error.column, 11);
