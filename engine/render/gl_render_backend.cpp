@@ -15,21 +15,27 @@ const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: the model matrix, the normal matrix and the colour.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+    vColor = iColor;
+    gl_Position = uViewProj * iModel * vec4(aPos, 1.0);
 })";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uLit;
 uniform vec3 uLightDir;
@@ -37,7 +43,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * texture(uTexture, vUv);
+    vec4 c = vColor * texture(uTexture, vUv);
     if (uLit == 1) {
         float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
         c.rgb *= uAmbient + uLightColor * diffuse;
@@ -63,7 +69,7 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); })";
+void main() { fragColor = vUv.x < -0.5 ? vColor : vColor * texture(uTexture, vUv); })";
 
 GLuint compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
@@ -107,13 +113,43 @@ struct GlMesh {
     GLsizei indexCount = 0;
 };
 
+// One instance as the mesh shader reads it: 16 floats of model matrix, 9 of normal matrix, 4 of colour.
+constexpr int kInstanceFloats = 16 + 9 + 4;
+
+void appendInstance(std::vector<float>& out, const DrawItem& item) {
+    const Matrix4& m = item.model;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) out.push_back(m.m[c][r]);
+    }
+    // Upper 3x3 of the inverse, transposed, column by column.
+    const Matrix4 inv = m.inverse();
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) out.push_back(inv.m[r][c]);
+    }
+    out.insert(out.end(), {item.color.r, item.color.g, item.color.b, item.color.a});
+}
+
+void bindInstanceAttributes(GLuint instanceVbo) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    auto attribute = [&](GLuint location, GLint size, int offsetFloats) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(offsetFloats) * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (int c = 0; c < 4; ++c) attribute(3 + c, 4, c * 4);
+    for (int c = 0; c < 3; ++c) attribute(7 + c, 3, 16 + c * 3);
+    attribute(10, 4, 25);
+}
+
 struct GlTarget {
     GLuint fbo = 0, depth = 0;
     GpuId texture = 0;
     int width = 0, height = 0;
 };
 
-void uploadMesh(GlMesh& mesh, const MeshData& data) {
+void uploadMesh(GlMesh& mesh, const MeshData& data, GLuint instanceVbo) {
     std::vector<float> interleaved;
     interleaved.reserve(data.positions.size() * 8);
     for (size_t i = 0; i < data.positions.size(); ++i) {
@@ -135,6 +171,7 @@ void uploadMesh(GlMesh& mesh, const MeshData& data) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    bindInstanceAttributes(instanceVbo);
     glBindVertexArray(0);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
 }
@@ -149,8 +186,10 @@ struct GlRenderBackend::State {
     GLuint meshProgram = 0, overlayProgram = 0;
     GLuint white = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    GLuint instanceVbo = 0;
+    std::vector<float> instances;
     struct {
-        GLint model, viewProj, normalMatrix, color, texture, lit, lightDir, lightColor, ambient;
+        GLint viewProj, texture, lit, lightDir, lightColor, ambient;
     } mu{};
     GLint overlayScreen = -1, overlayTexture = -1;
 
@@ -173,8 +212,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create() {
     s.overlayProgram = link(kOverlayVertex, kOverlayFragment);
     if (!s.meshProgram || !s.overlayProgram) return nullptr;
     auto u = [&](const char* name) { return glGetUniformLocation(s.meshProgram, name); };
-    s.mu = {u("uModel"), u("uViewProj"), u("uNormalMatrix"), u("uColor"), u("uTexture"),
-            u("uLit"), u("uLightDir"), u("uLightColor"), u("uAmbient")};
+    s.mu = {u("uViewProj"), u("uTexture"), u("uLit"), u("uLightDir"), u("uLightColor"), u("uAmbient")};
+    glGenBuffers(1, &s.instanceVbo);
     s.overlayScreen = glGetUniformLocation(s.overlayProgram, "uScreen");
     s.overlayTexture = glGetUniformLocation(s.overlayProgram, "uTexture");
 
@@ -217,6 +256,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(1, &s_->overlayVao);
     glDeleteBuffers(1, &s_->overlayVbo);
     glDeleteBuffers(1, &s_->overlayIbo);
+    glDeleteBuffers(1, &s_->instanceVbo);
     glDeleteProgram(s_->meshProgram);
     glDeleteProgram(s_->overlayProgram);
 }
@@ -226,7 +266,7 @@ GpuId GlRenderBackend::createMesh(const MeshData& data) {
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ibo);
-    uploadMesh(mesh, data);
+    uploadMesh(mesh, data, s_->instanceVbo);
     const GpuId id = s_->next++;
     s_->meshes[id] = mesh;
     countMeshUpload();
@@ -236,7 +276,7 @@ GpuId GlRenderBackend::createMesh(const MeshData& data) {
 void GlRenderBackend::updateMesh(GpuId id, const MeshData& data) {
     auto it = s_->meshes.find(id);
     if (it == s_->meshes.end()) return;
-    uploadMesh(it->second, data);
+    uploadMesh(it->second, data, s_->instanceVbo);
     countMeshUpload();
 }
 
@@ -367,38 +407,41 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
         glUniform3f(s.mu.ambient, 1, 1, 1);
     }
 
-    GpuId boundMesh = 0;
-    GLuint boundTexture = ~0u;
-    auto draw = [&](const DrawItem& item) {
-        auto it = s.meshes.find(item.mesh);
+    // Items sharing mesh, texture and lighting draw as one instanced call.
+    auto drawRun = [&](const DrawItem* first, size_t count) {
+        auto it = s.meshes.find(first->mesh);
         if (it == s.meshes.end() || it->second.indexCount == 0) return;
-        if (item.mesh != boundMesh) {
-            glBindVertexArray(it->second.vao);
-            boundMesh = item.mesh;
-        }
-        const GLuint tex = s.textureOf(item.texture);
-        if (tex != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            boundTexture = tex;
-        }
-        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, &item.model.m[0][0]);
-        const Matrix4 inv = item.model.inverse();
-        // Upper 3x3 of the inverse, transposed.
-        const float normal[9] = {inv.m[0][0], inv.m[1][0], inv.m[2][0], inv.m[0][1], inv.m[1][1],
-                                 inv.m[2][1], inv.m[0][2], inv.m[1][2], inv.m[2][2]};
-        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, normal);
-        glUniform4f(s.mu.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform1i(s.mu.lit, item.lit ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        s.instances.clear();
+        for (size_t i = 0; i < count; ++i) appendInstance(s.instances, first[i]);
+        glBindVertexArray(it->second.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(float)), s.instances.data(),
+                     GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_2D, s.textureOf(first->texture));
+        glUniform1i(s.mu.lit, first->lit ? 1 : 0);
+        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
         ++stats_.drawCalls;
-        stats_.triangles += it->second.indexCount / 3;
+        stats_.triangles += it->second.indexCount / 3 * static_cast<int>(count);
+    };
+    auto drawAll = [&](const std::vector<DrawItem>& items, bool batch) {
+        for (size_t i = 0; i < items.size();) {
+            size_t j = i + 1;
+            while (batch && j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture &&
+                   items[j].lit == items[i].lit) {
+                ++j;
+            }
+            drawRun(&items[i], j - i);
+            i = j;
+        }
     };
     glDisable(GL_BLEND);
-    for (const auto& item : pass.opaque) draw(item);
+    drawAll(pass.opaque, true);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& item : pass.transparent) draw(item);
+    // Blended items keep their back-to-front order, one call each.
+    drawAll(pass.transparent, false);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

@@ -60,6 +60,9 @@ struct OverlayBatch {
 };
 
 struct OverlayList {
+    // The uv of a quad drawn without a texture: the backend draws its plain colour.
+    static constexpr Vector2 kUntextured{-1.0f, -1.0f};
+
     std::vector<OverlayVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<OverlayBatch> batches;

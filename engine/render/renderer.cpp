@@ -65,9 +65,12 @@ void addItems(CameraPass& pass, const Camera& camera, const std::vector<MeshRend
         item.viewDepth = view.multiplyPoint(t->transform().position()).z;
         pass.transparent.push_back(item);
     }
-    // Same mesh next to each other, so the backend rebinds less.
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    // Same mesh, texture and lighting next to each other: the backend draws each run at once.
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.lit < b.lit;
+    });
     std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
 }
