@@ -46,6 +46,13 @@ void CloudSaveService::later(std::function<void()> work) {
     });
 }
 
+void CloudSaveService::laterInThisSignIn(std::function<void()> work) {
+    // A sign-in or sign-out made since supersedes what this one would report.
+    later([this, generation = generation_, work = std::move(work)] {
+        if (generation == generation_) work();
+    });
+}
+
 void CloudSaveService::initialize(bool cloudSaving, bool autoSignIn, bool autoCloudLoad) {
     cloudSaving_ = cloudSaving;
     later([this] { initializeComplete.emit(); });
@@ -58,10 +65,10 @@ void CloudSaveService::signIn(bool autoCloudLoad) {
     variables_.clear();
     if (signedIn_) {
         engine::Log::info("games sign-in: " + options_.identity->playerId);
-        later([this] { signedInChanged.emit(true); });
+        laterInThisSignIn([this] { signedInChanged.emit(true); });
     } else {
         engine::Log::warning("games sign-in failed: this install has no games identity");
-        later([this] { signInFailed.emit(); });
+        laterInThisSignIn([this] { signInFailed.emit(); });
     }
     if (autoCloudLoad) loadFromCloud();
 }
@@ -70,7 +77,7 @@ void CloudSaveService::signOut() {
     ++generation_;
     signedIn_ = false;
     variables_.clear();
-    later([this] { signedInChanged.emit(false); });
+    laterInThisSignIn([this] { signedInChanged.emit(false); });
 }
 
 std::string CloudSaveService::playerId() const { return signedIn_ ? options_.identity->playerId : std::string(); }

@@ -5,7 +5,9 @@
 //
 // Every notification arrives on the main thread, never inside the call that caused it, and
 // each start (initialise, sign in) reports its outcome even when the backend cannot be
-// reached, so a caller waiting for the notifications never waits for ever.
+// reached, so a caller waiting for the notifications never waits for ever. A sign-in or
+// sign-out drops the sign-in notifications still on their way from the one before, and an
+// earlier load then reports failure: what arrives is always about the current player.
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,6 +73,7 @@ public:
 
 private:
     void later(std::function<void()> work);
+    void laterInThisSignIn(std::function<void()> work);
     void finishLoad(const std::string& player, int generation, std::optional<std::map<std::string, std::string>> loaded);
 
     Options options_;

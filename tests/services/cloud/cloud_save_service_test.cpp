@@ -124,10 +124,26 @@ TEST_F(CloudSaveServiceTest, ASignOutDuringTheLoadReportsItFailedAndKeepsNothing
     service.signIn(true);
     service.signOut();
     ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.has("loadFailed"); }));
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"signedIn", "signedOut", "loadFailed"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"signedOut", "loadFailed"}));
     EXPECT_FALSE(service.isSignedIn());
     EXPECT_EQ(service.playerId(), "");
     EXPECT_EQ(service.getString("cloud_save_slot_0"), "");
+}
+
+// The main menu signs out and at once starts again, which signs in: the listener of the new
+// start must hear only the new sign-in.
+TEST_F(CloudSaveServiceTest, ASignInRightAfterASignOutReportsOnlyTheSignIn) {
+    CloudSaveService service(options("p-5"));
+    Recorder recorder(service);
+    service.initialize(true, true, true);
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.events.size() == 3; }));
+    recorder.events.clear();
+    service.signOut();
+    service.signIn(true);
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.events.size() == 2; }));
+    int drains = 0;
+    cloudtest::pumpUntil([&] { return ++drains > 20; });  // nothing more may come
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"signedIn", "loaded"}));
 }
 
 }  // namespace
