@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world.h"
 
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -35,6 +36,13 @@ WorldPose colliderPose(const Collider& collider) {
     const Transform& t = collider.gameObject().transform();
     const Quaternion rotation = t.rotation();
     return {t.position() + rotation * Vector3::scale(collider.center(), t.lossyScale()), rotation};
+}
+
+bool boundsOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+    btVector3 minA, maxA, minB, maxB;
+    a->getCollisionShape()->getAabb(a->getWorldTransform(), minA, maxA);
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), minB, maxB);
+    return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
 }
 
 bool samePose(Vector3 p, Quaternion q, Vector3 lastP, Quaternion lastQ) {
@@ -205,11 +213,19 @@ void PhysicsWorld::makeStandalone(Collider& collider, ColliderState& state) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    // A trigger riding on a body moves and must meet static colliders; others are fixed.
+    // A trigger riding on a body moves and meets everything; fixed pieces never meet each
+    // other, and fixed geometry is not met by bodies that code moves (only dynamic bodies
+    // bump into walls), while fixed triggers still notice them.
     const bool moving = collider.isTrigger() && state.reportBody;
-    const int group = moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
-    const int mask = moving ? btBroadphaseProxy::AllFilter
-                            : (btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    int group = btBroadphaseProxy::DefaultFilter;
+    int mask = btBroadphaseProxy::AllFilter;
+    if (!moving && collider.isTrigger()) {
+        group = btBroadphaseProxy::SensorTrigger;
+        mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::SensorTrigger;
+    } else if (!moving) {
+        group = btBroadphaseProxy::StaticFilter;
+        mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter;
+    }
     world_->addCollisionObject(object.get(), group, mask);
     state.standalone = std::move(object);
     state.lastPosition = p.position;
@@ -291,7 +307,12 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb, BodyState& state) {
     }
     if (!rb.useGravity_) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (rb.freezeRotation_) body.setAngularFactor(0.0f);
-    world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (dynamic) {
+        world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    } else {
+        world_->addRigidBody(&body, btBroadphaseProxy::KinematicFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
     if (!rb.useGravity_) body.setGravity(btVector3(0, 0, 0));
     if (dynamic) {
         body.setLinearVelocity(toBt(velocity));
@@ -436,6 +457,9 @@ void PhysicsWorld::collectTouches(std::map<PairKey, Touch>& touches) {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        // A trigger lets a body pass through, and Bullet keeps the points of the way in until
+        // the pair is dropped: bounds that no longer overlap end the touch.
+        if (!boundsOverlap(manifold->getBody0(), manifold->getBody1())) continue;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > kTouchSlop) continue;

@@ -1,8 +1,8 @@
 #pragma once
 // A moving body. Dynamic bodies are moved by the simulation (gravity, velocity, forces,
 // contacts) and write their pose back to the object after each step; kinematic bodies are
-// moved by code (`movePose`, or by setting the object's transform) and push dynamic bodies
-// out of their way. The body's shape is made of every non-trigger collider on its object
+// moved by code (`movePose`, or by setting the object's transform), push dynamic bodies
+// out of their way and meet other bodies and triggers, but not static colliders. The body's shape is made of every non-trigger collider on its object
 // and on its children that has no nearer body of its own.
 #include "engine/core/component.h"
 #include "engine/core/quaternion.h"
@@ -37,7 +37,8 @@ public:
     void addForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void addTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
-    // Kinematic bodies: reach this pose at the next step, sweeping what lies between.
+    // Reaches this pose at the next step: a kinematic body sweeps what lies between, a dynamic
+    // one is put there and its contacts push it out again.
     void movePose(Vector3 position, Quaternion rotation);
     void movePosition(Vector3 position);
     // Jumps to the pose at once, without touching anything on the way; velocity is kept.

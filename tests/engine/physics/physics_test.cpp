@@ -148,7 +148,9 @@ TEST_F(PhysicsTest, ContactNamesWhichPartColliderOfTheBodyWasHit) {
     std::vector<std::string> busLog;
     std::vector<std::string> barrierLog;
     GameObject* bus = GameObject::create("Bus");
-    bus->addComponent<Rigidbody>(BodyType::Kinematic);
+    auto* busBody = bus->addComponent<Rigidbody>(BodyType::Dynamic, 5.0f);
+    busBody->setUseGravity(false);
+    busBody->setFreezeRotation(true);
     bus->addComponent<ContactLog>(&busLog);
     struct Part {
         const char* name;
@@ -231,6 +233,29 @@ TEST_F(PhysicsTest, KinematicBodiesOfSeveralPartsNameThePartsThatMet) {
         ASSERT_EQ(carLog.size(), 1u) << c.busPart;
         EXPECT_EQ(carLog[0], std::string("begin:") + c.carPart + ":" + c.busPart + ":Untagged");
     }
+}
+
+// Bodies moved by code meet bodies and triggers, not the fixed scenery: walls stop only what
+// the simulation moves.
+TEST_F(PhysicsTest, KinematicBodiesPassFixedCollidersButNotTriggers) {
+    std::vector<std::string> log;
+    GameObject* wall = GameObject::create("Wall");
+    wall->transform().setPosition({0, 0, 3});
+    wall->addComponent<BoxCollider>(Vector3{6, 3, 1});
+    GameObject* zone = GameObject::create("Zone");
+    zone->setTag("RoadGround");
+    zone->transform().setPosition({0, 0, 6});
+    zone->addComponent<BoxCollider>(Vector3{6, 3, 1})->setTrigger(true);
+    GameObject* car = GameObject::create("Car");
+    car->addComponent<Rigidbody>(BodyType::Kinematic);
+    car->addComponent<BoxCollider>(Vector3{1, 1, 1});
+    car->addComponent<ContactLog>(&log);
+    for (int i = 0; i < 80; ++i) {
+        car->getComponent<Rigidbody>()->movePosition(car->transform().position() + Vector3{0, 0, 0.1f});
+        engine::Physics::step(engine::Time::fixedDeltaTime());
+    }
+    EXPECT_NEAR(car->transform().position().z, 8.0f, 1e-3f) << "through the wall";
+    EXPECT_EQ(log, (std::vector<std::string>{"enter:Car:Zone:RoadGround", "exit:Car:Zone:RoadGround"}));
 }
 
 TEST_F(PhysicsTest, HandlerMayDestroyWhatItTouchedAndTheBodyLeavesTheWorld) {
