@@ -7,11 +7,11 @@
 // a missing member gives the empty reference; it reads as 0, "" and false, and writing to it
 // creates the member (and any missing objects on its way) in the tree it came from.
 //
-// Assignment: `doc["a"] = 5` or `doc["a"] = otherNode` writes into the tree (the latter shares
-// otherNode, as the rules do when they build a list and hang it in); assigning to a named
-// handle (`JsonNode n = ...; n = other;`) only re-points the handle.
+// Assignment: `doc["a"] = 5` or `doc["a"] = otherNode` writes into the tree. A scalar is
+// written into the member in place; an object or array is hung in shared, so filling it
+// afterwards through `otherNode` fills the document too. Assigning to a named handle
+// (`JsonNode n = ...; n = other;`) only re-points the handle; `n.set(value)` writes.
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
