@@ -17,6 +17,10 @@ public:
     // Shows the translation of the node's "info" text; a node without "info" shows nothing.
     static InfoDialog* show(const JsonNode& _json);
     static InfoDialog* show(std::string_view _message, const LangArgs& args = {});
+    // A key written in the code is a key, not a content node.
+    static InfoDialog* show(const char* _message, const LangArgs& args = {}) {
+        return show(std::string_view(_message), args);
+    }
 
     engine::Handle<engine::CanvasGroup> group;
     engine::Handle<engine::RectTransform> insideBgr;
