@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -82,6 +83,42 @@ TEST_F(PhysicsTest, BallDroppedUnderGravityComesToRestOnThePlane) {
     auto* body = b->getComponent<Rigidbody>();
     EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
     EXPECT_LT(body->velocity().length(), 0.05f);
+}
+
+// Each kind of collider rests where its shape says, on a box floor and on a triangle floor.
+TEST_F(PhysicsTest, EveryShapeRestsAtItsOwnHeight) {
+    struct Case {
+        const char* shape;
+        float restHeight;
+    };
+    const std::vector<Vector3> cube = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                       {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                       {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
+    for (bool meshFloor : {false, true}) {
+        for (const Case& c : {Case{"sphere", 0.5f}, Case{"box", 1.0f}, Case{"capsule", 1.0f}, Case{"hull", 0.5f}}) {
+            SCOPED_TRACE(std::string(c.shape) + (meshFloor ? " on triangles" : " on a box"));
+            engine::World::reset();
+            if (meshFloor) {
+                GameObject* floor = GameObject::create("Floor");
+                floor->addComponent<engine::MeshCollider>(
+                    std::vector<Vector3>{{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
+                    std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+            } else {
+                ground();
+            }
+            GameObject* body = GameObject::create(c.shape);
+            body->transform().setPosition({0, 3, 0});
+            const std::string shape = c.shape;
+            if (shape == "sphere") body->addComponent<SphereCollider>(0.5f);
+            if (shape == "box") body->addComponent<BoxCollider>(Vector3{1, 2, 1});
+            if (shape == "capsule") body->addComponent<engine::CapsuleCollider>(0.3f, 2.0f);
+            if (shape == "hull") body->addComponent<engine::MeshCollider>(cube, std::vector<std::uint32_t>{0, 1, 2});
+            auto* rb = body->addComponent<Rigidbody>();
+            rb->setFreezeRotation(true);
+            engine::FrameLoop::runFrames(240);
+            EXPECT_NEAR(body->transform().position().y, c.restHeight, 0.06f);
+        }
+    }
 }
 
 TEST_F(PhysicsTest, NothingMovesWhileTheTimeScaleIsZero) {
