@@ -32,6 +32,21 @@ float Text::preferredHeight(float width) const {
     return layoutText(*f, decodeUtf8(text_), s).height;
 }
 
+const TextLayout& Text::cachedLayout(Font& font, const TextLayoutSettings& s) const {
+    const TextLayoutSettings& c = cache_.settings;
+    const bool same = cache_.valid && cache_.font == &font && cache_.text == text_ && c.fontSize == s.fontSize &&
+                      c.pixelsPerUnit == s.pixelsPerUnit && c.box == s.box && c.alignment == s.alignment &&
+                      c.wrap == s.wrap && c.lineSpacing == s.lineSpacing;
+    if (!same) {
+        cache_.layout = layoutText(font, decodeUtf8(text_), s);
+        cache_.text = text_;
+        cache_.font = &font;
+        cache_.settings = s;
+        cache_.valid = true;
+    }
+    return cache_.layout;
+}
+
 void Text::populate(const UiDrawContext& context, Color color) const {
     Font* f = resolvedFont();
     const RectTransform* rt = rectTransform();
@@ -43,7 +58,7 @@ void Text::populate(const UiDrawContext& context, Color color) const {
     s.alignment = alignment;
     s.wrap = wrap;
     s.lineSpacing = lineSpacing;
-    const TextLayout layout = layoutText(*f, decodeUtf8(text_), s);
+    const TextLayout& layout = cachedLayout(*f, s);
     const GpuId atlas = f->atlas()->gpuId();
     for (const auto& q : layout.quads) {
         // Atlas rows run from the top: the quad's top edge takes uvMin.y.

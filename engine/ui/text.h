@@ -43,7 +43,18 @@ protected:
     void populate(const UiDrawContext& context, Color color) const override;
 
 private:
+    // The layout of the last draw, reused while nothing that shapes it changes.
+    struct LayoutCache {
+        std::string text;
+        const Font* font = nullptr;
+        TextLayoutSettings settings;
+        TextLayout layout;
+        bool valid = false;
+    };
+    const TextLayout& cachedLayout(Font& font, const TextLayoutSettings& settings) const;
+
     std::string text_;
+    mutable LayoutCache cache_;
 };
 
 }  // namespace engine
