@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "engine/platform/settings.h"
 
 namespace services {
 
-AdStandInSettings AdStandInSettings::current() {
+AdStandInSettings AdStandInSettings::current(std::string_view network) {
     const engine::Settings& settings = engine::Settings::current();
     AdStandInSettings s;
     s.enabled = settings.getBool("ads.standIns", s.enabled);
-    s.fillRate = std::clamp(settings.getFloat("ads.fillRate", s.fillRate), 0.0f, 1.0f);
+    s.fillRate = settings.getFloat("ads.fillRate", s.fillRate);
+    if (!network.empty()) s.fillRate = settings.getFloat("ads." + std::string(network) + ".fillRate", s.fillRate);
+    s.fillRate = std::clamp(s.fillRate, 0.0f, 1.0f);
     s.initSeconds = std::max(0.0f, settings.getFloat("ads.initSeconds", s.initSeconds));
     s.loadSeconds = std::max(0.0f, settings.getFloat("ads.loadSeconds", s.loadSeconds));
     s.interstitialSeconds = std::max(0.0f, settings.getFloat("ads.interstitialSeconds", s.interstitialSeconds));

@@ -57,7 +57,7 @@ void MobileAds::initialize(std::function<void()> onReady) {
     if (onReady) state.waiting.push_back(std::move(onReady));
     if (state.initializing) return;
     state.initializing = true;
-    AdDelivery::after(AdStandInSettings::current().initSeconds, [] {
+    AdDelivery::after(AdStandInSettings::current(kNetwork).initSeconds, [] {
         SdkState& s = sdk();
         if (!s.initializing) return;
         s.initializing = false;
@@ -76,7 +76,7 @@ void Advert::load() {
         engine::Log::warning("kestrel: " + unitId_ + " is on screen; load ignored");
         return;
     }
-    const AdStandInSettings settings = AdStandInSettings::current();
+    const AdStandInSettings settings = AdStandInSettings::current(kNetwork);
     state_ = State::Loading;
     const int generation = ++loadGeneration_;
     std::string reason;
@@ -113,7 +113,7 @@ bool InterstitialAd::show() {
     }
     std::shared_ptr<InterstitialAd> keep = shared_from_this();
     AdOverlay* overlay = AdOverlay::open(
-        kNetwork, AdFormat::Interstitial, AdStandInSettings::current().interstitialSeconds, nullptr,
+        kNetwork, AdFormat::Interstitial, AdStandInSettings::current(kNetwork).interstitialSeconds, nullptr,
         // The overlay keeps the advert alive until it has been told how the showing ended.
         [keep](AdOverlayEnd end) {
             keep->state_ = State::Used;
@@ -150,7 +150,7 @@ void RewardedAd::show() {
     };
     if (!isLoaded()) return fail("not loaded");
     AdOverlay* overlay = AdOverlay::open(
-        kNetwork, AdFormat::Rewarded, AdStandInSettings::current().rewardedSeconds,
+        kNetwork, AdFormat::Rewarded, AdStandInSettings::current(kNetwork).rewardedSeconds,
         [keep] {
             deliverKept(keep, [](RewardedAd& ad) {
                 if (ad.onEarnedReward) ad.onEarnedReward();

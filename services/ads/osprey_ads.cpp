@@ -67,7 +67,7 @@ void load(const std::string& id) {
     SdkState& state = sdk();
     auto it = state.placements.find(id);
     if (it == state.placements.end() || it->second.loading || it->second.ready || !state.initialized) return;
-    const AdStandInSettings settings = AdStandInSettings::current();
+    const AdStandInSettings settings = AdStandInSettings::current(kNetwork);
     it->second.loading = true;
     const bool filled = settings.drawFill();
     const int generation = state.generation;
@@ -107,7 +107,7 @@ void Ads::initialize(std::string_view appId, std::vector<Placement> placements) 
     state.appId = std::string(appId);
     for (auto& placement : placements) state.placements[placement.id].format = placement.format;
     const int generation = state.generation;
-    AdDelivery::after(AdStandInSettings::current().initSeconds, [generation] {
+    AdDelivery::after(AdStandInSettings::current(kNetwork).initSeconds, [generation] {
         SdkState& s = sdk();
         if (s.generation != generation) return;
         s.initializing = false;
@@ -138,8 +138,8 @@ void Ads::show(std::string_view placementId) {
         return;
     }
     const AdFormat format = it->second.format;
-    const float seconds = format == AdFormat::Rewarded ? AdStandInSettings::current().rewardedSeconds
-                                                       : AdStandInSettings::current().interstitialSeconds;
+    const float seconds = format == AdFormat::Rewarded ? AdStandInSettings::current(kNetwork).rewardedSeconds
+                                                       : AdStandInSettings::current(kNetwork).interstitialSeconds;
     const int generation = state.generation;
     AdOverlay* overlay = AdOverlay::open(kNetwork, format, seconds, nullptr, [generation, id](AdOverlayEnd end) {
         if (sdk().generation != generation) return;
