@@ -145,6 +145,9 @@ void Animator::advance(float seconds) {
     float after = before + dt;
     if (!state_->loop) after = std::min(after, state_->length);
     if (after > before) collectEvents(before, after, events);
+    if (applyRootMotion_ && after > before && state_->rootVelocity != Vector3{}) {
+        transform().translate(state_->rootVelocity * (after - before));
+    }
     stateTime_ = after;
     previousTime_ += dt;
     fadeTime_ += dt;

@@ -62,7 +62,7 @@ public:
 
     float speed() const { return speed_; }
     void setSpeed(float speed) { speed_ = speed; }
-    // The game decides what root motion means for its objects; the animator only keeps the flag.
+    // With root motion on, states that travel move the animator's object along its own axes.
     bool applyRootMotion() const { return applyRootMotion_; }
     void setApplyRootMotion(bool apply) { applyRootMotion_ = apply; }
 

@@ -49,6 +49,13 @@ void readStateFields(const Json& node, AnimatorState& state) {
     state.length = number(node, "length", state.length);
     if (!(state.length > 0.0f)) throw ParseError{"state \"" + state.name + "\" needs a length above 0"};
     if (node.contains("loop")) state.loop = node["loop"].is_boolean() && node["loop"].get<bool>();
+    if (const auto root = node.find("rootMotion"); root != node.end()) {
+        if (!root->is_array() || root->size() != 3 || !(*root)[0].is_number() || !(*root)[1].is_number() ||
+            !(*root)[2].is_number()) {
+            throw ParseError{"\"rootMotion\" of \"" + state.name + "\" is not three numbers"};
+        }
+        state.rootVelocity = {(*root)[0].get<float>(), (*root)[1].get<float>(), (*root)[2].get<float>()};
+    }
     if (const auto events = node.find("events"); events != node.end()) {
         state.events.clear();
         for (const auto& e : *events) {

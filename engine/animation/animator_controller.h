@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/animation/pose.h"
+#include "engine/core/vector.h"
 
 namespace engine {
 
@@ -40,6 +41,8 @@ struct AnimatorState {
     bool loop = false;
     std::vector<AnimationEventSpec> events;  // in time order
     std::vector<PoseKey> keys;               // in time order
+    // How far the character travels per second in this state, in its own axes (root motion).
+    Vector3 rootVelocity{};
 
     Pose poseAt(float time) const;
 };

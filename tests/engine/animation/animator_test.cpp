@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ constexpr const char* kFighter = R"({
   "parameters": {"go": "trigger", "guard": "bool", "mood": "int"},
   "states": {
     "Idle": {"length": 1, "loop": true},
-    "Attack": {"length": 1, "events": [{"time": 0.5, "name": "kick"}, {"time": 0.9, "name": "rearm"}],
+    "Attack": {"length": 1, "rootMotion": [0, 0, 2], "events": [{"time": 0.5, "name": "kick"}, {"time": 0.9, "name": "rearm"}],
                "keys": [{"t": 0, "rightLegForward": 0}, {"t": 0.5, "rightLegForward": 80}]},
     "Guard": {"length": 1, "loop": true, "pose": {"crouch": 1}},
     "Happy": {"length": 1, "loop": true}
@@ -86,6 +87,21 @@ TEST_F(AnimatorTest, EventFiresAtItsTimeOncePerPlayAndRearmsOnTheNext) {
     animator->setTrigger("go");
     engine::FrameLoop::runFrames(60);
     EXPECT_EQ(log->count("kick"), 2);
+}
+
+TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhenAsked) {
+    animator->setTrigger("go");
+    animator->advance(0.0f);
+    animator->advance(0.5f);
+    EXPECT_EQ(animator->transform().localPosition(), (engine::Vector3{0, 0, 0}));
+    animator->setApplyRootMotion(true);
+    animator->gameObject().transform().setLocalEulerAngles({0, 90, 0});
+    animator->advance(0.25f);
+    const engine::Vector3 moved = animator->transform().localPosition();
+    EXPECT_NEAR(moved.length(), 0.5f, 1e-4f);
+    EXPECT_NEAR(std::abs(moved.x), 0.5f, 1e-4f) << "along the object's own forward axis";
+    animator->advance(0.5f);  // the play ends at 1 s: no travel past it
+    EXPECT_NEAR(animator->transform().localPosition().length(), 1.0f, 1e-4f);
 }
 
 TEST_F(AnimatorTest, NothingPlaysWhileTheTimeScaleIsZero) {
