@@ -139,7 +139,7 @@ void EventSystem::process() {
     // Fingers gone without an end (a source reset) release their presses.
     for (auto& [id, p] : events().pointers) {
         if (id < 0 || !p.held) continue;
-        const bool present = std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; });
+        const bool present = std::any_of(touches.begin(), touches.end(), [fingerId = id](const Touch& t) { return t.fingerId == fingerId; });
         if (!present) pointerUp(id, p);
     }
     track(-1, Input::mousePosition(), Input::getMouseButtonDown(), Input::getMouseButton(), Input::getMouseButtonUp());
