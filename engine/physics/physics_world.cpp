@@ -377,7 +377,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
     const Vector3 dir = direction.normalized();
     if (dir == Vector3{} || !(maxDistance > 0.0f)) return std::nullopt;
     checkSceneGravity();
-    syncBeforeStep();
+    // Moves asked for this step wait for it; a query only sees where things are.
+    syncBeforeStep(false);
     world_->updateAabbs();
     const Vector3 end = origin + dir * maxDistance;
     FilteredRay ray([this](const btCollisionObject* o, int child) { return resolve(o, child); }, mask, hitTriggers);
@@ -406,11 +407,11 @@ Collider* PhysicsWorld::resolve(const btCollisionObject* object, int childIndex)
     return nullptr;
 }
 
-void PhysicsWorld::syncBeforeStep() {
+void PhysicsWorld::syncBeforeStep(bool applyMoves) {
     flush();
     for (auto& [rb, state] : bodies_) {
         Transform& t = rb->transform();
-        if (state.kinematicTarget) {
+        if (applyMoves && state.kinematicTarget) {
             t.setPosition(state.kinematicTarget->first);
             t.setRotation(state.kinematicTarget->second);
             state.kinematicTarget.reset();
@@ -419,7 +420,9 @@ void PhysicsWorld::syncBeforeStep() {
         const Vector3 position = t.position();
         const Quaternion rotation = t.rotation();
         if (rb->isKinematic()) {
+            // The step reads the motion state to sweep from the last pose; queries read the body.
             state.motion->setWorldTransform(pose(position, rotation));
+            state.body->setWorldTransform(pose(position, rotation));
         } else if (!samePose(position, rotation, state.lastPosition, state.lastRotation)) {
             // Code moved a dynamic body's object: the body follows.
             const btTransform p = pose(position, rotation);
@@ -478,7 +481,7 @@ void PhysicsWorld::collectTouches(std::map<PairKey, Touch>& touches) {
 
 void PhysicsWorld::step(float seconds) {
     checkSceneGravity();
-    syncBeforeStep();
+    syncBeforeStep(true);
     if (seconds > 0.0f) world_->stepSimulation(seconds, 0);
     syncAfterStep();
 

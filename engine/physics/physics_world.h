@@ -97,7 +97,7 @@ private:
     void makeStandalone(Collider& collider, ColliderState& state);
     void dropStandalone(ColliderState& state);
     void removeBulletBody(BodyState& state, bool keepMotion = true);
-    void syncBeforeStep();
+    void syncBeforeStep(bool applyMoves);
     void syncAfterStep();
     void collectTouches(std::map<PairKey, Touch>& touches);
     Collider* resolve(const btCollisionObject* object, int childIndex);

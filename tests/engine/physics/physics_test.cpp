@@ -178,6 +178,18 @@ TEST_F(PhysicsTest, RayCastOnOneLayerIgnoresCollidersOnAnother) {
     EXPECT_NEAR(onNine->normal.z, -1.0f, 1e-3f);
 
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 8.5f, engine::layerBit(9))) << "beyond the maximum distance";
+
+    // A body moved by code is found where it stands now, not where the last step left it.
+    GameObject* mover = GameObject::create("Mover");
+    mover->setLayer(4);
+    mover->addComponent<Rigidbody>(BodyType::Kinematic);
+    mover->addComponent<BoxCollider>(Vector3{2, 2, 2});
+    mover->transform().setPosition({0, 0, 20});
+    engine::FrameLoop::runFrames(2);
+    mover->transform().setPosition({0, 0, 30});
+    auto moved = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::layerBit(4));
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->point.z, 29.0f, 1e-3f);
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::layerBit(3)));
 }
 
