@@ -2,10 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -87,20 +88,29 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const Options& options) {
         engine::Log::error("cannot start vorn-server: no pipe");
         return nullptr;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
     std::unique_ptr<EmbeddedServer> server(new EmbeddedServer());
-    const int spawned = posix_spawn(&server->pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    server->pid_ = fork();
+    const int forkError = errno;
+    if (server->pid_ == 0) {
+        // Only async-signal-safe calls until exec. A group of its own keeps the terminal's
+        // Ctrl-C for the game, which then stops the server itself; a game that dies takes
+        // the server with it.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        const int devNull = open("/dev/null", O_RDONLY);
+        if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
     close(out[1]);
-    if (spawned != 0) {
+    if (server->pid_ < 0) {
         close(out[0]);
         server->pid_ = -1;
-        engine::Log::error("cannot start vorn-server " + options.program.string() + ": " + std::strerror(spawned));
+        engine::Log::error("cannot start vorn-server " + options.program.string() + ": " + std::strerror(forkError));
         return nullptr;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The local backend the game starts when no backend address is configured: a vorn-server
 // child process on a free loopback port, ready once its health check answers, stopped with
-// SIGTERM (and a bounded wait) when the game quits.
+// SIGTERM (and a bounded wait) when the game quits. It runs in a process group of its own,
+// so a Ctrl-C reaches only the game, and it is sent SIGTERM if the game dies first.
 #include <sys/types.h>
 
 #include <filesystem>

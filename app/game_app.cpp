@@ -7,10 +7,12 @@
 #include <iostream>
 #include <thread>
 
+#include "app/backend_setup.h"
 #include "app/gallery_scene.h"
 #include "app/script_runner.h"
 #include "app/sdl_window.h"
 #include "app/version.h"
+#include "core/startup/vorn_rules.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -98,7 +100,11 @@ int runWindow(const AppOptions& options) {
         engine::Log::error("window: " + error);
         return 3;
     }
+    BackendSetup::startBackend();
+    engine::Log::info("Before first Scene loaded");
     if (!loadScene(options.scene)) return 2;
+    engine::Log::info("After first Scene loaded");
+    VornRules::onFirstSceneLoaded();
     if (!runScript(options)) return 1;
     using Clock = std::chrono::steady_clock;
     const auto budget = std::chrono::duration<double>(1.0 / engine::FrameLoop::targetFrameRate());
@@ -113,7 +119,10 @@ int runWindow(const AppOptions& options) {
         const auto spent = Clock::now() - now;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
+    // Closing the window is the desktop's way into the background: save like a phone would.
+    engine::AppServices::current().notifyPause(true);
     engine::World::reset();
+    BackendSetup::stopBackend();
     engine::Log::info("quit");
     return 0;
 }
@@ -134,6 +143,7 @@ bool GameApp::prepare(const AppOptions& options) {
         engine::Log::error(error.what());
         return false;
     }
+    if (!BackendSetup::prepare(paths)) return false;
     engine::AppServices::current().setVersionText(kVersionText);
     engine::Resources::addFolder(VORN_CONTENT_DIR);
     engine::FrameLoop::setTargetFrameRate(60);
