@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "app/app_options.h"
+
+namespace {
+
+TEST(AppOptionsTest, ReadsModesSizesAndPaths) {
+    std::string error;
+    const auto options = vorn::parseAppOptions({"--screenshot", "out.png", "--frames", "30", "--scene", "Map",
+                                                "--size", "1920x1080", "--data-dir", "/tmp/d", "--script=x"},
+                                               error);
+    // "--script=x" is not a form the program takes.
+    EXPECT_FALSE(options);
+    EXPECT_NE(error.find("--script=x"), std::string::npos);
+
+    const auto good = vorn::parseAppOptions(
+        {"--screenshot", "out.png", "--frames", "30", "--scene", "Map", "--size", "1920x1080", "--data-dir", "/tmp/d"},
+        error);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->screenshotFile, "out.png");
+    EXPECT_EQ(good->frames, 30);
+    EXPECT_EQ(good->scene, "Map");
+    EXPECT_EQ(good->width, 1920);
+    EXPECT_EQ(good->height, 1080);
+    EXPECT_EQ(good->paths.dataDir->string(), "/tmp/d");
+    EXPECT_FALSE(good->headless);
+
+    const auto plain = vorn::parseAppOptions({}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->scene, "Gallery");
+    EXPECT_EQ(plain->width, 1280);
+    EXPECT_EQ(plain->height, 720);
+}
+
+TEST(AppOptionsTest, RefusesMissingAndMalformedValues) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--frames"}, {"--frames", "-2"}, {"--frames", "3x"}, {"--size", "100"}, {"--size", "0x10"},
+             {"--screenshot"}, {"--wat"}}) {
+        std::string error;
+        EXPECT_FALSE(vorn::parseAppOptions(bad, error)) << bad.front();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
