@@ -4,13 +4,16 @@
 
 #include "core/cloud_save.h"
 #include "core/db_manager.h"
+#include "core/dev_switches.h"
 #include "core/encryption.h"
 #include "core/secured_player_prefs.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/ui/image.h"
 #include "services/cloud/cloud_save_service.h"
 #include "startup_fixture.h"
 #include "state/contents_data.h"
@@ -74,6 +77,45 @@ TEST_F(StartupWithBackend, AFirstRunStoresAllThreeDocumentsAndASecondStoresNothi
     EXPECT_EQ(rawStored("ContentsData"), content);
     EXPECT_EQ(SecuredPlayerPrefs::GetString("Lang"), R"({"version": 5})");
     EXPECT_EQ(DBManager::userIdDB(), user);
+}
+
+TEST_F(StartupWithBackend, AlwaysReloadContentsAsksForEverythingAndStoresIt) {
+    newInstall(server->baseUrl());
+    ASSERT_TRUE(startUp());
+    ASSERT_TRUE(VornRules::isInitialized);
+
+    newRun(server->baseUrl());
+    vorn::DevSwitches::alwaysReloadContents = true;
+    engine::LogCapture log;
+    const bool started = startUp();
+    vorn::DevSwitches::alwaysReloadContents = false;
+    ASSERT_TRUE(started && VornRules::isInitialized) << dialogText();
+    EXPECT_TRUE(log.contains("data version updated:3"));
+    EXPECT_TRUE(log.contains("map version updated:4"));
+    EXPECT_TRUE(log.contains("lang version updated:5"));
+    EXPECT_EQ(ContentsData::json()["commonParams"]["startGold"].i(), 25);
+}
+
+TEST_F(StartupWithBackend, TheSignInButtonOnScreenShowsTheSignInState) {
+    struct Case {
+        const char* name;
+        bool withIdentity;
+        engine::Color expected;
+    };
+    const Case cases[] = {{"signed in", true, {0, 1, 0, 1}}, {"sign-in failed", false, {1, 0, 0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newInstall(server->baseUrl());
+        if (!c.withIdentity)
+            services::CloudSaveService::setCurrent(
+                std::make_unique<services::CloudSaveService>(services::CloudSaveService::Options{server->baseUrl(), {}}));
+        engine::GameObject* button = engine::GameObject::create("GGPSlogInOut", engine::GameObject::find("Canvas"));
+        auto* image = button->addComponent<engine::Image>();
+        ASSERT_TRUE(startUp());
+        ASSERT_TRUE(VornRules::isInitialized) << dialogText();
+        EXPECT_EQ(VornRules::cloudSigned, c.withIdentity);
+        EXPECT_EQ(image->color(), c.expected);
+    }
 }
 
 TEST_F(StartupWithBackend, SetFromDBReplacesTheProfileAndSkipsOnlyItsCloudMerge) {
