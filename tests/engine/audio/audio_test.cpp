@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -23,9 +24,16 @@ using engine::AudioSource;
 
 const std::filesystem::path kContent = VORN_SOURCE_DIR "/content";
 
+// Test programs run side by side: each process writes its files in a folder of its own.
+std::filesystem::path scratchFolder() {
+    const auto folder = std::filesystem::temp_directory_path() / ("vorn_audio_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 // A mono 16-bit WAV of `samples` silent samples at `rate`.
 std::filesystem::path writeWav(const std::string& name, int rate, int samples) {
-    const auto path = std::filesystem::temp_directory_path() / name;
+    const auto path = scratchFolder() / name;
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -55,6 +63,7 @@ protected:
     void TearDown() override {
         engine::World::reset();
         engine::AudioPause::setPaused(false);
+        std::filesystem::remove_all(scratchFolder());
     }
     static AudioSource* source(std::shared_ptr<AudioClip> clip) {
         return engine::GameObject::create("Speaker")->addComponent<AudioSource>(std::move(clip));
@@ -76,7 +85,6 @@ TEST_F(AudioTest, LengthsComeFromTheFilesThemselves) {
 
     EXPECT_FALSE(engine::audioDataLength("not a sound at all"));
     EXPECT_FALSE(engine::audioFileLength(kContent / "no-such-file.ogg"));
-    std::filesystem::remove(wav);
 }
 
 TEST_F(AudioTest, SilentSourcePlaysForTheClipsLengthAndLoopsWhenAsked) {
