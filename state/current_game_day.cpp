@@ -54,9 +54,9 @@ void reportDay(int income, int salaries) {
     if (CurrentGame::budget() <= 4) analytics->logBudgetUnder5("budget_below_5", salaries);
     if (income - salaries <= 4) analytics->logBudgetUnder5("income_below_5", salaries);
     switch (Calendar::currentDay()) {
-        case 10: analytics->logDay("days_passed_10"); break;
-        case 30: analytics->logDay("days_passed_30"); break;
-        case 60: analytics->logDay("days_passed_60"); break;
+        case 10: analytics->logSimpleEvent("days_passed_10"); break;
+        case 30: analytics->logSimpleEvent("days_passed_30"); break;
+        case 60: analytics->logSimpleEvent("days_passed_60"); break;
         default: break;
     }
     analytics->logDay("day_passed");

@@ -4,6 +4,7 @@
 #include <locale>
 #include <string>
 
+#include "core/ads_manager.h"
 #include "core/analytics_utils.h"
 #include "core/cloud_save.h"
 #include "core/db_manager.h"
@@ -41,16 +42,6 @@ namespace {
 void log(std::string_view line) { engine::Log::info(line); }
 
 services::CloudSaveService& cloud() { return services::CloudSaveService::current(); }
-
-VornRules::AnalyticsFactory& analyticsFactory() {
-    static VornRules::AnalyticsFactory factory;
-    return factory;
-}
-
-VornRules::AdsFactory& adsFactory() {
-    static VornRules::AdsFactory factory;
-    return factory;
-}
 
 // The cloud variable that mirrors a secure-store document key.
 std::string cloudKeyOf(std::string_view slotName) {
@@ -106,10 +97,6 @@ float VornRules::playTime() { return SecuredPlayerPrefs::GetFloat("playTime"); }
 
 void VornRules::setPlayTime(float seconds) { SecuredPlayerPrefs::SetFloat("playTime", seconds); }
 
-void VornRules::setAnalyticsFactory(AnalyticsFactory factory) { analyticsFactory() = std::move(factory); }
-
-void VornRules::setAdsFactory(AdsFactory factory) { adsFactory() = std::move(factory); }
-
 void VornRules::awake() {
     pauseSubscription_ = engine::AppServices::current().onPause([this](bool paused) {
         const float now = engine::Time::realtimeSinceStartup();
@@ -129,8 +116,8 @@ void VornRules::onDestroy() {
 }
 
 void VornRules::initClass() {
-    if (!analytics && analyticsFactory()) {
-        analytics = analyticsFactory()(gameObject());
+    if (!analytics) {
+        analytics = gameObject().addComponent<AnalyticsUtils>();
         AnalyticsUtils::setCurrent(analytics);
     }
     if (isInitialized) return;
@@ -278,7 +265,7 @@ engine::Routine VornRules::loadContents() {
     if (ContentsData::json().exists() && ContentsData::jsonMap().exists() && Lang::json().exists()) {
         loadDataFromCloud();
         const JsonNode content = ContentsData::json();
-        if (content.HasField("Ads") && adsFactory()) adsFactory()(gameObject(), content["Ads"]);
+        if (content.HasField("Ads")) AdsManager::create(gameObject(), content["Ads"]);
         NetChecker::init();
         co_await engine::WaitForEndOfFrame{};
         setFromDB = false;

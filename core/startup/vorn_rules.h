@@ -65,14 +65,6 @@ public:
     void CloudLoadComplete(bool success);
     void CloudInitializeComplete();
 
-    // Hooks for the components start-up adds. The analytics factory runs once, at the first
-    // `initClass`; the advertising factory when the content document has an "Ads" section,
-    // with that section.
-    using AnalyticsFactory = std::function<AnalyticsUtils*(engine::GameObject& owner)>;
-    using AdsFactory = std::function<void(engine::GameObject& owner, const JsonNode& adsSection)>;
-    static void setAnalyticsFactory(AnalyticsFactory factory);
-    static void setAdsFactory(AdsFactory factory);
-
     // Back to the state of a fresh process (the object itself is left alone); for tests.
     static void resetState();
 
