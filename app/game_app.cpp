@@ -23,6 +23,7 @@
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "services/analytics/analytics_files.h"
 #include "state/json_node.h"
 #include "state/lang.h"
 #include "ui/dialog_templates.h"
@@ -136,6 +137,7 @@ bool GameApp::prepare(const AppOptions& options) {
         return false;
     }
     engine::Log::setFile(paths.logFile().string());
+    services::AnalyticsFiles::setDataDir(paths.dataDir());
     try {
         engine::Settings::setCurrent(engine::Settings::load(paths.settingsFile()));
     } catch (const engine::SettingsError& error) {
