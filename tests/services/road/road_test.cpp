@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
@@ -157,6 +161,67 @@ TEST_F(RoadTest, EveryRoadTriangleFacesTheWayItsNormalsPoint) {
         EXPECT_EQ(wrong, 0);
     }
     EXPECT_GT(road->surface().normals[0].y, 0.99f) << "the surface looks up";
+}
+
+// Notes what the bus meets besides the surface it rests on, by our part and the other's tag.
+class BusWatch : public engine::Component, public engine::ContactListener {
+public:
+    void onContactBegin(const engine::Contact& c) override {
+        if (c.otherName != "RoadSurface") hits.push_back(c.collider->gameObject().name() + ">" + c.otherTag);
+    }
+    void onTriggerEnter(const engine::Contact& c) override {
+        if (c.otherTag == "RoadGround") ++grounded;
+    }
+    void onTriggerExit(const engine::Contact& c) override {
+        if (c.otherTag == "RoadGround") --grounded;
+    }
+    std::vector<std::string> hits;
+    int grounded = 0;  // parts inside the ground trigger
+};
+
+// A bus as the road trip drives it: a dynamic body under strong gravity, put ahead along the
+// road every step. It settles on the surface, stays on the ground and meets the barrier when
+// steered into it.
+TEST_F(RoadTest, ABusDrivenAlongTheRoadStaysOnItAndMeetsTheBarrierWhenSteeredOff) {
+    engine::Physics::setGravity({0, -30, 0});
+    RoadMesh* road = RoadNetwork::create("Road1")->firstRoad();
+    engine::GameObject* bus = engine::GameObject::create("Bus");
+    auto* body = bus->addComponent<engine::Rigidbody>(engine::BodyType::Dynamic, 10.0f);
+    body->setFreezeRotation(true);
+    for (auto [name, z, size] : {std::tuple{"FrontBody", 2.2f, Vector3{2.2f, 2.4f, 1.2f}},
+                                 std::tuple{"SidesBody", 0.0f, Vector3{2.5f, 2.4f, 3.2f}},
+                                 std::tuple{"BackBody", -2.2f, Vector3{2.2f, 2.4f, 1.2f}}}) {
+        engine::GameObject* part = engine::GameObject::create(name, bus);
+        part->transform().setLocalPosition({0, 1.3f, z});
+        part->addComponent<engine::BoxCollider>(size);
+    }
+    auto* watch = bus->addComponent<BusWatch>();
+    auto place = [&](float d, float slide) {
+        const Vector3 p = road->positionAt(d) + road->spline().rightAt(d) * slide;
+        const Vector3 at{p.x, std::min(bus->transform().position().y, p.y + 0.5f), p.z};
+        const Vector3 ahead = road->positionAt(d + 5.0f) - road->positionAt(d);
+        const float yaw = std::atan2(ahead.x, ahead.z) * 57.29578f;
+        body->movePose(at, engine::Quaternion::euler(0, yaw, 0));
+    };
+    bus->transform().setPosition(road->positionAt(30.0f) + Vector3{0, 1.0f, 0});
+    float d = 30.0f;
+    for (int step = 0; step < 240; ++step) {
+        d += 0.4f;
+        place(d, -2.0f);
+        engine::Physics::step(engine::Time::fixedDeltaTime());
+    }
+    EXPECT_NEAR(bus->transform().position().y, road->positionAt(d).y, 0.3f) << "resting on the surface";
+    EXPECT_EQ(watch->grounded, 3) << "every part of the bus is on the ground";
+    EXPECT_TRUE(watch->hits.empty()) << watch->hits.front();
+
+    // Steering hard right runs the side of the bus into the barrier.
+    for (int step = 0; step < 120 && watch->hits.empty(); ++step) {
+        d += 0.4f;
+        place(d, -2.0f + step * 0.1f);
+        engine::Physics::step(engine::Time::fixedDeltaTime());
+    }
+    ASSERT_FALSE(watch->hits.empty());
+    EXPECT_EQ(watch->hits.front().substr(watch->hits.front().find('>')), ">Barrier");
 }
 
 TEST_F(RoadTest, UnusableLayoutsAreRefusedWithAReason) {
