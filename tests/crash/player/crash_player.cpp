@@ -1,0 +1,94 @@
+// A headless player for the crash test: keeps playing the game in a data folder (new game in a
+// free slot, pass days, spend budget, earn gold, save) until killed, and reports each finished
+// save on stdout as "saved SLOT PERIOD DAYS_LEFT BUDGET GOLD". Started again on the same folder
+// it continues the active game from its slot; when a period ends the next game takes the next
+// slot, so every slot gets written.
+//   vorn-crash-player DATA_DIR CONTENT_DIR SEED
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/secured_player_prefs.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/app_services.h"
+#include "engine/platform/sqlite_prefs_store.h"
+#include "state/calendar.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+#include "state/lang.h"
+#include "state/permanent.h"
+
+namespace {
+
+using vorn::CurrentGame;
+using vorn::JsonNode;
+
+bool readDocument(const std::filesystem::path& file, JsonNode& out) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = JsonNode::parse(text.str());
+    if (!parsed) return false;
+    out = *parsed.document;
+    return true;
+}
+
+void startGame(int slot) {
+    CurrentGame::clearAll();
+    CurrentGame::setJson(JsonNode::object());
+    CurrentGame::setPartyShortName("AUP");
+    CurrentGame::Map();
+    CurrentGame::setGameIdDB(slot);
+    vorn::Permanent::saveActiveGameToSlot();
+}
+
+int gold() { return std::atoi(vorn::Permanent::json()["gold"].str().c_str()); }
+
+void report() {
+    std::printf("saved %d %d %d %d %d\n", CurrentGame::gameIdDB(), vorn::Calendar::electionPeriod(),
+                vorn::Calendar::daysLeft(), CurrentGame::budget(), gold());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: vorn-crash-player DATA_DIR CONTENT_DIR SEED\n");
+        return 2;
+    }
+    const std::filesystem::path data = argv[1], content = argv[2];
+    engine::Log::setQuiet(true);
+    engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);
+    engine::PrefsStore::setCurrent(std::make_unique<engine::SqlitePrefsStore>(data / "prefs.sqlite"));
+    JsonNode contents, map, lang;
+    if (!readDocument(content / "ContentsData.json", contents) || !readDocument(content / "Map.json", map) ||
+        !readDocument(content / "Lang.json", lang)) {
+        std::fprintf(stderr, "vorn-crash-player: cannot read the content documents in %s\n", content.c_str());
+        return 2;
+    }
+    vorn::ContentsData::setJson(contents);
+    vorn::ContentsData::setJsonMap(map);
+    vorn::Lang::setJson(lang);
+    engine::Random::seed(static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+
+    if (!CurrentGame::canContinueGame()) startGame(0);
+    CurrentGame::json();  // loads the active slot
+    for (;;) {
+        if (vorn::Calendar::daysLeft() <= 0) {
+            startGame((CurrentGame::gameIdDB() + 1) % CurrentGame::kSavedSlots);
+            report();
+            continue;
+        }
+        CurrentGame::setBudget(CurrentGame::budget() - engine::Random::rangeInclusive(0, 50));
+        std::move(vorn::Permanent::json()["gold"]) = std::to_string(gold() + 1);
+        vorn::Calendar::clearSummary();
+        vorn::Calendar::passDay();
+        report();
+    }
+}
