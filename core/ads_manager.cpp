@@ -23,6 +23,11 @@ AdsManager::Done AdsManager::intersitialResultAction;
 AdsManager::RewardedAction AdsManager::rewardedResultAction;
 
 AdsManager* AdsManager::create(engine::GameObject& host, const JsonNode& ads) {
+    // A start-up that runs again (after a sign-in change) finds the component in place.
+    if (AdsManager* existing = host.getComponent<AdsManager>()) {
+        instance = existing;
+        return existing;
+    }
     AdsManager* manager = nullptr;
     {
         // Awake waits for the scope, so it sees the section.

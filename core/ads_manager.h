@@ -29,7 +29,8 @@ public:
     static Done intersitialResultAction;
     static RewardedAction rewardedResultAction;
 
-    // Adds the component to `host` with the content's "Ads" section and makes it the instance.
+    // Adds the component to `host` with the content's "Ads" section and makes it the instance;
+    // a host that has one already keeps it.
     static AdsManager* create(engine::GameObject& host, const JsonNode& ads);
 
     static void showInterstitial(Done _action);

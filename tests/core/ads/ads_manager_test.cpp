@@ -233,6 +233,13 @@ TEST_F(AdsManagerTest, SpecialVideoStandsInAndIsReloadedByItsCheck) {
     EXPECT_TRUE(AdsManager::isSpecialRewardedReady());
 }
 
+TEST_F(AdsManagerTest, ASecondStartUpKeepsTheOneComponent) {
+    AdsManager* first = start();
+    EXPECT_EQ(AdsManager::create(*host, ads), first);
+    EXPECT_EQ(host->getComponents<AdsManager>().size(), 1u);
+    EXPECT_EQ(AdsManager::instance.get(), first);
+}
+
 TEST_F(AdsManagerTest, ResumingLoadsEveryAdvertAfresh) {
     AdsManager* manager = start();
     auto interstitial = manager->interstitial;

@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "services/ads/ad_overlay.h"
@@ -187,6 +189,16 @@ TEST_F(KestrelTest, OverlayCoversEveryCanvasAndCatchesThePointer) {
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->gameObject().isChildOf(*engine::GameObject::find("AdOverlay")));
     EXPECT_GT(engine::GameObject::find("AdOverlay")->getComponent<engine::Canvas>()->sortingOrder, 100);
+
+    // Drawn last, over the whole screen.
+    engine::Graphic* last = nullptr;
+    engine::UiSystem::walk([&](const engine::UiSystem::Entry& entry) { last = entry.graphic; });
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->gameObject().isChildOf(*engine::GameObject::find("AdOverlay")));
+    const engine::Rect screen =
+        engine::GameObject::find("AdOverlay/Backdrop")->getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_NEAR(screen.width, 1920.0f, 0.5f);
+    EXPECT_NEAR(screen.height, 1080.0f, 0.5f);
 }
 
 TEST_F(KestrelTest, OverlayIsKeptAcrossLoadsAndKeepsItsAdvertUntilItCloses) {
