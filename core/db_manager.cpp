@@ -89,6 +89,13 @@ long hexAt(std::string_view text, std::size_t at, std::size_t count) {
 
 void log(std::string_view line) { engine::Log::info(line); }
 
+// Without any reachability the callback hears null at once and nothing is sent.
+bool answeredOffline(const DBManager::ResultAction& action) {
+    if (DBManager::checkInternet()) return false;
+    if (action) action({});
+    return true;
+}
+
 }  // namespace
 
 void DBManager::setBaseUrl(std::string_view baseUrl) {
@@ -126,10 +133,7 @@ int DBManager::appVersion() { return AppVersion::number(engine::AppServices::cur
 bool DBManager::checkInternet() { return engine::AppServices::current().isReachable(); }
 
 void DBManager::login(ResultAction _action) {
-    if (!checkInternet()) {
-        if (_action) _action({});
-        return;
-    }
+    if (answeredOffline(_action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["deviceId"] = deviceId();
@@ -149,10 +153,7 @@ void DBManager::saveData(ResultAction _action) {
     Permanent::saveActiveGameToSlot();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     log("spp time: " + std::to_string(took.count()));
-    if (!checkInternet()) {
-        if (_action) _action({});
-        return;
-    }
+    if (answeredOffline(_action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["appVersion"] = appVersion();
@@ -163,10 +164,7 @@ void DBManager::saveData(ResultAction _action) {
 }
 
 void DBManager::sendScore(float scoreTotal, ResultAction _action) {
-    if (!checkInternet()) {
-        if (_action) _action({});
-        return;
-    }
+    if (answeredOffline(_action)) return;
     const std::string party = CurrentGame::partyShortName();
     Request partyData;
     partyData["party"] = party;
@@ -187,10 +185,7 @@ void DBManager::sendScore(float scoreTotal, ResultAction _action) {
 }
 
 void DBManager::leaderboard(int _type, ResultAction _action) {
-    if (!checkInternet()) {
-        if (_action) _action({});
-        return;
-    }
+    if (answeredOffline(_action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["type"] = _type;
@@ -199,10 +194,7 @@ void DBManager::leaderboard(int _type, ResultAction _action) {
 
 void DBManager::inviteUser(ResultAction _action) {
     Permanent::saveActiveGameToSlot();
-    if (!checkInternet()) {
-        if (_action) _action({});
-        return;
-    }
+    if (answeredOffline(_action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["gameData"] = Encryption::Encrypt(CurrentGame::json().dump());
@@ -213,10 +205,7 @@ void DBManager::inviteUser(ResultAction _action) {
 
 void DBManager::loadInvitedGame(int _invitationId, ResultAction _action) {
     Permanent::saveActiveGameToSlot();
-    if (!checkInternet()) {
-        if (_action) _action({});
-        return;
-    }
+    if (answeredOffline(_action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["invitationId"] = _invitationId;
@@ -226,10 +215,7 @@ void DBManager::loadInvitedGame(int _invitationId, ResultAction _action) {
 }
 
 void DBManager::checkServer(ResultAction _action) {
-    if (!checkInternet()) {
-        if (_action) _action({});
-        return;
-    }
+    if (answeredOffline(_action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     sendDataToServer("checkServer.php", request.dump(), std::move(_action));
