@@ -43,6 +43,14 @@ void log(std::string_view line) { engine::Log::info(line); }
 
 services::CloudSaveService& cloud() { return services::CloudSaveService::current(); }
 
+// Ids are never reused by one service, but a new service counts from 1 again: a spent id
+// is forgotten so it cannot take someone else's subscription later.
+template <class N>
+void dropSubscription(N& notification, int& id) {
+    if (id != 0) notification.unsubscribe(id);
+    id = 0;
+}
+
 // The cloud variable that mirrors a secure-store document key.
 std::string cloudKeyOf(std::string_view slotName) {
     if (slotName == "Permanent") return "cloud_pemanent";
@@ -160,8 +168,8 @@ engine::Routine VornRules::waitForCloudService() {
 }
 
 void VornRules::SignedInChanged(bool signedIn) {
-    cloud().signedInChanged.unsubscribe(signedInChangedId_);
-    cloud().signInFailed.unsubscribe(signInFailedId_);
+    dropSubscription(cloud().signedInChanged, signedInChangedId_);
+    dropSubscription(cloud().signInFailed, signInFailedId_);
     ++cloudInitCounter;
     cloudSigned = signedIn;
     if (signedIn) {
@@ -171,14 +179,14 @@ void VornRules::SignedInChanged(bool signedIn) {
 }
 
 void VornRules::SignInFailed() {
-    cloud().signInFailed.unsubscribe(signInFailedId_);
-    cloud().signedInChanged.unsubscribe(signedInChangedId_);
+    dropSubscription(cloud().signInFailed, signInFailedId_);
+    dropSubscription(cloud().signedInChanged, signedInChangedId_);
     ++cloudInitCounter;
     cloudSigned = false;
 }
 
 void VornRules::CloudLoadComplete(bool success) {
-    cloud().cloudLoadComplete.unsubscribe(cloudLoadCompleteId_);
+    dropSubscription(cloud().cloudLoadComplete, cloudLoadCompleteId_);
     ++cloudInitCounter;
     cloudDataInit = success;
     CloudSave::setDataInit(success);
@@ -193,17 +201,17 @@ void VornRules::CloudLoadComplete(bool success) {
 }
 
 void VornRules::CloudInitializeComplete() {
-    cloud().initializeComplete.unsubscribe(initializeCompleteId_);
+    dropSubscription(cloud().initializeComplete, initializeCompleteId_);
     ++cloudInitCounter;
     cloudInit = true;
 }
 
 void VornRules::unsubscribeAll() {
     services::CloudSaveService& service = cloud();
-    service.signedInChanged.unsubscribe(signedInChangedId_);
-    service.signInFailed.unsubscribe(signInFailedId_);
-    service.cloudLoadComplete.unsubscribe(cloudLoadCompleteId_);
-    service.initializeComplete.unsubscribe(initializeCompleteId_);
+    dropSubscription(service.signedInChanged, signedInChangedId_);
+    dropSubscription(service.signInFailed, signInFailedId_);
+    dropSubscription(service.cloudLoadComplete, cloudLoadCompleteId_);
+    dropSubscription(service.initializeComplete, initializeCompleteId_);
 }
 
 void VornRules::loginVornServer() {
