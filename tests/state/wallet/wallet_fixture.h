@@ -1,0 +1,99 @@
+#pragma once
+// A fresh run per test: the shipped documents, an empty in-memory store, a new game of one
+// party, a seeded random source, and every message or question the rules put recorded.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/cloud_save.h"
+#include "core/secured_player_prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/platform/app_services.h"
+#include "engine/platform/prefs_store.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+#include "state/game_messages.h"
+#include "state/lang.h"
+#include "state/permanent.h"
+#include "state/stocks.h"
+
+namespace vorn::test {
+
+inline JsonNode readShippedDocument(const std::string& file) {
+    std::ifstream in(std::string(VORN_SOURCE_DIR) + "/content/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = JsonNode::parse(text.str());
+    EXPECT_TRUE(parsed) << file;
+    return parsed ? *parsed.document : JsonNode::object();
+}
+
+class WalletTest : public ::testing::Test {
+protected:
+    struct Message {
+        std::string key;
+        std::vector<std::string> args;
+        std::string title;
+        bool question = false;
+    };
+    std::vector<Message> messages;
+    bool answer = false;        // what every question is answered
+    std::vector<int> storeTabs;  // stores opened
+
+    void SetUp() override {
+        engine::World::reset();
+        engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);
+        engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
+        SecuredPlayerPrefs::resetCaches();
+        CloudSave::clear();
+        CloudSave::setDataInit(true);
+        ContentsData::setJson(readShippedDocument("ContentsData.json"));
+        ContentsData::setJsonMap(readShippedDocument("Map.json"));
+        Lang::setJson(readShippedDocument("Lang.json"));
+        Lang::setSuffix("en");
+        CurrentGame::clearAll();
+        Permanent::clearAll();
+        engine::Random::seed(11);
+        CurrentGame::setJson(JsonNode::object());
+        CurrentGame::setPartyShortName("AUP");
+        CurrentGame::Map();
+        GameMessages::Presenter presenter;
+        presenter.show = [this](const std::string& key, const std::vector<std::string>& args, const std::string& title,
+                                bool) { messages.push_back({key, args, title, false}); };
+        presenter.ask = [this](const std::string& key, GameMessages::Answer reply) {
+            messages.push_back({key, {}, {}, true});
+            if (reply) reply(answer);
+        };
+        GameMessages::setPresenter(presenter);
+        Stocks::setStoreOpener([this](int tab, bool) { storeTabs.push_back(tab); });
+    }
+
+    void TearDown() override {
+        Stocks::setStoreOpener(nullptr);
+        GameMessages::setPresenter({});
+        CurrentGame::clearAll();
+        Permanent::clearAll();
+        engine::World::reset();
+        engine::AppServices::current().setReachabilityOverride(std::nullopt);
+    }
+
+    static JsonNode commonParams() { return ContentsData::commonParams(); }
+    static JsonNode priced(int price, const char* currency) {
+        JsonNode node = JsonNode::object();
+        node.add("price", price);
+        node.add("currency", currency);
+        return node;
+    }
+    std::vector<std::string> keys() const {
+        std::vector<std::string> out;
+        for (const auto& m : messages) out.push_back(m.key);
+        return out;
+    }
+};
+
+}  // namespace vorn::test
