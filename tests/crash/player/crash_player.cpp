@@ -38,8 +38,10 @@ bool readDocument(const std::filesystem::path& file, JsonNode& out) {
     return true;
 }
 
+// The slot number is stored before the game: a kill in between leaves the number of a slot not
+// yet written, which reads as a fresh game. Clearing the active slot first would open a window
+// in which a restart sees no game at all.
 void startGame(int slot) {
-    CurrentGame::clearAll();
     CurrentGame::setJson(JsonNode::object());
     CurrentGame::setPartyShortName("AUP");
     CurrentGame::Map();
