@@ -14,11 +14,19 @@ namespace {
 
 constexpr std::string_view kSuffixSetting = "langSuffix";
 
-std::string withLineBreaks(std::string text) {
-    for (std::size_t at = text.find("/n"); at != std::string::npos; at = text.find("/n", at + 1)) {
-        text.replace(at, 2, "\n");
+// Built into a fresh string: an in-place replace trips a false -Wrestrict in GCC 12.
+std::string withLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
     }
-    return text;
+    return out;
 }
 
 }  // namespace
