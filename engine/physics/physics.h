@@ -40,6 +40,12 @@ public:
     static std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                              LayerMask layerMask = kAllLayers, bool hitTriggers = false);
 
+    // Whether colliders of two layers meet at all (contacts and triggers; ray casts choose
+    // their layers themselves). All layers meet unless told otherwise. A collider takes its
+    // object's layer when it joins the world; pairs already touching go on until they part.
+    static void setLayersCollide(int layerA, int layerB, bool collide);
+    static bool layersCollide(int layerA, int layerB);
+
     // Runs one simulation step of `seconds` now and delivers its events. The frame loop calls
     // this at every fixed step; tests may too.
     static void step(float seconds);

@@ -49,6 +49,23 @@ bool samePose(Vector3 p, Quaternion q, Vector3 lastP, Quaternion lastQ) {
     return p == lastP && q.x == lastQ.x && q.y == lastQ.y && q.z == lastQ.z && q.w == lastQ.w;
 }
 
+// Broadphase pairs pass both the kind groups and the layer matrix.
+class LayerFilter : public btOverlapFilterCallback {
+public:
+    explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+            return false;
+        }
+        const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !oa || !ob || world_.layersCollide(oa->getUserIndex2(), ob->getUserIndex2());
+    }
+
+private:
+    const PhysicsWorld& world_;
+};
+
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::instance() {
@@ -65,6 +82,9 @@ PhysicsWorld::PhysicsWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
     world_->setGravity(toBt(Physics::kDefaultGravity));
+    layerMatrix_.fill(~std::uint32_t{0});
+    layerFilter_ = std::make_unique<LayerFilter>(*this);
+    world_->getPairCache()->setOverlapFilterCallback(layerFilter_.get());
     FrameLoop::addSystem(FramePhase::FixedStep, [this] { step(Time::fixedDeltaTime()); });
     World::addResetListener([this] { resetAll(); });
 }
@@ -210,6 +230,7 @@ void PhysicsWorld::makeStandalone(Collider& collider, ColliderState& state) {
     object->setWorldTransform(pose(p.position, p.rotation));
     object->setUserPointer(&collider);
     object->setUserIndex(kColliderTag);
+    object->setUserIndex2(collider.gameObject().layer());
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
@@ -301,6 +322,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb, BodyState& state) {
     btRigidBody& body = *state.body;
     body.setUserPointer(&rb);
     body.setUserIndex(kBodyTag);
+    body.setUserIndex2(rb.gameObject().layer());
     if (!dynamic) {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setActivationState(DISABLE_DEACTIVATION);
@@ -555,7 +577,24 @@ void PhysicsWorld::forgetPairsOf(const Collider* collider) {
     });
 }
 
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    if (collide) {
+        layerMatrix_[a] |= layerBit(b);
+        layerMatrix_[b] |= layerBit(a);
+    } else {
+        layerMatrix_[a] &= ~layerBit(b);
+        layerMatrix_[b] &= ~layerBit(a);
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return (layerMatrix_[a] & layerBit(b)) != 0;
+}
+
 void PhysicsWorld::resetAll() {
+    layerMatrix_.fill(~std::uint32_t{0});
     for (auto& [rb, state] : bodies_) removeBulletBody(state, false);
     for (auto& [collider, state] : colliders_) dropStandalone(state);
     bodies_.clear();
@@ -573,5 +612,9 @@ std::optional<RaycastHit> Physics::raycast(Vector3 origin, Vector3 direction, fl
     return PhysicsWorld::instance().raycast(origin, direction, maxDistance, layerMask, hitTriggers);
 }
 void Physics::step(float seconds) { PhysicsWorld::instance().step(seconds); }
+void Physics::setLayersCollide(int layerA, int layerB, bool collide) {
+    PhysicsWorld::instance().setLayersCollide(layerA, layerB, collide);
+}
+bool Physics::layersCollide(int layerA, int layerB) { return PhysicsWorld::instance().layersCollide(layerA, layerB); }
 
 }  // namespace engine

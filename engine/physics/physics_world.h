@@ -2,6 +2,8 @@
 // The Bullet world behind Physics, Rigidbody and Collider. Engine-internal: game code uses
 // physics.h, rigidbody.h and collider.h. Changes to bodies and colliders are collected and
 // applied before the next step or query, so a builder may add them in any order.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@ class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
 
 namespace engine {
 
@@ -53,6 +56,8 @@ public:
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                       bool hitTriggers);
     void step(float seconds);
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
 
     // Applies pending additions, removals and shape changes.
     void flush();
@@ -119,6 +124,8 @@ private:
     long long nextOrder_ = 0;
     bool dirty_ = false;
     const Scene* gravityScene_ = nullptr;
+    std::array<std::uint32_t, 32> layerMatrix_;
+    std::unique_ptr<btOverlapFilterCallback> layerFilter_;
 };
 
 }  // namespace engine

@@ -121,6 +121,31 @@ TEST_F(PhysicsTest, EveryShapeRestsAtItsOwnHeight) {
     }
 }
 
+TEST_F(PhysicsTest, LayersToldNotToMeetPassThroughEachOther) {
+    Physics::setLayersCollide(9, 10, false);
+    EXPECT_FALSE(Physics::layersCollide(10, 9));
+    EXPECT_TRUE(Physics::layersCollide(9, 9));
+    std::vector<std::string> log;
+    GameObject* floor = ground();
+    floor->setLayer(10);
+    GameObject* zone = GameObject::create("Zone");
+    zone->setLayer(10);
+    zone->transform().setPosition({0, 2, 0});
+    zone->addComponent<BoxCollider>(Vector3{4, 1, 4})->setTrigger(true);
+    GameObject* ghost = GameObject::create("Ghost");
+    ghost->setLayer(9);
+    ghost->transform().setPosition({0, 4, 0});
+    ghost->addComponent<SphereCollider>(0.5f);
+    ghost->addComponent<Rigidbody>();
+    ghost->addComponent<ContactLog>(&log);
+    GameObject* solid = ball({3, 4, 3});
+    engine::FrameLoop::runFrames(120);
+    EXPECT_LT(ghost->transform().position().y, -2.0f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.05f) << "other layers still meet the floor";
+    EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10.0f, engine::layerBit(10))) << "ray casts pick their own layers";
+}
+
 TEST_F(PhysicsTest, NothingMovesWhileTheTimeScaleIsZero) {
     GameObject* b = ball({0, 5, 0});
     engine::Time::setTimeScale(0.0f);
