@@ -33,12 +33,22 @@ void BM_RoadTripPhysicsStep(benchmark::State& state) {
     engine::Resources::clear();
     engine::Resources::addFolder(VORN_SOURCE_DIR "/content");
     services::RoadMesh* road = services::RoadNetwork::create("Road3")->firstRoad();
+    // The second argument keeps traffic out of the ground trigger, which only the bus needs.
+    constexpr int kTrafficLayer = 9;
+    constexpr int kGroundLayer = 10;
+    const bool trafficIgnoresGround = state.range(1) != 0;
+    road->gameObject().findChild("RoadGround")->setLayer(kGroundLayer);
+    engine::Physics::setLayersCollide(kTrafficLayer, kGroundLayer, !trafficIgnoresGround);
     GameObject* bus = vehicle("Bus", {{"FrontBody", 2.0f}, {"SidesBody", 0.0f}, {"BackBody", -2.0f}});
     const int perLane = static_cast<int>(state.range(0));
     const float lanes[] = {-5, -2, 2, 5};
     std::vector<GameObject*> traffic;
     for (int lane = 0; lane < 4; ++lane) {
-        for (int i = 0; i < perLane; ++i) traffic.push_back(vehicle("Car", {{"Body", 0.0f}}));
+        for (int i = 0; i < perLane; ++i) {
+            GameObject* car = vehicle("Car", {{"Body", 0.0f}});
+            car->visit([](GameObject& o) { o.setLayer(kTrafficLayer); });
+            traffic.push_back(car);
+        }
     }
     float distance = 30.0f;
     for (auto _ : state) {
@@ -54,7 +64,10 @@ void BM_RoadTripPhysicsStep(benchmark::State& state) {
     }
     engine::World::reset();
 }
-BENCHMARK(BM_RoadTripPhysicsStep)->Arg(4)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoadTripPhysicsStep)
+    ->ArgsProduct({{4, 10}, {0, 1}})
+    ->ArgNames({"perLane", "trafficIgnoresGround"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();
