@@ -50,10 +50,25 @@ private:
     fs::path path_;
 };
 
-// Starts the player, lets it run until `killAfter`, kills it, and returns every save it
-// reported (lines already in the pipe when it died count: they were written after the save).
-std::vector<SaveReport> playAndKill(const fs::path& data, unsigned seed, std::chrono::milliseconds killAfter,
-                                    bool& killedBySignal) {
+// Reads what the player writes until `deadline`, or until its first line when `untilLine`.
+void readUntil(int fd, std::chrono::steady_clock::time_point deadline, bool untilLine, std::string& text) {
+    char buffer[4096];
+    while (!(untilLine && text.find('\n') != std::string::npos)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        pollfd wait{fd, POLLIN, 0};
+        if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) return;
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) return;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Starts the player, lets it run (from its first save when `fromFirstSave`, else from its
+// start) for `killAfter`, kills it, and returns every save it reported (lines already in the
+// pipe when it died count: they were written after the save).
+std::vector<SaveReport> playAndKill(const fs::path& data, unsigned seed, bool fromFirstSave,
+                                    std::chrono::milliseconds killAfter, bool& killedBySignal) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t pid = fork();
@@ -69,18 +84,10 @@ std::vector<SaveReport> playAndKill(const fs::path& data, unsigned seed, std::ch
     }
     close(out[1]);
     std::string text;
-    char buffer[4096];
-    const auto deadline = std::chrono::steady_clock::now() + killAfter;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd wait{out[0], POLLIN, 0};
-        if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    if (fromFirstSave) readUntil(out[0], std::chrono::steady_clock::now() + std::chrono::seconds(20), true, text);
+    readUntil(out[0], std::chrono::steady_clock::now() + killAfter, false, text);
     kill(pid, SIGKILL);
+    char buffer[4096];
     for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
     close(out[0]);
     int status = 0;
@@ -145,8 +152,9 @@ TEST(CrashSafety, KilledPlayerKeepsEverySavedDay) {
     TempFolder data;
     ASSERT_FALSE(data.path().empty());
     std::mt19937 random(20261222);
-    // Kill moments from the first instant (still reading the content) to well into play.
-    std::uniform_int_distribution<int> killAfterMs(0, 120);
+    // Most kills land in play, some from the first instant (still reading the content).
+    std::uniform_int_distribution<int> killAfterMs(0, 60);
+    std::bernoulli_distribution inPlay(0.75);
     constexpr int kKills = 220;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(4);
 
@@ -155,7 +163,7 @@ TEST(CrashSafety, KilledPlayerKeepsEverySavedDay) {
     int totalSaves = 0, killsDuringPlay = 0, kills = 0;
     for (; kills < kKills && std::chrono::steady_clock::now() < giveUp; ++kills) {
         bool killed = false;
-        const auto reports = playAndKill(data.path(), random(), std::chrono::milliseconds(killAfterMs(random)), killed);
+        const auto reports = playAndKill(data.path(), random(), inPlay(random), std::chrono::milliseconds(killAfterMs(random)), killed);
         ASSERT_TRUE(killed) << "the player ended by itself at run " << kills;
         for (const SaveReport& r : reports) lastSaved[r.slot] = r;
         if (!reports.empty()) {
