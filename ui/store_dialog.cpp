@@ -1,0 +1,220 @@
+#include "ui/store_dialog.h"
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/ui/ui_factory.h"
+#include "party/cached_textures.h"
+#include "state/contents_data.h"
+#include "state/lang.h"
+#include "state/permanent.h"
+#include "state/stocks.h"
+#include "ui/dialog_support.h"
+#include "ui/dialog_theme.h"
+#include "ui/message_dialog.h"
+#include "ui/wallet_layout.h"
+
+namespace vorn {
+
+namespace {
+
+using engine::GameObject;
+using engine::UiFactory;
+
+void buildStoreDialog(GameObject& root) {
+    GameObject* panel = WalletLayout::panel(root, {1100, 1500});
+    auto* dialog = root.addComponent<StoreDialog>();
+    dialog->insideBgr = panel;
+    engine::Handle<engine::Component> self = dialog->handle();
+    auto call = [self](void (StoreDialog::*method)()) {
+        return [self, method] {
+            if (auto* owner = self.get()) (static_cast<StoreDialog*>(owner)->*method)();
+        };
+    };
+    WalletLayout::text(*panel, "STORE_TITLE", "STORE_TITLE", 48, {0, 680}, {900, 80});
+    const char* tabKeys[] = {"STORE_TAB_OFFERS", "STORE_TAB_CONVERT"};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* tab = WalletLayout::button(*panel, tabKeys[i], tabKeys[i], {-240.0f + 480.0f * i, 580}, {440, 80},
+                                               DialogTheme::titleBand, [self, i] {
+                                                   if (auto* owner = self.get()) static_cast<StoreDialog*>(owner)->onTabButtonClick(i);
+                                               });
+        dialog->tabImages[i] = tab->getComponent<engine::Image>();
+    }
+    dialog->offersPanel = UiFactory::node(*panel, "offersPanel");
+    dialog->itemContents = WalletLayout::list(*dialog->offersPanel, "itemContents", {0, -40}, {1000, 1100}, 20);
+
+    GameObject* convert = UiFactory::node(*panel, "convertPanel");
+    dialog->convertPanel = convert;
+    WalletLayout::text(*convert, "CONVERT_GOLD_TITLE", "CONVERT_GOLD_TITLE", 40, {0, 380}, {900, 70});
+    WalletLayout::button(*convert, "decButton", "-", {-300, 200}, {120, 120}, DialogTheme::cancel,
+                         call(&StoreDialog::onDecConvertButtonClick));
+    dialog->convertGoldText = WalletLayout::text(*convert, "convertGoldText", "0", 60, {0, 200}, {300, 100}, WalletLayout::kGold);
+    WalletLayout::button(*convert, "incButton", "+", {300, 200}, {120, 120}, DialogTheme::ok,
+                         call(&StoreDialog::onIncConvertButtonClick));
+    dialog->convertedBudgetText =
+        WalletLayout::text(*convert, "convertedBudgetText", "0", 60, {0, 40}, {500, 100}, WalletLayout::kBudget);
+    GameObject* button = WalletLayout::button(*convert, "convertButton", "CONVERT", {0, -140}, {440, 110}, DialogTheme::ok,
+                                              call(&StoreDialog::onConvertGoldToBudgetClick));
+    dialog->convertButton = button->getComponent<engine::Button>();
+
+    WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -660}, {380, 90}, DialogTheme::cancel,
+                         call(&StoreDialog::onCancelClick));
+}
+
+void ensureTemplate() {
+    if (!engine::Resources::hasTemplate("Dialogs/StoreDialog")) {
+        engine::Resources::addTemplate("Dialogs/StoreDialog", buildStoreDialog);
+    }
+}
+
+}  // namespace
+
+StoreDialogOfferItem* StoreDialogOfferItem::create(StoreDialog& owner, GameObject& parent, const JsonNode& offer) {
+    GameObject* root = UiFactory::image(parent, "StoreDialogOfferItem", engine::Color{0, 0, 0, 0.08f}, DialogTheme::roundedRect());
+    UiFactory::rect(*root).place({0.5f, 1.0f}, {1000, 240});
+    auto* item = root->addComponent<StoreDialogOfferItem>();
+    item->owner = &owner;
+    item->json = offer;
+    item->selfImage = root->getComponent<engine::Image>();
+    item->offerImage = WalletLayout::icon(*root, "offerImage", {-390, 0}, {200, 200}, engine::Color::white());
+    item->titleText = WalletLayout::text(*root, "titleText", Lang::text(offer["title"].str()), 36, {0, 70}, {560, 60});
+    item->infoText = WalletLayout::text(*root, "infoText", Lang::text(offer["info"].str()), 28, {0, 0}, {560, 80});
+    item->amountText =
+        WalletLayout::text(*root, "amountText", Lang::text("IAP_GOLD_TITLE", {offer["amount"].i()}), 34, {0, -70}, {560, 60});
+    item->giftArea = UiFactory::node(*root, "giftArea");
+    UiFactory::rect(*item->giftArea).place({0.5f, 0.5f}, {200, 200}, {390, 0});
+    item->giftText = WalletLayout::text(*item->giftArea, "giftText", Lang::text("GIFT"), 36, {0, 40}, {200, 60});
+    item->goldIcon = &WalletLayout::icon(*item->giftArea, "goldIcon", {0, -40}, {80, 80}, WalletLayout::kGold)->gameObject();
+    item->budgetIcon = &WalletLayout::icon(*item->giftArea, "budgetIcon", {0, -40}, {80, 80}, WalletLayout::kBudget)->gameObject();
+    const bool gold = offer["currency"].str() == "gold";
+    item->goldIcon->setActive(gold);
+    item->budgetIcon->setActive(!gold);
+    item->doneArea = UiFactory::node(*root, "doneArea");
+    UiFactory::rect(*item->doneArea).place({0.5f, 0.5f}, {200, 200}, {390, 0});
+    WalletLayout::text(*item->doneArea, "OFFER_DONE", Lang::text("OFFER_DONE"), 36, {0, 0}, {200, 80}, DialogTheme::ok);
+    item->showDone(Permanent::hasOffer(offer["tag"].str()));
+
+    engine::Handle<engine::Component> self = item->handle();
+    root->addComponent<engine::Button>()->addListener([self] {
+        if (auto* owner = self.get()) static_cast<StoreDialogOfferItem*>(owner)->onClick();
+    });
+    CachedTextures::getSprite(offer["image"].str(), [self](std::shared_ptr<engine::Sprite> sprite) {
+        auto* line = static_cast<StoreDialogOfferItem*>(self.get());
+        if (line && sprite && line->offerImage) line->offerImage->sprite = sprite;
+    });
+    return item;
+}
+
+void StoreDialogOfferItem::showDone(bool done) {
+    if (giftArea) giftArea->setActive(!done);
+    if (doneArea) doneArea->setActive(done);
+}
+
+void StoreDialogOfferItem::onClick() {
+    if (!engine::AppServices::current().openUrl(json["androidOfferLink"].str())) {
+        engine::Log::warning("store: the offer link could not be opened");
+    }
+    if (owner && !Permanent::hasOffer(json["tag"].str())) owner->senderOfferItem = this;
+}
+
+StoreDialog* StoreDialog::show(int _tabIndex, bool _onlyGold) {
+    ensureTemplate();
+    GameObject* root = DialogSupport::create("StoreDialog", true);
+    if (!root) return nullptr;
+    auto* dialog = root->getComponent<StoreDialog>();
+    dialog->conversion_.reset();
+    dialog->onlyGold = _onlyGold;
+    // Budget exists only inside a game.
+    if (_onlyGold && dialog->tabImages[kConvertTab]) dialog->tabImages[kConvertTab]->gameObject().setActive(false);
+    if (dialog->itemContents) {
+        for (const JsonNode& offer : ContentsData::json()["store"]["offers"]) {
+            StoreDialogOfferItem::create(*dialog, *dialog->itemContents, offer);
+        }
+    }
+    engine::Handle<engine::Component> self = dialog->handle();
+    dialog->pauseSubscription_ = engine::AppServices::current().onPause([self](bool paused) {
+        if (auto* owner = self.get(); owner && !paused) static_cast<StoreDialog*>(owner)->onResume();
+    });
+    dialog->onTabButtonClick(_tabIndex);
+    if (dialog->insideBgr) DialogSupport::scaleIn(*dialog->insideBgr, 0.0f);
+    return dialog;
+}
+
+void StoreDialog::showConversion() {
+    if (convertGoldText) convertGoldText->setText(std::to_string(conversion_.gold()));
+    if (convertedBudgetText) convertedBudgetText->setText(std::to_string(conversion_.budget()));
+    if (convertButton) convertButton->interactable = conversion_.canConvert();
+}
+
+void StoreDialog::onIncConvertButtonClick() {
+    conversion_.increase();
+    showConversion();
+}
+
+void StoreDialog::onDecConvertButtonClick() {
+    conversion_.decrease();
+    showConversion();
+}
+
+void StoreDialog::onConvertGoldToBudgetClick() {
+    if (onlyGold || !conversion_.canConvert()) return;
+    engine::Handle<engine::Component> self = handle();
+    MessageDialog::ask(
+        "CONVERT_GOLD_TO_BUDGET_MESSAGE",
+        [self](bool ok) {
+            auto* dialog = static_cast<StoreDialog*>(self.get());
+            if (!ok || !dialog) return;
+            dialog->conversion_.convert();
+            dialog->showConversion();
+        },
+        {conversion_.gold(), conversion_.budget()});
+}
+
+void StoreDialog::onTabButtonClick(int _tabIndex) {
+    if (onlyGold && _tabIndex == kConvertTab) _tabIndex = kOffersTab;
+    tabIndex = _tabIndex;
+    for (int i = 0; i < 2; ++i) {
+        if (tabImages[i]) tabImages[i]->setColor(i == tabIndex ? usedColors[0] : usedColors[1]);
+    }
+    if (offersPanel) offersPanel->setActive(tabIndex == kOffersTab);
+    if (convertPanel) convertPanel->setActive(tabIndex == kConvertTab);
+    showConversion();
+}
+
+void StoreDialog::onResume() {
+    StoreDialogOfferItem* pending = senderOfferItem.get();
+    if (!pending) return;
+    senderOfferItem = {};
+    engine::Handle<engine::Component> item = pending->handle();
+    const JsonNode offer = pending->json;
+    MessageDialog::show("OFFER_SUCCEED", [item, offer] {
+        const std::string tag = offer["tag"].str();
+        // A second return to the foreground cannot grant a taken gift again.
+        if (Permanent::hasOffer(tag)) return;
+        if (auto* line = static_cast<StoreDialogOfferItem*>(item.get())) line->showDone(true);
+        Permanent::addOffer(tag, true);
+        const int amount = offer["amount"].i();
+        if (offer["currency"].str() == "gold") {
+            Stocks::setGold(Stocks::gold() + amount);
+        } else {
+            Stocks::setBudget(Stocks::budget() + amount);
+        }
+    });
+}
+
+void StoreDialog::onCancelClick() {
+    if (closing_) return;
+    closing_ = true;
+    senderOfferItem = {};
+    if (!insideBgr) {
+        gameObject().destroy();
+        return;
+    }
+    engine::Handle<engine::GameObject> rootObject(&gameObject());
+    DialogSupport::scaleOut(*insideBgr).onComplete([rootObject] {
+        if (engine::GameObject* object = rootObject.get()) object->destroy();
+    });
+}
+
+void StoreDialog::onDestroy() { pauseSubscription_.disconnect(); }
+
+}  // namespace vorn

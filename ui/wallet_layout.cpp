@@ -1,0 +1,85 @@
+#include "ui/wallet_layout.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_factory.h"
+#include "state/stocks.h"
+#include "ui/dialog_theme.h"
+
+namespace vorn {
+
+using engine::GameObject;
+using engine::UiFactory;
+
+GameObject* WalletLayout::panel(GameObject& root, engine::Vector2 size) {
+    UiFactory::rect(root).stretchToParent();
+    root.addComponent<engine::Image>(DialogTheme::backdrop);
+    GameObject* inside = UiFactory::image(root, "insideBgr", DialogTheme::panel, DialogTheme::roundedRect());
+    UiFactory::rect(*inside).place({0.5f, 0.5f}, size);
+    return inside;
+}
+
+engine::Text* WalletLayout::text(GameObject& parent, const char* name, std::string_view content, float size,
+                                 engine::Vector2 position, engine::Vector2 box, engine::Color color) {
+    GameObject* object = UiFactory::text(parent, name, content, size, color);
+    UiFactory::rect(*object).place({0.5f, 0.5f}, box, position);
+    return object->getComponent<engine::Text>();
+}
+
+GameObject* WalletLayout::button(GameObject& parent, const char* name, std::string_view labelKey,
+                                 engine::Vector2 position, engine::Vector2 box, engine::Color color,
+                                 std::function<void()> onClick) {
+    GameObject* object = UiFactory::button(parent, name, std::string(labelKey), labelKey, color, DialogTheme::lightText,
+                                           DialogTheme::roundedRect());
+    UiFactory::rect(*object).place({0.5f, 0.5f}, box, position);
+    object->getComponent<engine::Button>()->addListener(std::move(onClick));
+    return object;
+}
+
+GameObject* WalletLayout::list(GameObject& parent, const char* name, engine::Vector2 position, engine::Vector2 box,
+                               float spacing) {
+    GameObject* object = UiFactory::node(parent, name);
+    UiFactory::rect(*object).place({0.5f, 0.5f}, box, position);
+    auto* layout = object->addComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childAlignment = {0.5f, 1.0f};
+    return object;
+}
+
+engine::Image* WalletLayout::icon(GameObject& parent, const char* name, engine::Vector2 position, engine::Vector2 box,
+                                  engine::Color color) {
+    GameObject* object = UiFactory::image(parent, name, color);
+    UiFactory::rect(*object).place({0.5f, 0.5f}, box, position);
+    return object->getComponent<engine::Image>();
+}
+
+Stocks* WalletLayout::counter(GameObject& parent, bool goldVisible, bool budgetVisible) {
+    GameObject* root = UiFactory::node(parent, "Stocks");
+    UiFactory::rect(*root).place({0.0f, 1.0f}, {560, 90}, {20, -20}, {0.0f, 1.0f});
+    // Built inactive so the counter wakes with its texts and flags in place.
+    root->setActive(false);
+    GameObject* goldArea = UiFactory::image(*root, "goldArea", kGold, DialogTheme::roundedRect());
+    UiFactory::rect(*goldArea).place({0.0f, 0.5f}, {260, 80}, {0, 0}, {0.0f, 0.5f});
+    engine::Text* gold = text(*goldArea, "goldText", "", 40, {0, 0}, {240, 70}, DialogTheme::lightText);
+    GameObject* budgetArea = UiFactory::image(*root, "budgetArea", kBudget, DialogTheme::roundedRect());
+    UiFactory::rect(*budgetArea).place({1.0f, 0.5f}, {260, 80}, {0, 0}, {1.0f, 0.5f});
+    engine::Text* budget = text(*budgetArea, "budgetText", "", 40, {0, 0}, {240, 70}, DialogTheme::lightText);
+
+    auto* stocks = root->addComponent<Stocks>();
+    stocks->goldText = gold;
+    stocks->budgetText = budget;
+    stocks->goldArea = goldArea;
+    stocks->budgetArea = budgetArea;
+    stocks->goldVisible = goldVisible;
+    stocks->budgetVisible = budgetVisible;
+    engine::Handle<engine::Component> self = stocks->handle();
+    for (GameObject* area : {goldArea, budgetArea}) {
+        area->addComponent<engine::Button>()->addListener([self] {
+            if (auto* owner = self.get()) static_cast<Stocks*>(owner)->onClick();
+        });
+    }
+    root->setActive(true);
+    return stocks;
+}
+
+}  // namespace vorn
