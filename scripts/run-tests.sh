@@ -6,3 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 cd "${VORN_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j "${VORN_JOBS:-$(nproc)}" --timeout 600
+"$root/scripts/fuzz.sh" "${VORN_FUZZ_SMOKE_SECONDS:-3}"
