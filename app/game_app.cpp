@@ -28,6 +28,7 @@
 #include "state/lang.h"
 #include "ui/dialog_templates.h"
 #include "ui/game_messages_presenter.h"
+#include "ui/wallet_dialogs.h"
 
 namespace vorn {
 namespace {
@@ -152,6 +153,7 @@ bool GameApp::prepare(const AppOptions& options) {
     engine::UiSystem::install();
     DialogTemplates::registerAll();
     GameMessagesPresenter::install();
+    WalletDialogs::install();
     GalleryScene::registerScene();
     ensureLanguage();
     return true;
