@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -33,10 +34,48 @@ void refuse(httplib::Response& res, const std::string& what, int status, const s
     res.set_content(sealReply(Document{{"error", reason}}), kReplyType);
 }
 
-std::string dataField(const httplib::Request& req) {
-    if (req.has_param("data")) return req.get_param_value("data");
-    if (req.has_file("data")) return req.get_file_value("data").content;
-    throw ApiError(400, "no \"data\" field");
+// The body is read here rather than by the library, whose own reading of url-encoded forms
+// refuses anything over 8 KB: a saved profile or an invited game is larger than that.
+std::string readDataField(const httplib::Request& req, const httplib::ContentReader& reader,
+                          std::size_t limit) {
+    bool overLimit = false;
+    bool found = false;
+    bool complete = false;
+    std::string value;
+    if (req.is_multipart_form_data()) {
+        bool inData = false;
+        complete = reader(
+            [&](const httplib::MultipartFormData& part) {
+                inData = part.name == "data";
+                found = found || inData;
+                return true;
+            },
+            [&](const char* data, std::size_t length) {
+                if (!inData) return true;
+                overLimit = value.size() + length > limit;
+                if (!overLimit) value.append(data, length);
+                return !overLimit;
+            });
+    } else {
+        std::string body;
+        complete = reader([&](const char* data, std::size_t length) {
+            overLimit = body.size() + length > limit;
+            if (!overLimit) body.append(data, length);
+            return !overLimit;
+        });
+        httplib::Params params;
+        httplib::detail::parse_query_text(body, params);
+        auto it = params.find("data");
+        found = it != params.end();
+        if (found) value = it->second;
+    }
+    // The library stops on its own, before any byte, when the declared length is over the limit.
+    const bool declaredOver =
+        std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > limit;
+    if (overLimit || declaredOver) throw ApiError(413, "the body is over the size limit");
+    if (!complete) throw ApiError(400, "the body could not be read");
+    if (!found) throw ApiError(400, "no \"data\" field");
+    return value;
 }
 
 std::unique_ptr<httplib::Server> makeServer(const ServerSettings& settings) {
@@ -119,10 +158,12 @@ HttpFrontend::HttpFrontend(const ServerSettings& settings, Storage& storage,
 HttpFrontend::~HttpFrontend() = default;
 
 void HttpFrontend::routeEnveloped(const std::string& file, Handler handler) {
-    server_->Post("/" + file, [file, handler = std::move(handler)](const httplib::Request& req,
-                                                                   httplib::Response& res) {
+    const std::size_t limit = settings_.bodyLimit;
+    server_->Post("/" + file, [file, limit, handler = std::move(handler)](
+                                  const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& reader) {
         try {
-            Document reply = handler(openRequest(dataField(req)));
+            Document reply = handler(openRequest(readDataField(req, reader, limit)));
             res.set_content(sealReply(reply), kReplyType);
         } catch (const ApiError& e) {
             refuse(res, file, e.status(), e.what());

@@ -119,6 +119,20 @@ TEST_F(GameRequests, SavedProfileComesBackToNewInstallOfSameGamesAccount) {
     EXPECT_NE(newUser("phone-1"), userId);
 }
 
+TEST_F(GameRequests, ProfileOfManyKilobytesIsSavedWhole) {
+    // Forms of a real profile run well past the 8 KB that form readers commonly allow.
+    int userId = login(loginRequest(-1, "phone-big", "G:big"))["userIdDB"].get<int>();
+    Document owned = Document::object();
+    for (int i = 0; i < 2000; ++i) owned["item_" + std::to_string(i)] = true;
+    Document permanent = {{"gold", "130"}, {"owned", owned}};
+    Reply saved = server->post("saveData.php", Document{{"userIdDB", userId},
+                                                        {"appVersion", 10500},
+                                                        {"permanent", permanent}});
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    Document fresh = login(loginRequest(-1, "phone-big-2", "G:big", 3, 5, 7));
+    EXPECT_EQ(fresh["permanent"], permanent);
+}
+
 TEST_F(GameRequests, ScoresRankBestFirstWithOwnLine) {
     int ayla = newUser("d1");
     int baran = newUser("d2");
