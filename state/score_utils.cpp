@@ -100,7 +100,6 @@ void ScoreSubmission::attempt(Busy busy, Done done) {
                 if (done) done(false);
                 return;
             }
-            if (busy) busy(true);
             GamesLeaderboard::submit(std::llround(ScoreUtils::scoreTotal()));
             attempt(busy, done);
         });

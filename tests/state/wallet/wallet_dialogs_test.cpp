@@ -12,6 +12,7 @@
 #include "ui/finance_dialog.h"
 #include "ui/message_dialog.h"
 #include "ui/store_dialog.h"
+#include "ui/wallet_layout.h"
 
 namespace vorn::test {
 namespace {
@@ -121,6 +122,26 @@ TEST_F(WalletDialogsTest, AnOfferIsGrantedOnceWhenTheApplicationReturns) {
     engine::AppServices::current().notifyPause(false);
     EXPECT_TRUE(engine::GameObject::findObjectsOfType<MessageDialog>().empty());
     EXPECT_EQ(Stocks::gold(), gold + ContentsData::json()["store"]["offers"][0]["amount"].i());
+}
+
+TEST_F(WalletDialogsTest, TheCounterFollowsEveryWriteAndOpensTheStoreForWhatTheScreenHas) {
+    Stocks::setBudget(120);
+    Stocks* counter = WalletLayout::counter(*engine::GameObject::find("Canvas"), true, false);
+    ASSERT_EQ(Stocks::instance, counter);
+    EXPECT_EQ(counter->goldText->text(), std::to_string(Stocks::gold()));
+    EXPECT_FALSE(counter->budgetArea->activeSelf()) << "a screen without a running game shows only gold";
+    Stocks::setGold(7);
+    Stocks::setBudget(-3);
+    EXPECT_EQ(counter->goldText->text(), "7");
+    EXPECT_EQ(counter->budgetText->text(), "-3");
+
+    bool onlyGold = false;
+    Stocks::setStoreOpener([&](int, bool gold) { onlyGold = gold; });
+    counter->onClick();
+    EXPECT_TRUE(onlyGold);
+    counter->gameObject().destroy();
+    engine::FrameLoop::runFrames(1);
+    EXPECT_EQ(Stocks::instance, nullptr);
 }
 
 }  // namespace
