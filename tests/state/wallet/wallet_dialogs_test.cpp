@@ -69,6 +69,38 @@ TEST_F(WalletDialogsTest, FinanceShowsANegativeBudgetPlainAndTheTabsShowTheirBlo
     EXPECT_EQ(dialog->budgetText->color(), dialog->usedColors[2]);
 }
 
+TEST_F(WalletDialogsTest, ExtraTaxIsRefusedOutsideGovernmentAndRaisedAfterOk) {
+    FinanceDialog* dialog = FinanceDialog::show();
+    ASSERT_NE(dialog, nullptr);
+    auto openMessage = [] {
+        auto dialogs = engine::GameObject::findObjectsOfType<MessageDialog>();
+        for (MessageDialog* d : dialogs) {
+            if (!d->isClosing()) return d;
+        }
+        return static_cast<MessageDialog*>(nullptr);
+    };
+    dialog->onExtraTaxClick();
+    ASSERT_NE(openMessage(), nullptr);
+    EXPECT_EQ(openMessage()->messageText->text(), Lang::text("MUST_BE_RULER"));
+    openMessage()->oOkClick();
+    frames(40);
+
+    CurrentGame::setIAmTheRuler(true);
+    const int budget = Stocks::budget();
+    dialog->onExtraTaxClick();
+    ASSERT_NE(openMessage(), nullptr);
+    EXPECT_EQ(openMessage()->messageText->text(), Lang::text("EXTRA_TAX_MESSAGE"));
+    EXPECT_EQ(openMessage()->titleText->text(), Lang::text("EXTRA_TAX"));
+    openMessage()->oOkClick();
+    frames(40);
+    EXPECT_EQ(Stocks::budget(), budget + commonParams()["extraTax"].i());
+    EXPECT_EQ(dialog->budgetText->text(), signedAmount(Stocks::budget()));
+
+    dialog->onExtraTaxClick();
+    ASSERT_NE(openMessage(), nullptr);
+    EXPECT_EQ(openMessage()->messageText->text(), Lang::text("EXTRA_TAXDAY_LIMIT_MESSAGE"));
+}
+
 TEST_F(WalletDialogsTest, ConversionPlusStopsAtTheGoldHeldAndConvertingPaysBudget) {
     Stocks::setGold(0);
     StoreDialog* store = StoreDialog::show(StoreDialog::kConvertTab, false);
