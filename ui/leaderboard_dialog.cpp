@@ -3,6 +3,7 @@
 #include "core/db_manager.h"
 #include "engine/core/resources.h"
 #include "engine/ui/ui_factory.h"
+#include "party/resource_pictures.h"
 #include "state/score_utils.h"
 #include "ui/activity_indicator.h"
 #include "ui/dialog_support.h"
@@ -74,7 +75,10 @@ void LeaderboardDialogItem::show(const LeaderboardLine& line) {
         partyIcon->setEnabled(line.custom);
         partyIcon->setColor(line.outerColor);
     }
-    if (partyInsideIcon) partyInsideIcon->setColor(line.innerColor);
+    if (partyInsideIcon) {
+        partyInsideIcon->setColor(line.innerColor);
+        partyInsideIcon->sprite = ResourcePictures::sprite(line.picture);
+    }
 }
 
 LeaderboardDialog* LeaderboardDialog::show() {

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_factory.h"
+#include "party/resource_pictures.h"
 #include "state/lang.h"
 #include "ui/dialog_support.h"
 #include "ui/dialog_theme.h"
@@ -79,6 +80,11 @@ RandomEventDialog* RandomEventDialog::show(const JsonNode& _eventJson, ResultAct
     dialog->selectedCity = drawn.city;
     dialog->selectedParty = drawn.party;
     dialog->addToBudget = drawn.addToBudget;
+    if (dialog->titleImage) {
+        if (auto picture = ResourcePictures::sprite("RandomEventIcons/" + _eventJson["image"].str())) {
+            dialog->titleImage->sprite = picture;
+        }
+    }
     if (dialog->titleText) dialog->titleText->setText(drawn.message);
     if (dialog->contents) {
         for (const JsonNode& choice : _eventJson["selections"]) {

@@ -47,4 +47,24 @@ std::optional<Image> readPng(const std::filesystem::path& file) {
     return image;
 }
 
+std::optional<Image> readPngBytes(std::string_view bytes, std::string_view what) {
+    png_image in{};
+    in.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&in, bytes.data(), bytes.size())) {
+        Log::error("PNG: cannot read " + std::string(what) + ": " + in.message);
+        return std::nullopt;
+    }
+    in.format = PNG_FORMAT_RGBA;
+    Image image;
+    image.width = static_cast<int>(in.width);
+    image.height = static_cast<int>(in.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(in));
+    if (!png_image_finish_read(&in, nullptr, image.rgba.data(), 0, nullptr)) {
+        Log::error("PNG: cannot decode " + std::string(what) + ": " + in.message);
+        png_image_free(&in);
+        return std::nullopt;
+    }
+    return image;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -16,5 +17,7 @@ struct Image {
 // False, with an error line, when the file cannot be written.
 bool writePng(const std::filesystem::path& file, const Image& image);
 std::optional<Image> readPng(const std::filesystem::path& file);
+// The same from the bytes of a PNG file; `what` names them in the error line.
+std::optional<Image> readPngBytes(std::string_view bytes, std::string_view what);
 
 }  // namespace engine
