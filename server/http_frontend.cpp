@@ -2,9 +2,11 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <httplib.h>
 
@@ -18,6 +20,15 @@ namespace vorn::server {
 namespace {
 
 constexpr int kListenBacklog = 1024;
+// A worker polls an idle connection every few milliseconds; the grace covers that with room.
+constexpr auto kStopGrace = std::chrono::milliseconds(300);
+constexpr auto kStopBound = std::chrono::seconds(10);
+
+struct InFlight {
+    explicit InFlight(std::atomic<int>& count) : count_(count) { ++count_; }
+    ~InFlight() { --count_; }
+    std::atomic<int>& count_;
+};
 constexpr const char* kReplyType = "text/plain; charset=utf-8";
 
 // Outside text in a log line: one line, bounded, no control characters.
@@ -159,9 +170,10 @@ HttpFrontend::~HttpFrontend() = default;
 
 void HttpFrontend::routeEnveloped(const std::string& file, Handler handler) {
     const std::size_t limit = settings_.bodyLimit;
-    server_->Post("/" + file, [file, limit, handler = std::move(handler)](
+    server_->Post("/" + file, [this, file, limit, handler = std::move(handler)](
                                   const httplib::Request& req, httplib::Response& res,
                                   const httplib::ContentReader& reader) {
+        InFlight counted(inFlight_);
         try {
             Document reply = handler(openRequest(readDataField(req, reader, limit)));
             res.set_content(sealReply(reply), kReplyType);
@@ -234,6 +246,19 @@ int HttpFrontend::bind() {
 
 bool HttpFrontend::serve() { return server_->listen_after_bind(); }
 
-void HttpFrontend::stop() { server_->stop(); }
+void HttpFrontend::stop() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto quietSince = start;
+    while (Clock::now() - start < kStopBound) {
+        if (inFlight_.load() > 0) {
+            quietSince = Clock::now();
+        } else if (Clock::now() - quietSince >= kStopGrace) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    server_->stop();
+}
 
 }  // namespace vorn::server

@@ -31,7 +31,9 @@ public:
     int bind();
     // Serves until `stop`; false when serving failed to start.
     bool serve();
-    // Safe from any thread; requests already being handled are answered first.
+    // Safe from any thread. Waits until no enveloped request has been handled for a short grace
+    // (so a request whose bytes were already sent is picked up and answered), within a bound,
+    // then stops serving.
     void stop();
 
 private:
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     int listenSocket_ = -1;
     std::atomic<FairThreadPool*> pool_{nullptr};
+    std::atomic<int> inFlight_{0};
 };
 
 }  // namespace vorn::server
