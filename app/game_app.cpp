@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "app/sdl_window.h"
 #include "app/version.h"
 #include "core/startup/vorn_rules.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -23,6 +26,7 @@
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "services/avatar/avatar.h"
 #include "services/analytics/analytics_files.h"
 #include "state/json_node.h"
 #include "state/lang.h"
@@ -102,6 +106,12 @@ int runWindow(const AppOptions& options) {
         engine::Log::error("window: " + error);
         return 3;
     }
+    std::string audioError;
+    if (auto audio = engine::createSdlMixerAudioBackend(&audioError)) {
+        engine::Audio::setBackend(std::move(audio));
+    } else {
+        engine::Log::warning("no sound device, playing silently: " + audioError);
+    }
     BackendSetup::startBackend();
     engine::Log::info("Before first Scene loaded");
     if (!loadScene(options.scene)) return 2;
@@ -149,6 +159,8 @@ bool GameApp::prepare(const AppOptions& options) {
     if (!BackendSetup::prepare(paths)) return false;
     engine::AppServices::current().setVersionText(kVersionText);
     engine::Resources::addFolder(VORN_CONTENT_DIR);
+    engine::AudioClip::addResourceFolder(std::filesystem::path(VORN_CONTENT_DIR) / "assets");
+    services::registerAvatarTemplates();
     engine::FrameLoop::setTargetFrameRate(60);
     engine::UiSystem::install();
     DialogTemplates::registerAll();
