@@ -144,7 +144,12 @@ TEST(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
         EXPECT_EQ(server->waitForExit(), -1);  // killed, not exited
         load.get();
     }
-    for (int i = 0; i < kSavers; ++i) ASSERT_GT(acknowledged[i], 10) << "saver " << i << " barely ran";
+    int total = 0;
+    for (int i = 0; i < kSavers; ++i) {
+        ASSERT_GT(acknowledged[i], 10) << "saver " << i << " barely ran";
+        total += acknowledged[i];
+    }
+    RecordProperty("acknowledged_saves", total);
 
     ServerProcess restarted(dir.path(), {"--threads", "64"});
     ASSERT_GT(restarted.port(), 0);
