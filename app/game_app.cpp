@@ -12,7 +12,6 @@
 #include "app/gallery_scene.h"
 #include "app/script_runner.h"
 #include "app/sdl_window.h"
-#include "app/version.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -90,7 +89,7 @@ int runScreenshot(const AppOptions& options) {
     if (!loadScene(options.scene)) return 2;
     if (!runScript(options)) return 1;
     engine::FrameLoop::runFrames(std::max(1, options.frames));
-    engine::Image image{engine::Renderer::screenWidth(), engine::Renderer::screenHeight(),
+    engine::PixelImage image{engine::Renderer::screenWidth(), engine::Renderer::screenHeight(),
                         engine::Renderer::readScreenPixels()};
     engine::World::reset();
     if (!engine::writePng(options.screenshotFile, image)) return 4;
@@ -157,7 +156,6 @@ bool GameApp::prepare(const AppOptions& options) {
         return false;
     }
     if (!BackendSetup::prepare(paths)) return false;
-    engine::AppServices::current().setVersionText(kVersionText);
     engine::Resources::addFolder(VORN_CONTENT_DIR);
     engine::AudioClip::addResourceFolder(std::filesystem::path(VORN_CONTENT_DIR) / "assets");
     services::registerAvatarTemplates();

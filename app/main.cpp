@@ -5,7 +5,7 @@
 
 #include "app/app_options.h"
 #include "app/game_app.h"
-#include "app/version.h"
+#include "engine/platform/app_services.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->showVersion) {
-        std::printf("vorn %s\n", vorn::kVersionText);
+        std::printf("vorn %s\n", engine::AppServices::current().versionText().c_str());
         return 0;
     }
     if (!vorn::GameApp::prepare(*options)) return 2;
