@@ -24,7 +24,7 @@ void CachedTextures::getSprite(const std::string& url, ResultAction action) {
         std::shared_ptr<engine::Sprite> sprite;
         if (!result.ok()) {
             engine::Log::warning("cached texture: " + url + ": " + result.error);
-        } else if (std::optional<engine::Image> image = engine::readPngBytes(result.body, url);
+        } else if (std::optional<engine::PixelImage> image = engine::readPngBytes(result.body, url);
                    image && image->width > 0 && image->height > 0) {
             sprite = engine::Sprite::fromTexture(engine::Texture::fromPixels(image->width, image->height, std::move(image->rgba)));
             sprites()[url] = sprite;

@@ -15,7 +15,7 @@ std::shared_ptr<engine::Sprite> ResourcePictures::sprite(const std::string& name
     std::shared_ptr<engine::Sprite> picture;
     const std::string path = "assets/" + name + ".png";
     if (std::optional<std::string> bytes = engine::Resources::loadText(path)) {
-        if (std::optional<engine::Image> image = engine::readPngBytes(*bytes, path)) {
+        if (std::optional<engine::PixelImage> image = engine::readPngBytes(*bytes, path)) {
             picture = engine::Sprite::fromTexture(engine::Texture::fromPixels(image->width, image->height, std::move(image->rgba)));
         }
     } else {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-bool writePng(const std::filesystem::path& file, const Image& image) {
+bool writePng(const std::filesystem::path& file, const PixelImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         Log::error("PNG: refusing to write an image whose pixels do not match its size");
@@ -27,7 +27,7 @@ bool writePng(const std::filesystem::path& file, const Image& image) {
     return true;
 }
 
-std::optional<Image> readPng(const std::filesystem::path& file) {
+std::optional<PixelImage> readPng(const std::filesystem::path& file) {
     png_image in{};
     in.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&in, file.string().c_str())) {
@@ -35,7 +35,7 @@ std::optional<Image> readPng(const std::filesystem::path& file) {
         return std::nullopt;
     }
     in.format = PNG_FORMAT_RGBA;
-    Image image;
+    PixelImage image;
     image.width = static_cast<int>(in.width);
     image.height = static_cast<int>(in.height);
     image.rgba.resize(PNG_IMAGE_SIZE(in));
@@ -47,7 +47,7 @@ std::optional<Image> readPng(const std::filesystem::path& file) {
     return image;
 }
 
-std::optional<Image> readPngBytes(std::string_view bytes, std::string_view what) {
+std::optional<PixelImage> readPngBytes(std::string_view bytes, std::string_view what) {
     png_image in{};
     in.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&in, bytes.data(), bytes.size())) {
@@ -55,7 +55,7 @@ std::optional<Image> readPngBytes(std::string_view bytes, std::string_view what)
         return std::nullopt;
     }
     in.format = PNG_FORMAT_RGBA;
-    Image image;
+    PixelImage image;
     image.width = static_cast<int>(in.width);
     image.height = static_cast<int>(in.height);
     image.rgba.resize(PNG_IMAGE_SIZE(in));

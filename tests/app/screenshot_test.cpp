@@ -32,7 +32,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     // The pixel at a point given in 1920x1080 canvas units, on a 1280x720 screenshot.
-    static const std::uint8_t* at(const engine::Image& image, float x, float yFromBottom) {
+    static const std::uint8_t* at(const engine::PixelImage& image, float x, float yFromBottom) {
         const int px = static_cast<int>(x * image.width / 1920.0f);
         const int py = image.height - 1 - static_cast<int>(yFromBottom * image.height / 1080.0f);
         return &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];

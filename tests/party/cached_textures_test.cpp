@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string pngBytes(int width, int height) {
-    engine::Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 200)};
+    engine::PixelImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 200)};
     const fs::path file = fs::temp_directory_path() / "vorn-cached-textures-test.png";
     EXPECT_TRUE(engine::writePng(file, image));
     std::ifstream in(file, std::ios::binary);
