@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORN_BUILD_DIR:-$root/build}
 out=${1:-$build/bench-results.jsonl}
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" \
+"$root/scripts/build.sh" --target \
   $(cd "$root/bench" && ls *_bench.cpp | sed 's/\.cpp$//') vorn-server vorn-server-bench-bodies
 exec python3 "$root/bench/report/run_benchmarks.py" "$build" "$out" \
   --repetitions "${VORN_BENCH_REPETITIONS:-5}" --server-seconds "${VORN_SERVER_SECONDS:-3}"
