@@ -233,7 +233,9 @@ void ContentChecker::checkUsedKeys() {
 }
 
 void ContentChecker::scanSources(std::map<std::string, std::string>& keys) {
-    static const std::set<std::string> kSkipped = {".git", "tests", "content", "third_party", "node_modules"};
+    // Tests and fuzz targets look up missing keys on purpose.
+    static const std::set<std::string> kSkipped = {".git", "tests", "fuzz", "content", "third_party",
+                                                   "node_modules"};
     std::error_code error;
     fs::recursive_directory_iterator it(options_.sourcesDir, fs::directory_options::skip_permission_denied, error);
     if (error) {
