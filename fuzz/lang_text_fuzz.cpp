@@ -39,13 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.push_back(argument(all.substr(cut + 1, next == std::string_view::npos ? next : next - cut - 1)));
         cut = next;
     }
+    // The fuzzed text lives under a key of its own, in a document of its own.
+    const std::string key = "FUZZ_KEY";
     vorn::JsonNode doc = vorn::JsonNode::object();
     vorn::JsonNode entry = vorn::JsonNode::object();
     entry["en"] = std::string(pattern);
-    doc["FUZZ_KEY"] = entry;
+    doc[key] = entry;
     vorn::Lang::setJson(doc);
-    vorn::Lang::text("FUZZ_KEY", args);
-    vorn::Lang::text("FUZZ_KEY");
+    vorn::Lang::text(key, args);
+    vorn::Lang::text(key);
     vorn::Lang::text(pattern, args);
     return 0;
 }
