@@ -27,11 +27,12 @@ bool writePng(const std::filesystem::path& file, const PixelImage& image) {
     return true;
 }
 
-std::optional<PixelImage> readPng(const std::filesystem::path& file) {
-    png_image in{};
-    in.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&in, file.string().c_str())) {
-        Log::error("PNG: cannot read " + file.string() + ": " + in.message);
+namespace {
+
+// Decodes a PNG whose reading `begin` has started into RGBA rows.
+std::optional<PixelImage> finishRead(png_image& in, bool begun, const std::string& what) {
+    if (!begun) {
+        Log::error("PNG: cannot read " + what + ": " + in.message);
         return std::nullopt;
     }
     in.format = PNG_FORMAT_RGBA;
@@ -40,31 +41,27 @@ std::optional<PixelImage> readPng(const std::filesystem::path& file) {
     image.height = static_cast<int>(in.height);
     image.rgba.resize(PNG_IMAGE_SIZE(in));
     if (!png_image_finish_read(&in, nullptr, image.rgba.data(), 0, nullptr)) {
-        Log::error("PNG: cannot decode " + file.string() + ": " + in.message);
+        Log::error("PNG: cannot decode " + what + ": " + in.message);
         png_image_free(&in);
         return std::nullopt;
     }
     return image;
 }
 
+}  // namespace
+
+std::optional<PixelImage> readPng(const std::filesystem::path& file) {
+    png_image in{};
+    in.version = PNG_IMAGE_VERSION;
+    const bool begun = png_image_begin_read_from_file(&in, file.string().c_str()) != 0;
+    return finishRead(in, begun, file.string());
+}
+
 std::optional<PixelImage> readPngBytes(std::string_view bytes, std::string_view what) {
     png_image in{};
     in.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&in, bytes.data(), bytes.size())) {
-        Log::error("PNG: cannot read " + std::string(what) + ": " + in.message);
-        return std::nullopt;
-    }
-    in.format = PNG_FORMAT_RGBA;
-    PixelImage image;
-    image.width = static_cast<int>(in.width);
-    image.height = static_cast<int>(in.height);
-    image.rgba.resize(PNG_IMAGE_SIZE(in));
-    if (!png_image_finish_read(&in, nullptr, image.rgba.data(), 0, nullptr)) {
-        Log::error("PNG: cannot decode " + std::string(what) + ": " + in.message);
-        png_image_free(&in);
-        return std::nullopt;
-    }
-    return image;
+    const bool begun = png_image_begin_read_from_memory(&in, bytes.data(), bytes.size()) != 0;
+    return finishRead(in, begun, std::string(what));
 }
 
 }  // namespace engine
