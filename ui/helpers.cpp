@@ -2,40 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/render/utf8.h"
+#include "state/text_extensions.h"
 
 namespace vorn {
-namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
-Color32 Helpers::HexToColor(std::string_view hex) {
-    const std::string original(hex);
-    if (!hex.empty() && hex.front() == '#') {
-        engine::Log::warning("HexToColor: skipping the # of \"" + original + "\"");
-        hex.remove_prefix(1);
-    }
-    if (hex.size() < 6) {
-        engine::Log::warning("HexToColor: \"" + original + "\" is shorter than six hex digits; using white");
-        return {};
-    }
-    std::uint8_t bytes[3];
-    for (int i = 0; i < 3; ++i) {
-        const int hi = hexDigit(hex[i * 2]), lo = hexDigit(hex[i * 2 + 1]);
-        if (hi < 0 || lo < 0) {
-            engine::Log::warning("HexToColor: \"" + original + "\" is not hexadecimal; using white");
-            return {};
-        }
-        bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    return {bytes[0], bytes[1], bytes[2], 255};
-}
+Color32 Helpers::HexToColor(std::string_view hex) { return hexColor32(hex); }
 
 std::string Helpers::ColorToHex(Color32 color) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -8,11 +8,7 @@
 
 namespace vorn {
 
-struct Color32 {
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;
-    constexpr bool operator==(const Color32&) const = default;
-    engine::Color toColor() const { return engine::Color::fromBytes(r, g, b, a); }
-};
+using Color32 = engine::Color32;
 
 class Helpers {
 public:

@@ -30,4 +30,11 @@ struct Color {
     }
 };
 
+// An RGBA colour with 8-bit components.
+struct Color32 {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color32&) const = default;
+    constexpr Color toColor() const { return Color::fromBytes(r, g, b, a); }
+};
+
 }  // namespace engine

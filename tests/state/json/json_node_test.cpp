@@ -313,7 +313,9 @@ TEST(JsonRules, ColorFromHexText) {
     const engine::Color orange = JsonNode("FF8000").color();
     EXPECT_EQ(orange, engine::Color::fromBytes(255, 128, 0, 255));
     EXPECT_EQ(JsonNode("0a0bffEE").color(), engine::Color::fromBytes(10, 11, 255, 255));
-    EXPECT_EQ(JsonNode("FFzz").color(), engine::Color::fromBytes(255, 0, 0, 255));
+    // The same reading as the dialogs' HexToColor: a text that is not six hex digits is white.
+    EXPECT_EQ(JsonNode("FFzz").color(), engine::Color::white());
+    EXPECT_EQ(JsonNode("#FF8000").color(), orange);
 }
 
 }  // namespace
