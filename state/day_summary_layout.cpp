@@ -46,10 +46,7 @@ void buildDaySummaryDialog(GameObject& root) {
 
     GameObject* close = UiFactory::button(*panel, "closeButton", "OK", "OK", kAccent, Color::white());
     UiFactory::rect(*close).place({0.5f, 0.0f}, {340, 104}, {0, 50}, {0.5f, 0.0f});
-    engine::Handle<engine::Component> self = dialog->handle();
-    close->getComponent<engine::Button>()->addListener([self] {
-        if (auto* owner = self.get()) static_cast<DaySummaryDialog*>(owner)->onCloseClick();
-    });
+    close->getComponent<engine::Button>()->addListener(engine::bindMethod(*dialog, &DaySummaryDialog::onCloseClick));
 }
 
 }  // namespace
@@ -84,10 +81,7 @@ Calendar* DaySummaryLayout::createCalendar(GameObject& parent) {
     calendar->daysLeftText = days->getComponent<engine::Text>();
     calendar->yearText = year->getComponent<engine::Text>();
     calendar->LawBadgeText = badgeText->getComponent<engine::Text>();
-    engine::Handle<engine::Component> self = calendar->handle();
-    pass->getComponent<engine::Button>()->addListener([self] {
-        if (auto* owner = self.get()) static_cast<Calendar*>(owner)->onPassDayClick();
-    });
+    pass->getComponent<engine::Button>()->addListener(engine::bindMethod(*calendar, &Calendar::onPassDayClick));
     root->setActive(true);
     return calendar;
 }

@@ -41,11 +41,6 @@ void buildFinanceDialog(GameObject& root) {
     auto* dialog = root.addComponent<FinanceDialog>();
     dialog->insideBgr = panel;
     engine::Handle<engine::Component> self = dialog->handle();
-    auto call = [self](void (FinanceDialog::*method)()) {
-        return [self, method] {
-            if (auto* owner = self.get()) (static_cast<FinanceDialog*>(owner)->*method)();
-        };
-    };
     WalletLayout::text(*panel, "FINANCE_TITLE", "FINANCE_TITLE", 48, {0, 680}, {900, 80});
     const char* tabKeys[] = {"FINANCE_TAB_SUMMARY", "FINANCE_TAB_INCOME", "FINANCE_TAB_EXPENSES"};
     for (int i = 0; i < 3; ++i) {
@@ -62,9 +57,9 @@ void buildFinanceDialog(GameObject& root) {
     WalletLayout::text(*summary, "EXTRA_TAX", "EXTRA_TAX", 36, {-250, -420}, {400, 60});
     dialog->extraTaxText = WalletLayout::text(*summary, "extraTaxText", "", 36, {300, -420}, {260, 60});
     WalletLayout::button(*summary, "extraTaxButton", "EXTRA_TAX_BUTTON", {-260, -520}, {380, 90}, DialogTheme::ok,
-                         call(&FinanceDialog::onExtraTaxClick));
+                         engine::bindMethod(*dialog, &FinanceDialog::onExtraTaxClick));
     WalletLayout::button(*summary, "watchVideoButton", "FINANCE_WATCH_VIDEO", {260, -520}, {380, 90}, DialogTheme::ok,
-                         call(&FinanceDialog::onWatchVideoClick));
+                         engine::bindMethod(*dialog, &FinanceDialog::onWatchVideoClick));
 
     dialog->inSummaryObject = sumBlock(*panel, "inSummaryObject", "FINANCE_INCOME", {0, 280}, dialog->inSumText,
                                        dialog->inHqSumText, dialog->inBuildingSumText);
@@ -77,9 +72,9 @@ void buildFinanceDialog(GameObject& root) {
         WalletLayout::list(*dialog->outDetailObject, "outgoingDetailContents", {0, -100}, {960, 900}, 0);
 
     WalletLayout::button(*panel, "storeButton", "FINANCE_STORE", {-260, -660}, {380, 90}, WalletLayout::kGold,
-                         call(&FinanceDialog::onStoreClick));
+                         engine::bindMethod(*dialog, &FinanceDialog::onStoreClick));
     WalletLayout::button(*panel, "closeButton", "CLOSE", {260, -660}, {380, 90}, DialogTheme::cancel,
-                         call(&FinanceDialog::onCloseClick));
+                         engine::bindMethod(*dialog, &FinanceDialog::onCloseClick));
 }
 
 void ensureTemplate() {

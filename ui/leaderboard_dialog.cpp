@@ -38,9 +38,7 @@ void buildLeaderboardDialog(GameObject& root) {
     dialog->dontHaveScoreYetObject = UiFactory::node(*panel, "dontHaveScoreYetObject");
     UiFactory::rect(*dialog->dontHaveScoreYetObject).place({0.5f, 0.5f}, {1020, 90}, {0, -560});
     WalletLayout::text(*dialog->dontHaveScoreYetObject, "DONT_HAVE_SCORE_YET", "DONT_HAVE_SCORE_YET", 34, {0, 0}, {1000, 80});
-    WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -670}, {380, 90}, DialogTheme::cancel, [self] {
-        if (auto* owner = self.get()) static_cast<LeaderboardDialog*>(owner)->onCloseClick();
-    });
+    WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -670}, {380, 90}, DialogTheme::cancel, engine::bindMethod(*dialog, &LeaderboardDialog::onCloseClick));
 }
 
 void ensureTemplate() {

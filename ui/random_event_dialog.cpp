@@ -44,10 +44,7 @@ RandomEventDialogItem* RandomEventDialogItem::create(GameObject& parent) {
     item->priceText = WalletLayout::text(*item->priceArea, "priceText", "", 36, {-30, 0}, {120, 80}, DialogTheme::lightText);
     item->goldIcon = &WalletLayout::icon(*item->priceArea, "goldIcon", {60, 0}, {60, 60}, WalletLayout::kGold)->gameObject();
     item->budgetIcon = &WalletLayout::icon(*item->priceArea, "budgetIcon", {60, 0}, {60, 60}, WalletLayout::kBudget)->gameObject();
-    engine::Handle<engine::Component> self = item->handle();
-    root->addComponent<engine::Button>()->addListener([self] {
-        if (auto* owner = self.get()) static_cast<RandomEventDialogItem*>(owner)->onClick();
-    });
+    root->addComponent<engine::Button>()->addListener(engine::bindMethod(*item, &RandomEventDialogItem::onClick));
     return item;
 }
 

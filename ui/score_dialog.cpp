@@ -27,10 +27,8 @@ void buildScoreDialog(GameObject& root) {
     dialog->itemsRoot = WalletLayout::list(*panel, "itemsRoot", {0, 40}, {940, 1000}, 6);
     WalletLayout::text(*panel, "SCORE_TOTAL", "SCORE_TOTAL", 42, {-240, -520}, {440, 70});
     dialog->totalScoreText = WalletLayout::text(*panel, "totalScoreText", "", 48, {280, -520}, {360, 70}, WalletLayout::kGold);
-    engine::Handle<engine::Component> self = dialog->handle();
-    WalletLayout::button(*panel, "closeButton", "OK", {0, -620}, {380, 100}, DialogTheme::ok, [self] {
-        if (auto* owner = self.get()) static_cast<ScoreDialog*>(owner)->onCloseClick();
-    });
+    WalletLayout::button(*panel, "closeButton", "OK", {0, -620}, {380, 100}, DialogTheme::ok,
+                         engine::bindMethod(*dialog, &ScoreDialog::onCloseClick));
 }
 
 void ensureTemplate() {

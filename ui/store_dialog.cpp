@@ -25,11 +25,6 @@ void buildStoreDialog(GameObject& root) {
     auto* dialog = root.addComponent<StoreDialog>();
     dialog->insideBgr = panel;
     engine::Handle<engine::Component> self = dialog->handle();
-    auto call = [self](void (StoreDialog::*method)()) {
-        return [self, method] {
-            if (auto* owner = self.get()) (static_cast<StoreDialog*>(owner)->*method)();
-        };
-    };
     WalletLayout::text(*panel, "STORE_TITLE", "STORE_TITLE", 48, {0, 680}, {900, 80});
     const char* tabKeys[] = {"STORE_TAB_OFFERS", "STORE_TAB_CONVERT"};
     for (int i = 0; i < 2; ++i) {
@@ -46,18 +41,18 @@ void buildStoreDialog(GameObject& root) {
     dialog->convertPanel = convert;
     WalletLayout::text(*convert, "CONVERT_GOLD_TITLE", "CONVERT_GOLD_TITLE", 40, {0, 380}, {900, 70});
     WalletLayout::button(*convert, "decButton", "-", {-300, 200}, {120, 120}, DialogTheme::cancel,
-                         call(&StoreDialog::onDecConvertButtonClick));
+                         engine::bindMethod(*dialog, &StoreDialog::onDecConvertButtonClick));
     dialog->convertGoldText = WalletLayout::text(*convert, "convertGoldText", "0", 60, {0, 200}, {300, 100}, WalletLayout::kGold);
     WalletLayout::button(*convert, "incButton", "+", {300, 200}, {120, 120}, DialogTheme::ok,
-                         call(&StoreDialog::onIncConvertButtonClick));
+                         engine::bindMethod(*dialog, &StoreDialog::onIncConvertButtonClick));
     dialog->convertedBudgetText =
         WalletLayout::text(*convert, "convertedBudgetText", "0", 60, {0, 40}, {500, 100}, WalletLayout::kBudget);
     GameObject* button = WalletLayout::button(*convert, "convertButton", "CONVERT", {0, -140}, {440, 110}, DialogTheme::ok,
-                                              call(&StoreDialog::onConvertGoldToBudgetClick));
+                                              engine::bindMethod(*dialog, &StoreDialog::onConvertGoldToBudgetClick));
     dialog->convertButton = button->getComponent<engine::Button>();
 
     WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -660}, {380, 90}, DialogTheme::cancel,
-                         call(&StoreDialog::onCancelClick));
+                         engine::bindMethod(*dialog, &StoreDialog::onCancelClick));
 }
 
 void ensureTemplate() {
@@ -94,9 +89,7 @@ StoreDialogOfferItem* StoreDialogOfferItem::create(StoreDialog& owner, GameObjec
     item->showDone(Permanent::hasOffer(offer["tag"].str()));
 
     engine::Handle<engine::Component> self = item->handle();
-    root->addComponent<engine::Button>()->addListener([self] {
-        if (auto* owner = self.get()) static_cast<StoreDialogOfferItem*>(owner)->onClick();
-    });
+    root->addComponent<engine::Button>()->addListener(engine::bindMethod(*item, &StoreDialogOfferItem::onClick));
     CachedTextures::getSprite(offer["image"].str(), [self](std::shared_ptr<engine::Sprite> sprite) {
         auto* line = static_cast<StoreDialogOfferItem*>(self.get());
         if (line && sprite && line->offerImage) line->offerImage->sprite = sprite;

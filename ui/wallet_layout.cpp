@@ -72,11 +72,8 @@ Stocks* WalletLayout::counter(GameObject& parent, bool goldVisible, bool budgetV
     stocks->budgetArea = budgetArea;
     stocks->goldVisible = goldVisible;
     stocks->budgetVisible = budgetVisible;
-    engine::Handle<engine::Component> self = stocks->handle();
     for (GameObject* area : {goldArea, budgetArea}) {
-        area->addComponent<engine::Button>()->addListener([self] {
-            if (auto* owner = self.get()) static_cast<Stocks*>(owner)->onClick();
-        });
+        area->addComponent<engine::Button>()->addListener(engine::bindMethod(*stocks, &Stocks::onClick));
     }
     root->setActive(true);
     return stocks;

@@ -11,6 +11,7 @@
 // onDisable/onDestroy also run before their first `start` when the object goes early.
 // A component is copied when its object is instantiated; `onCloned` lets it retarget
 // handles that pointed into the original tree.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,16 @@ private:
     bool destroyed_ = false;
     int registryIndex_ = -1;
 };
+
+// A callback (for a button, a subscription) that calls `method` on `component` for as long as
+// the component exists, and does nothing once it is gone.
+template <class T>
+std::function<void()> bindMethod(T& component, void (T::*method)()) {
+    Handle<Component> self = component.handle();
+    return [self, method] {
+        if (auto* target = dynamic_cast<T*>(self.get())) (target->*method)();
+    };
+}
 
 }  // namespace engine
 
