@@ -37,4 +37,15 @@ engine::TweenHandle DialogSupport::scaleOut(engine::GameObject& panel) {
     return engine::Tweens::scale(panel, 0.0f, kAnimationSeconds).setEase(engine::Ease::InBack).setRealTime();
 }
 
+void DialogSupport::scaleOutAndDestroy(engine::GameObject& dialog, engine::GameObject* panel) {
+    if (!panel) {
+        dialog.destroy();
+        return;
+    }
+    engine::Handle<engine::GameObject> root(&dialog);
+    scaleOut(*panel).onComplete([root] {
+        if (engine::GameObject* object = root.get()) object->destroy();
+    });
+}
+
 }  // namespace vorn

@@ -25,6 +25,8 @@ public:
 
     static void scaleIn(engine::GameObject& panel, float startScale);
     static engine::TweenHandle scaleOut(engine::GameObject& panel);
+    // Shrinks `panel` (when there is one) and then destroys the dialog's whole tree.
+    static void scaleOutAndDestroy(engine::GameObject& dialog, engine::GameObject* panel);
     static constexpr float kAnimationSeconds = 0.3f;
 };
 

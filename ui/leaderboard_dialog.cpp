@@ -140,14 +140,7 @@ void LeaderboardDialog::showReply(const JsonNode& reply) {
 void LeaderboardDialog::onCloseClick() {
     if (closing_) return;
     closing_ = true;
-    if (!insideBgr) {
-        gameObject().destroy();
-        return;
-    }
-    engine::Handle<engine::GameObject> rootObject(&gameObject());
-    DialogSupport::scaleOut(*insideBgr).onComplete([rootObject] {
-        if (engine::GameObject* object = rootObject.get()) object->destroy();
-    });
+    DialogSupport::scaleOutAndDestroy(gameObject(), insideBgr);
 }
 
 }  // namespace vorn

@@ -198,14 +198,7 @@ void StoreDialog::onCancelClick() {
     if (closing_) return;
     closing_ = true;
     senderOfferItem = {};
-    if (!insideBgr) {
-        gameObject().destroy();
-        return;
-    }
-    engine::Handle<engine::GameObject> rootObject(&gameObject());
-    DialogSupport::scaleOut(*insideBgr).onComplete([rootObject] {
-        if (engine::GameObject* object = rootObject.get()) object->destroy();
-    });
+    DialogSupport::scaleOutAndDestroy(gameObject(), insideBgr);
 }
 
 void StoreDialog::onDestroy() { pauseSubscription_.disconnect(); }
