@@ -27,7 +27,7 @@
 #include "engine/ui/ui_system.h"
 #include "services/avatar/avatar.h"
 #include "services/analytics/analytics_files.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 #include "state/lang.h"
 #include "ui/dialog_templates.h"
 #include "ui/game_messages_presenter.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/encryption.h"
-#include "state/json_node.h"
+#include "base/encryption.h"
+#include "base/json_node.h"
 
 namespace {
 

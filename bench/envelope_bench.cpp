@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base64.h"
-#include "core/encryption.h"
-#include "core/rijndael.h"
+#include "base/base64.h"
+#include "base/encryption.h"
+#include "base/rijndael.h"
 
 namespace {
 

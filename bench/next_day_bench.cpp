@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/secured_player_prefs.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/app_services.h"

@@ -15,7 +15,7 @@
 #include "engine/platform/app_services.h"
 #include "services/ads/kestrel_ads.h"
 #include "services/ads/osprey_ads.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

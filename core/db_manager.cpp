@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_version.h"
-#include "core/encryption.h"
-#include "core/secured_player_prefs.h"
+#include "base/encryption.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/app_services.h"

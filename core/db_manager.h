@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

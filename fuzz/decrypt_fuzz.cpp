@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "engine/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::Log::setQuiet(true), true);

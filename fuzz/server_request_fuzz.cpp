@@ -12,7 +12,7 @@
 
 #include <httplib.h>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "engine/core/log.h"
 #include "server/api_error.h"
 #include "server/cloud_api.h"

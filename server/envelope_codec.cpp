@@ -1,6 +1,6 @@
 #include "server/envelope_codec.h"
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "server/api_error.h"
 
 namespace vorn::server {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "engine/core/log.h"
 #include "server/content_library.h"
 #include "server/http_frontend.h"

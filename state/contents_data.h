@@ -1,7 +1,7 @@
 #pragma once
 // The content document (secure-store key "ContentsData") and the map document ("Map"),
 // class-wide, each loaded on first read and kept for the run.
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

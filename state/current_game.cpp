@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/db_manager.h"
-#include "core/secured_player_prefs.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "state/contents_data.h"
 #include "state/game_messages.h"

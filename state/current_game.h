@@ -11,7 +11,7 @@
 #include "engine/core/color.h"
 #include "engine/render/texture.h"
 #include "engine/ui/sprite.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

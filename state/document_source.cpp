@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/dev_switches.h"
-#include "core/secured_player_prefs.h"
+#include "base/dev_switches.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 

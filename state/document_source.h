@@ -3,7 +3,7 @@
 // resource of that name with `loadFromResources`, else the secure store under that key.
 #include <string_view>
 
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

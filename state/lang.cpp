@@ -80,4 +80,11 @@ void Lang::executeHierarchy(engine::GameObject* sender, bool goToRoot) {
     }
 }
 
+// A document's text through the language document; it lives here so the document itself
+// needs no language.
+std::string JsonNode::strLang() const {
+    const std::string text = str();
+    return text.empty() ? std::string() : Lang::text(text, {});
+}
+
 }  // namespace vorn

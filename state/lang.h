@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "state/composite_format.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace engine {
 class GameObject;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/color.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

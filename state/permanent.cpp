@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "core/cloud_save.h"
+#include "base/cloud_save.h"
 #include "core/db_manager.h"
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "core/scene_transition.h"
-#include "core/secured_player_prefs.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs_store.h"
 #include "state/contents_data.h"

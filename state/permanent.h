@@ -3,7 +3,7 @@
 // played per party and the gift offers taken.
 #include <string_view>
 
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

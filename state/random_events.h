@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

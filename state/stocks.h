@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/text_component.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace engine {
 class GameObject;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
 

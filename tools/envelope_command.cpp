@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "engine/core/log.h"
 #include "tools/cipher_settings.h"
 #include "tools/commands.h"

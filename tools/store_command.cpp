@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/encryption.h"
-#include "core/secured_player_prefs.h"
+#include "base/encryption.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/sqlite_prefs_store.h"

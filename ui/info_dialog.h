@@ -7,7 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 #include "ui/dialog_support.h"
 
 namespace vorn {

@@ -3,7 +3,7 @@
 // Each returns its transform so calls chain.
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

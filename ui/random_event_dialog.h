@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 #include "state/random_events.h"
 
 namespace vorn {

@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "state/finance.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

@@ -6,7 +6,7 @@
 
 #include <httplib.h>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "server/content_library.h"
 
 namespace {

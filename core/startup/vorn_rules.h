@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/platform/app_services.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn {
 

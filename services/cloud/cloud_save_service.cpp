@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/net/http_client.h"

@@ -5,7 +5,7 @@
 
 #include <httplib.h>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "server/sqlite_storage.h"
 #include "server_process.h"
 

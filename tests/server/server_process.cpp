@@ -17,7 +17,7 @@
 
 #include <httplib.h>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 
 namespace vorn::server::testing {
 

@@ -7,7 +7,7 @@
 
 #include <httplib.h>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "server_process.h"
 
 namespace vorn::server::testing {

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_factory.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 #include "ui/helpers.h"
 #include "ui/my_constraints.h"
 #include "ui/my_transform_extensions.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "state/json_node.h"
+#include "base/json_node.h"
 #include "ui/activity_indicator.h"
 #include "ui/info_dialog.h"
 #include "dialog_fixture.h"

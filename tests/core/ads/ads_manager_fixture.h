@@ -7,7 +7,7 @@
 #include <string>
 
 #include "services/analytics/event_sink.h"
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace engine {
 class GameObject;

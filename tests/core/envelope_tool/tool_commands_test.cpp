@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/encryption.h"
-#include "core/secured_player_prefs.h"
+#include "base/encryption.h"
+#include "base/secured_player_prefs.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/sqlite_prefs_store.h"
 

@@ -1,9 +1,9 @@
 // The merge of the cloud variables with the local store at start-up.
 #include <gtest/gtest.h>
 
-#include "core/cloud_save.h"
-#include "core/encryption.h"
-#include "core/secured_player_prefs.h"
+#include "base/cloud_save.h"
+#include "base/encryption.h"
+#include "base/secured_player_prefs.h"
 #include "core/startup/vorn_rules.h"
 #include "startup_fixture.h"
 #include "state/contents_data.h"

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_version.h"
-#include "core/cloud_save.h"
-#include "core/encryption.h"
-#include "core/secured_player_prefs.h"
+#include "base/cloud_save.h"
+#include "base/encryption.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_services.h"

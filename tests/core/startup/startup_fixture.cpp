@@ -7,9 +7,9 @@
 #include <random>
 #include <thread>
 
-#include "core/cloud_save.h"
+#include "base/cloud_save.h"
 #include "core/db_manager.h"
-#include "core/secured_player_prefs.h"
+#include "base/secured_player_prefs.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"

@@ -2,11 +2,11 @@
 // running without a backend.
 #include <gtest/gtest.h>
 
-#include "core/cloud_save.h"
+#include "base/cloud_save.h"
 #include "core/db_manager.h"
-#include "core/dev_switches.h"
-#include "core/encryption.h"
-#include "core/secured_player_prefs.h"
+#include "base/dev_switches.h"
+#include "base/encryption.h"
+#include "base/secured_player_prefs.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/secured_player_prefs.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/app_services.h"

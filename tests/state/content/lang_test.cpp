@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dev_switches.h"
-#include "core/secured_player_prefs.h"
+#include "base/dev_switches.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"

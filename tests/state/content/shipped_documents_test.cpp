@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/analytics_utils.h"
-#include "core/secured_player_prefs.h"
+#include "base/secured_player_prefs.h"
 #include "election/election_day.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"

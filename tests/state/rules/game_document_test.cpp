@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/cloud_save.h"
-#include "core/encryption.h"
-#include "core/secured_player_prefs.h"
+#include "base/cloud_save.h"
+#include "base/encryption.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs_store.h"
 #include "state/contents_data.h"

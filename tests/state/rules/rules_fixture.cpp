@@ -4,8 +4,8 @@
 #include <memory>
 #include <sstream>
 
-#include "core/cloud_save.h"
-#include "core/secured_player_prefs.h"
+#include "base/cloud_save.h"
+#include "base/secured_player_prefs.h"
 #include "election/election_day.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 namespace vorn::test {
 

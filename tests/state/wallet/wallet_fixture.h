@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cloud_save.h"
-#include "core/secured_player_prefs.h"
+#include "base/cloud_save.h"
+#include "base/secured_player_prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_services.h"

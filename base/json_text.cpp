@@ -3,8 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "state/json_node.h"
-#include "state/json_value.h"
+#include "base/json_node.h"
+#include "base/json_value.h"
 
 namespace vorn {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/encryption.h"
+#include "base/encryption.h"
 
 #include <openssl/rand.h>
 
@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/base64.h"
-#include "core/rijndael.h"
+#include "base/base64.h"
+#include "base/rijndael.h"
 #include "engine/core/log.h"
 
 namespace vorn {

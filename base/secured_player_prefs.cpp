@@ -1,11 +1,11 @@
-#include "core/secured_player_prefs.h"
+#include "base/secured_player_prefs.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "engine/platform/prefs_store.h"
 
 namespace vorn {

@@ -1,4 +1,4 @@
-#include "state/json_value.h"
+#include "base/json_value.h"
 
 namespace vorn {
 

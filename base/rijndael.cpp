@@ -1,4 +1,4 @@
-#include "core/rijndael.h"
+#include "base/rijndael.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "state/json_value.h"
+#include "base/json_value.h"
 
 namespace vorn {
 

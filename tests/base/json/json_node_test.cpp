@@ -1,4 +1,4 @@
-#include "state/json_node.h"
+#include "base/json_node.h"
 
 #include <gtest/gtest.h>
 

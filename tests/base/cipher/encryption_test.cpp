@@ -1,11 +1,11 @@
-#include "core/encryption.h"
+#include "base/encryption.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "core/base64.h"
-#include "core/rijndael.h"
+#include "base/base64.h"
+#include "base/rijndael.h"
 #include "engine/core/log.h"
 
 namespace {

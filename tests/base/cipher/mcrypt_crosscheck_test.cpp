@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "core/base64.h"
-#include "core/encryption.h"
+#include "base/base64.h"
+#include "base/encryption.h"
 
 namespace {
 

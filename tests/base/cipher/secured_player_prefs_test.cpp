@@ -1,8 +1,8 @@
-#include "core/secured_player_prefs.h"
+#include "base/secured_player_prefs.h"
 
 #include <gtest/gtest.h>
 
-#include "core/encryption.h"
+#include "base/encryption.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs_store.h"
 

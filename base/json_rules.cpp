@@ -1,11 +1,10 @@
 // The rules' own operations on documents.
 #include <algorithm>
 
+#include "base/hex_color.h"
+#include "base/json_node.h"
+#include "base/json_value.h"
 #include "engine/core/random.h"
-#include "state/json_node.h"
-#include "state/json_value.h"
-#include "state/lang.h"
-#include "state/text_extensions.h"
 
 namespace vorn {
 
@@ -64,11 +63,6 @@ int JsonNode::randInt() const {
     const int min = HasField("min") ? (*this)["min"].i() : 0;
     const int max = HasField("max") ? (*this)["max"].i() : 1;
     return engine::Random::rangeExclusive(min, max);
-}
-
-std::string JsonNode::strLang() const {
-    const std::string text = str();
-    return text.empty() ? std::string() : Lang::text(text, {});
 }
 
 engine::Color JsonNode::color() const { return vorn::color(str()); }

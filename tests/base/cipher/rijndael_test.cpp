@@ -1,11 +1,11 @@
-#include "core/rijndael.h"
+#include "base/rijndael.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "tests/core/cipher/hex.h"
+#include "tests/base/cipher/hex.h"
 
 namespace {
 
