@@ -28,6 +28,7 @@
 #include "services/avatar/avatar.h"
 #include "services/analytics/analytics_files.h"
 #include "base/json_node.h"
+#include "sound/song_files.h"
 #include "state/lang.h"
 #include "ui/dialog_templates.h"
 #include "ui/game_messages_presenter.h"
@@ -158,6 +159,7 @@ bool GameApp::prepare(const AppOptions& options) {
     if (!BackendSetup::prepare(paths)) return false;
     engine::Resources::addFolder(VORN_CONTENT_DIR);
     engine::AudioClip::addResourceFolder(std::filesystem::path(VORN_CONTENT_DIR) / "assets");
+    SongFiles::setFolder(paths.dataDir());
     services::registerAvatarTemplates();
     engine::FrameLoop::setTargetFrameRate(60);
     engine::UiSystem::install();
