@@ -12,6 +12,8 @@
 #include "app/gallery_scene.h"
 #include "app/script_runner.h"
 #include "app/sdl_window.h"
+#include "base/json_node.h"
+#include "core/rule_hooks_glue.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -25,9 +27,8 @@
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
-#include "services/avatar/avatar.h"
 #include "services/analytics/analytics_files.h"
-#include "base/json_node.h"
+#include "services/avatar/avatar.h"
 #include "sound/song_files.h"
 #include "state/lang.h"
 #include "ui/dialog_templates.h"
@@ -164,6 +165,7 @@ bool GameApp::prepare(const AppOptions& options) {
     engine::FrameLoop::setTargetFrameRate(60);
     engine::UiSystem::install();
     DialogTemplates::registerAll();
+    RuleHooksGlue::install();
     GameMessagesPresenter::install();
     WalletDialogs::install();
     GalleryScene::registerScene();

@@ -16,10 +16,11 @@
 #include "engine/core/component.h"
 #include "engine/platform/app_services.h"
 #include "services/analytics/analytics_event.h"
+#include "state/rule_hooks.h"
 
 namespace vorn {
 
-class AnalyticsUtils : public engine::Component {
+class AnalyticsUtils : public engine::Component, public RuleReports {
 public:
     // The analytics service confirmed that it can be used.
     static inline bool isReady = false;
@@ -35,22 +36,22 @@ public:
     using MapSelectionSource = std::function<MapSelection()>;
     static void setMapSelectionSource(MapSelectionSource source) { mapSelection() = std::move(source); }
 
-    void logSimpleEvent(std::string_view _event);
+    void logSimpleEvent(std::string_view _event) override;
     void logHowToPlayPageView(int _pageNo);
     void logStartGameParty(std::string_view _event, std::string_view _party);
     void logStartGameLeader(std::string_view _event, std::string_view _leader);
     void logMiniGameComplete(std::string_view _event, float _score);
     void logBuildCityHQ();
     void logCityBuilding(std::string_view _event, std::string_view _buiding);
-    // Virtual, like logBudgetUnder5, so a test can watch what the day cycle reports.
-    virtual void logDay(std::string_view _event);
+    // The rules' reports are virtual, so a test can watch what the day cycle reports.
+    void logDay(std::string_view _event) override;
     void logElectionComplete(int _rank);
     void logBalconyComplete();
     // `_income` is the day's salary bill.
-    virtual void logBudgetUnder5(std::string_view _event, int _income);
-    void logStockChanges(std::string_view _event, int _amount);
+    void logBudgetUnder5(std::string_view _event, int _income) override;
+    void logStockChanges(std::string_view _event, int _amount) override;
     void logContentEvent(std::string_view _event, std::string_view _var, int _gold);
-    void logConvertGoldToBudget(int _amount);
+    void logConvertGoldToBudget(int _amount) override;
     void logAddFloor(int _count);
     void logHQContentEvent(std::string_view _event, std::string_view _var);
     void logSelectPolitics(const std::array<int, 3>& ideologies, const std::array<std::string, 3>& countries,

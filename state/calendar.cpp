@@ -1,21 +1,15 @@
 #include "state/calendar.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "core/analytics_utils.h"
-#include "core/scene_transition.h"
-#include "election/election_day.h"
-#include "engine/core/game_object.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
-#include "state/day_summary_dialog.h"
-#include "state/game_messages.h"
-#include "state/lang.h"
+#include "state/election_day.h"
 #include "state/random_events.h"
+#include "state/rule_hooks.h"
 
 namespace vorn {
-
-Calendar* Calendar::instance = nullptr;
 
 namespace {
 
@@ -23,30 +17,30 @@ JsonNode commonParams() { return ContentsData::json()["commonParams"]; }
 
 bool onHub(const std::string& scene) { return scene == "HQ" || scene == "Map"; }
 
-void showLawBadge(int daysLeft) {
-    Calendar* widget = Calendar::instance;
-    if (!widget || !widget->LawBadgeText) return;
-    const int spacing = commonParams()["nextLawDay"].i();
-    const int sinceLaw = Calendar::lastLawDay() - daysLeft;
-    engine::GameObject* badge = widget->LawBadgeText->gameObject().parent();
-    if (badge) badge->setActive(sinceLaw < spacing);
-    widget->LawBadgeText->setText(std::to_string(spacing + daysLeft - Calendar::lastLawDay()));
+Calendar::ChangeListener& changeListener() {
+    static Calendar::ChangeListener listener;
+    return listener;
+}
+
+void changed() {
+    if (changeListener()) changeListener()();
 }
 
 }  // namespace
+
+void Calendar::setChangeListener(ChangeListener listener) { changeListener() = std::move(listener); }
 
 int Calendar::daysLeft() {
     return CurrentGame::json().SetGetField("daysLeft", commonParams()["totalDays"].i()).i();
 }
 
 void Calendar::setDaysLeft(int value) {
-    if (instance && instance->daysLeftText) instance->daysLeftText->setText(std::to_string(value));
-    showLawBadge(value);
     CurrentGame::setMiniGamesPlayedThisDay(0);
     CurrentGame::setBuildingsDoneThisDay(0);
     CurrentGame::setEventsDoneThisDay(0);
     CurrentGame::setExtraTaxThisDay(0);
     CurrentGame::json()["daysLeft"] = value;
+    changed();
 }
 
 int Calendar::currentDay() { return std::max(0, commonParams()["totalDays"].i() - daysLeft()); }
@@ -58,7 +52,7 @@ int Calendar::electionPeriod() { return CurrentGame::json().SetGetField("electio
 
 void Calendar::setElectionPeriod(int value) {
     CurrentGame::json()["electionPeriod"] = value;
-    if (instance && instance->yearText) instance->yearText->setText(std::to_string(electionPeriodYear(value)));
+    changed();
 }
 
 int Calendar::electionPeriodYear(int period) {
@@ -72,18 +66,18 @@ bool Calendar::isBoardDay(int days) { return commonParams()["boardDays"].contain
 
 void Calendar::passDay() {
     CurrentGame::nextDay();
-    const std::string scene = SceneTransition::currentScene();
+    const std::string scene = RuleHooks::currentScene();
     if (daysLeft() <= 0) {
         if (scene == "HQ") {
             ElectionDay::start();
         } else if (scene == "Map") {
-            SceneTransition::load("HQ");
+            RuleHooks::loadScene("HQ");
         }
         return;
     }
     if (!onHub(scene)) return;
     if (isBoardDay(daysLeft())) {
-        SceneTransition::load("Board");
+        RuleHooks::loadScene("Board");
     } else {
         RandomEvents::check();
     }
@@ -99,31 +93,10 @@ void Calendar::clearSummary() {
 bool Calendar::showSummaryFlag() { return CurrentGame::json().SetGetField("showSummaryFlag", false).b(); }
 void Calendar::setShowSummaryFlag(bool value) { CurrentGame::json()["showSummaryFlag"] = value; }
 
-void Calendar::onPassDayClick() {
-    GameMessages::ask("PASS_DAY_MESSAGE", [](bool ok) {
-        if (!ok) return;
-        CurrentGame::AddVotes(-100.0f, commonParams()["passDayVotesEffect"].n());
-        if (AnalyticsUtils* analytics = AnalyticsUtils::current()) analytics->logDay("day_skip");
-        passDay();
-        DaySummaryDialog::show(nullptr);
-    });
-}
-
-void Calendar::refresh() {
-    if (daysLeftText) daysLeftText->setText(std::to_string(daysLeft()));
-    if (yearText) yearText->setText(std::to_string(electionPeriodYear(electionPeriod())));
-    showLawBadge(daysLeft());
-}
-
-void Calendar::awake() {
-    instance = this;
-    refresh();
-    if (onHub(SceneTransition::currentScene()) && isBoardDay(daysLeft())) SceneTransition::load("Board");
-    Lang::executeHierarchy(&gameObject(), false);
-}
-
-void Calendar::onDestroy() {
-    if (instance == this) instance = nullptr;
+void Calendar::skipDay() {
+    CurrentGame::AddVotes(-100.0f, commonParams()["passDayVotesEffect"].n());
+    if (RuleReports* analytics = RuleHooks::reports()) analytics->logDay("day_skip");
+    passDay();
 }
 
 }  // namespace vorn

@@ -1,24 +1,13 @@
 #pragma once
 // The countdown of a period's days, the law-vote spacing, the period and its year, and the
-// lines of the day summary; also the calendar widget of the headquarters and map screens,
-// which shows the days left, the year and the days until the next law vote.
+// lines of the day summary. The calendar widget on screen (ui/calendar_widget.h) shows them.
+#include <functional>
 #include <string_view>
-
-#include "engine/core/component.h"
-#include "engine/core/text_component.h"
 
 namespace vorn {
 
-class Calendar : public engine::Component {
+class Calendar {
 public:
-    // The calendar on screen, or none.
-    static Calendar* instance;
-
-    engine::TextComponent* daysLeftText = nullptr;
-    engine::TextComponent* yearText = nullptr;
-    // Its object's parent is the law badge.
-    engine::TextComponent* LawBadgeText = nullptr;
-
     static int daysLeft();
     // Also resets the daily counters and refreshes the widget.
     static void setDaysLeft(int value);
@@ -40,15 +29,13 @@ public:
     static bool showSummaryFlag();
     static void setShowSummaryFlag(bool value);
     static bool isBoardDay(int daysLeft);
+    // The skip-day button's rule, once the player agreed: costs votes everywhere, reported, then
+    // the day passes.
+    static void skipDay();
 
-    // The skip-day button.
-    void onPassDayClick();
-    // Shows the current values.
-    void refresh();
-
-protected:
-    void awake() override;
-    void onDestroy() override;
+    // Runs after the days left or the period changed; the widget on screen installs it.
+    using ChangeListener = std::function<void()>;
+    static void setChangeListener(ChangeListener listener);
 };
 
 }  // namespace vorn

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "core/db_manager.h"
 #include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "state/contents_data.h"

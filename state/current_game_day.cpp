@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/analytics_utils.h"
-#include "core/db_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
+#include "state/rule_hooks.h"
 #include "state/score_utils.h"
 
 namespace vorn {
@@ -49,7 +48,7 @@ int buildingsDay() {
 }
 
 void reportDay(int income, int salaries) {
-    AnalyticsUtils* analytics = AnalyticsUtils::current();
+    RuleReports* analytics = RuleHooks::reports();
     if (!analytics) return;
     if (CurrentGame::budget() <= 4) analytics->logBudgetUnder5("budget_below_5", salaries);
     if (income - salaries <= 4) analytics->logBudgetUnder5("income_below_5", salaries);
@@ -76,7 +75,7 @@ void CurrentGame::nextDay() {
     char line[48];
     std::snprintf(line, sizeof line, "sn: %.6f", seconds);
     engine::Log::info(line);
-    DBManager::saveData();
+    RuleHooks::save();
 }
 
 void CurrentGame::nextPeriod() {
@@ -90,7 +89,7 @@ void CurrentGame::nextPeriod() {
     Calendar::setElectionPeriod(Calendar::electionPeriod() + 1);
     Calendar::setDaysLeft(ContentsData::json()["commonParams"]["totalDays"].i());
     Calendar::setLastLawDay(1000);
-    DBManager::saveData();
+    RuleHooks::save();
 }
 
 }  // namespace vorn

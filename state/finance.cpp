@@ -3,10 +3,10 @@
 #include <map>
 #include <utility>
 
-#include "core/analytics_utils.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
+#include "state/rule_hooks.h"
 #include "state/stocks.h"
 
 namespace vorn {
@@ -110,7 +110,7 @@ void GoldConversion::convert() {
     const int bought = budget();
     Stocks::setGold(Stocks::gold() - amount);
     Stocks::setBudget(Stocks::budget() + bought);
-    if (AnalyticsUtils* analytics = AnalyticsUtils::current()) analytics->logConvertGoldToBudget(amount);
+    if (RuleReports* analytics = RuleHooks::reports()) analytics->logConvertGoldToBudget(amount);
     gold_ = 0;
 }
 

@@ -3,9 +3,7 @@
 #include <optional>
 
 #include "base/cloud_save.h"
-#include "core/db_manager.h"
 #include "base/encryption.h"
-#include "core/scene_transition.h"
 #include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs_store.h"
@@ -13,6 +11,7 @@
 #include "state/current_game.h"
 #include "state/game_messages.h"
 #include "state/lang.h"
+#include "state/rule_hooks.h"
 
 namespace vorn {
 
@@ -66,7 +65,7 @@ void Permanent::saveActiveGameToSlot() {
     const int slot = CurrentGame::gameIdDB();
     engine::Log::info("saveActiveGameToSlot gameIdDB: " + std::to_string(slot));
     // A game being customised is not saved yet.
-    if (slot >= 0 && slot < CurrentGame::kSavedSlots && SceneTransition::currentScene() != "Customize") {
+    if (slot >= 0 && slot < CurrentGame::kSavedSlots && RuleHooks::currentScene() != "Customize") {
         if (CurrentGame::activeSlotBroken()) {
             engine::Log::error("save slot " + std::to_string(slot) + " is broken and was not overwritten");
         } else {
@@ -81,7 +80,7 @@ void Permanent::addOwned(const JsonNode& item, bool save) { addOwned(std::string
 
 void Permanent::addOwned(std::string_view var, bool save) {
     json().SetGetField("owned")[var] = true;
-    if (save) DBManager::saveData();
+    if (save) RuleHooks::save();
 }
 
 bool Permanent::isOwned(const JsonNode& item) {
@@ -94,7 +93,7 @@ bool Permanent::isOwned(const JsonNode& item) {
 
 void Permanent::addUnlock(std::string_view var, bool save) {
     json().SetGetField("unlocked")[var] = true;
-    if (save) DBManager::saveData();
+    if (save) RuleHooks::save();
 }
 
 void Permanent::addElection(std::string_view partyTag) {
@@ -108,14 +107,14 @@ void Permanent::addElection(std::string_view partyTag) {
         addUnlock(leader["var"].str(), true);
         GameMessages::show("LEADER_UNLOCKED_MESSAGE", {Lang::text(leader["name"].str(), {})}, "CONGRATS", true);
     }
-    DBManager::saveData();
+    RuleHooks::save();
 }
 
 bool Permanent::hasOffer(std::string_view tag) { return json().SetGetField("offers")[tag].b(); }
 
 void Permanent::addOffer(std::string_view tag, bool save) {
     json().SetGetField("offers")[tag] = true;
-    if (save) DBManager::saveData();
+    if (save) RuleHooks::save();
 }
 
 }  // namespace vorn

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/db_manager.h"
 #include "engine/core/log.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/game_messages.h"
 #include "state/lang.h"
+#include "state/rule_hooks.h"
 
 namespace vorn {
 
@@ -88,7 +88,7 @@ void ScoreSubmission::start(Busy busy, Done done) { attempt(std::move(busy), std
 
 void ScoreSubmission::attempt(Busy busy, Done done) {
     if (busy) busy(true);
-    DBManager::sendScore(ScoreUtils::scoreTotal(), [busy, done](JsonNode reply) {
+    RuleHooks::sendScore(ScoreUtils::scoreTotal(), [busy, done](JsonNode reply) {
         if (busy) busy(false);
         if (reply.exists()) {
             if (done) done(true);

@@ -3,18 +3,14 @@
 #include <charconv>
 #include <string>
 
-#include "core/analytics_utils.h"
-#include "core/db_manager.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/game_messages.h"
 #include "state/permanent.h"
+#include "state/rule_hooks.h"
 
 namespace vorn {
-
-Stocks* Stocks::instance = nullptr;
 
 namespace {
 
@@ -35,20 +31,20 @@ int Stocks::gold() {
 }
 
 void Stocks::setGold(int value) {
-    if (instance && instance->goldText) instance->goldText->setText(std::to_string(value));
     const int change = value - gold();
-    if (AnalyticsUtils* analytics = AnalyticsUtils::current(); analytics && change != 0) {
+    if (RuleReports* analytics = RuleHooks::reports(); analytics && change != 0) {
         analytics->logStockChanges(change < 0 ? "gold_spend" : "gold_earn", change);
     }
     Permanent::json()["gold"] = std::to_string(value);
-    DBManager::saveData();
+    changed();
+    RuleHooks::save();
 }
 
 int Stocks::budget() { return CurrentGame::budget(); }
 
 void Stocks::setBudget(int value) {
-    if (instance && instance->budgetText) instance->budgetText->setText(std::to_string(value));
     CurrentGame::setBudget(value);
+    changed();
 }
 
 bool Stocks::isBuyable(const JsonNode& price) { return price.HasField("price") && price.HasField("currency"); }
@@ -110,24 +106,6 @@ void Stocks::askForStore(std::string_view key) {
     GameMessages::ask(std::string(key), [](bool ok) {
         if (ok) openStore(0, false);
     });
-}
-
-void Stocks::onClick() { openStore(0, !budgetVisible); }
-
-void Stocks::refresh() {
-    if (goldArea) goldArea->setActive(goldVisible);
-    if (budgetArea) budgetArea->setActive(budgetVisible);
-    if (goldVisible && goldText) goldText->setText(std::to_string(gold()));
-    if (budgetVisible && budgetText) budgetText->setText(std::to_string(budget()));
-}
-
-void Stocks::awake() {
-    instance = this;
-    refresh();
-}
-
-void Stocks::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 }  // namespace vorn

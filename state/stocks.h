@@ -1,37 +1,26 @@
 #pragma once
 // The two currencies: gold in the permanent profile (kept across games) and budget in the
-// running game. Also the on-screen counter some screens carry; its texts follow every write.
+// running game. The money counter on screen (ui/money_counter.h) follows every write.
 //
 // A buyable content node carries "price" and "currency" ("gold", anything else = budget).
 // Purchases go `hasEnough` (which explains a refusal itself) and then `spendPrice`.
 #include <functional>
 #include <string_view>
+#include <utility>
 
-#include "engine/core/component.h"
-#include "engine/core/text_component.h"
 #include "base/json_node.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace vorn {
 
-class Stocks : public engine::Component {
+class Stocks {
 public:
     using Action = std::function<void()>;
     // Opens the store on a tab; the dialog layer installs it.
     using StoreOpener = std::function<void(int tabIndex, bool onlyGold)>;
 
-    // The counter of the current screen, or none.
-    static Stocks* instance;
-
-    engine::TextComponent* goldText = nullptr;
-    engine::TextComponent* budgetText = nullptr;
-    engine::GameObject* goldArea = nullptr;
-    engine::GameObject* budgetArea = nullptr;
-    bool goldVisible = true;
-    bool budgetVisible = true;
+    // Runs after every write of gold or budget; the counter on screen installs it.
+    using ChangeListener = std::function<void()>;
+    static void setChangeListener(ChangeListener listener) { changeListener() = std::move(listener); }
 
     static int gold();
     // Reports the change to analytics ("gold_spend" / "gold_earn") and saves.
@@ -53,15 +42,14 @@ public:
     static void setStoreOpener(StoreOpener opener) { storeOpener() = std::move(opener); }
     static void openStore(int tabIndex, bool onlyGold);
 
-    void onClick();
-    // Shows the visible halves with the current values.
-    void refresh();
-
-protected:
-    void awake() override;
-    void onDestroy() override;
-
 private:
+    static void changed() {
+        if (changeListener()) changeListener()();
+    }
+    static ChangeListener& changeListener() {
+        static ChangeListener listener;
+        return listener;
+    }
     static void askForStore(std::string_view key);
     static StoreOpener& storeOpener() {
         static StoreOpener opener;

@@ -1,6 +1,7 @@
 #include "ui/game_messages_presenter.h"
 
 #include "state/game_messages.h"
+#include "ui/activity_indicator.h"
 #include "ui/message_dialog.h"
 
 namespace vorn {
@@ -8,12 +9,19 @@ namespace vorn {
 void GameMessagesPresenter::install() {
     GameMessages::Presenter presenter;
     presenter.show = [](const std::string& key, const std::vector<std::string>& args, const std::string& title,
-                        bool /*partyLogo: the logo picture arrives with the party images*/) {
+                        bool /*partyLogo: the logo picture arrives with the party images*/, GameMessages::Closed onClose) {
         LangArgs values(args.begin(), args.end());
-        MessageDialog* dialog = MessageDialog::show(key, values);
+        MessageDialog* dialog = MessageDialog::show(key, std::move(onClose), values);
         if (dialog && !title.empty()) dialog->setTitle(title);
     };
     presenter.ask = [](const std::string& key, GameMessages::Answer answer) { MessageDialog::ask(key, std::move(answer)); };
+    presenter.busy = [](bool shown) {
+        if (shown) {
+            ActivityIndicator::show(0.0f);
+        } else {
+            ActivityIndicator::hide();
+        }
+    };
     GameMessages::setPresenter(std::move(presenter));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Makes the rules' messages and questions (GameMessages) appear as message dialogs.
+// Makes the messages, questions and busy indicator of GameMessages appear as message
+// dialogs and the activity indicator.
 namespace vorn {
 
 class GameMessagesPresenter {

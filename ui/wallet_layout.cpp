@@ -3,8 +3,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_factory.h"
-#include "state/stocks.h"
 #include "ui/dialog_theme.h"
+#include "ui/money_counter.h"
 
 namespace vorn {
 
@@ -53,7 +53,7 @@ engine::Image* WalletLayout::icon(GameObject& parent, const char* name, engine::
     return object->getComponent<engine::Image>();
 }
 
-Stocks* WalletLayout::counter(GameObject& parent, bool goldVisible, bool budgetVisible) {
+MoneyCounter* WalletLayout::counter(GameObject& parent, bool goldVisible, bool budgetVisible) {
     GameObject* root = UiFactory::node(parent, "Stocks");
     UiFactory::rect(*root).place({0.0f, 1.0f}, {560, 90}, {20, -20}, {0.0f, 1.0f});
     // Built inactive so the counter wakes with its texts and flags in place.
@@ -65,7 +65,7 @@ Stocks* WalletLayout::counter(GameObject& parent, bool goldVisible, bool budgetV
     UiFactory::rect(*budgetArea).place({1.0f, 0.5f}, {260, 80}, {0, 0}, {1.0f, 0.5f});
     engine::Text* budget = text(*budgetArea, "budgetText", "", 40, {0, 0}, {240, 70}, DialogTheme::lightText);
 
-    auto* stocks = root->addComponent<Stocks>();
+    auto* stocks = root->addComponent<MoneyCounter>();
     stocks->goldText = gold;
     stocks->budgetText = budget;
     stocks->goldArea = goldArea;
@@ -73,7 +73,7 @@ Stocks* WalletLayout::counter(GameObject& parent, bool goldVisible, bool budgetV
     stocks->goldVisible = goldVisible;
     stocks->budgetVisible = budgetVisible;
     for (GameObject* area : {goldArea, budgetArea}) {
-        area->addComponent<engine::Button>()->addListener(engine::bindMethod(*stocks, &Stocks::onClick));
+        area->addComponent<engine::Button>()->addListener(engine::bindMethod(*stocks, &MoneyCounter::onClick));
     }
     root->setActive(true);
     return stocks;

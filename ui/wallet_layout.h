@@ -11,7 +11,7 @@
 
 namespace vorn {
 
-class Stocks;
+class MoneyCounter;
 
 class WalletLayout {
 public:
@@ -31,7 +31,7 @@ public:
                                engine::Vector2 box, engine::Color color);
 
     // The money counter of a screen: gold and budget halves, tapping opens the store.
-    static Stocks* counter(engine::GameObject& parent, bool goldVisible, bool budgetVisible);
+    static MoneyCounter* counter(engine::GameObject& parent, bool goldVisible, bool budgetVisible);
 
     static constexpr engine::Color kGold{0.95f, 0.74f, 0.12f, 1.0f};
     static constexpr engine::Color kBudget{0.2f, 0.62f, 0.3f, 1.0f};

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/app_services.h"
-#include "ui/message_dialog.h"
+#include "state/game_messages.h"
 
 namespace vorn {
 
@@ -36,7 +36,7 @@ void NetChecker::checkNet() {
         return;
     }
     engine::Handle<NetChecker> self(this);
-    MessageDialog::show("CHECK_CONNECTIVITY", [self] {
+    GameMessages::show("CHECK_CONNECTIVITY", {}, {}, false, [self] {
         if (self) self->checkNet();
     });
 }

@@ -4,13 +4,14 @@
 #include <locale>
 #include <string>
 
-#include "core/ads_manager.h"
-#include "core/analytics_utils.h"
 #include "base/cloud_save.h"
-#include "core/db_manager.h"
 #include "base/dev_switches.h"
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
+#include "core/ads_manager.h"
+#include "core/analytics_utils.h"
+#include "core/db_manager.h"
+#include "core/rule_hooks_glue.h"
 #include "core/startup/net_checker.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -20,10 +21,9 @@
 #include "services/cloud/cloud_save_service.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/game_messages.h"
 #include "state/lang.h"
 #include "state/permanent.h"
-#include "ui/activity_indicator.h"
-#include "ui/message_dialog.h"
 
 namespace vorn {
 
@@ -106,6 +106,7 @@ float VornRules::playTime() { return SecuredPlayerPrefs::GetFloat("playTime"); }
 void VornRules::setPlayTime(float seconds) { SecuredPlayerPrefs::SetFloat("playTime", seconds); }
 
 void VornRules::awake() {
+    RuleHooksGlue::install();
     pauseSubscription_ = engine::AppServices::current().onPause([this](bool paused) {
         const float now = engine::Time::realtimeSinceStartup();
         if (paused) {
@@ -161,7 +162,7 @@ void VornRules::initClass() {
 }
 
 engine::Routine VornRules::waitForCloudService() {
-    ActivityIndicator::show(0.0f);
+    GameMessages::setBusy(true);
     co_await engine::WaitUntil{[this] { return cloudInitCounter > 2; }};
     cloud().setCloudSaving(true);
     loginVornServer();
@@ -263,7 +264,7 @@ void VornRules::applyLoginReply(const JsonNode& reply) {
     if (DBManager::appVersion() < reply["requiredVersion"].i()) {
         const std::string link = reply["androidLink"].str();
         // Start-up ends here for good: the busy indicator stays and the menu never opens.
-        MessageDialog::show("YOU_NEED_UPDATE", [link] { engine::AppServices::current().openUrl(link); });
+        GameMessages::show("YOU_NEED_UPDATE", {}, {}, false, [link] { engine::AppServices::current().openUrl(link); });
         return;
     }
     startRoutine(loadContents());
@@ -279,11 +280,11 @@ engine::Routine VornRules::loadContents() {
         setFromDB = false;
         isInitializing = false;
         isInitialized = true;
-        ActivityIndicator::hide();
+        GameMessages::setBusy(false);
         markSignInButton();
     } else {
         engine::Handle<VornRules> self(this);
-        MessageDialog::show("CONNECTION_ERROR_RETRY", [self] {
+        GameMessages::show("CONNECTION_ERROR_RETRY", {}, {}, false, [self] {
             if (self) self->loginVornServer();
         });
         co_await engine::WaitForEndOfFrame{};

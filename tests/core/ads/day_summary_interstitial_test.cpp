@@ -4,8 +4,8 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "services/ads/ad_overlay.h"
-#include "state/day_summary_dialog.h"
-#include "state/day_summary_layout.h"
+#include "ui/day_summary_dialog.h"
+#include "ui/day_summary_layout.h"
 
 namespace ads_test {
 namespace {

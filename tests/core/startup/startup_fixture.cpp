@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "base/cloud_save.h"
-#include "core/db_manager.h"
 #include "base/secured_player_prefs.h"
+#include "core/db_manager.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -23,8 +23,11 @@
 #include "services/cloud/cloud_save_service.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/game_messages.h"
 #include "state/lang.h"
 #include "state/permanent.h"
+#include "state/rule_hooks.h"
+#include "ui/game_messages_presenter.h"
 
 namespace startup_test {
 
@@ -100,10 +103,14 @@ void StartupTest::SetUp() {
     engine::Renderer::setScreenSize(1920, 1080);
     engine::AppServices::current().setReachabilityOverride(engine::Reachability::ViaLocalAreaNetwork);
     engine::AppServices::current().setVersionText("1.0.0");
+    // The game's dialogs, as the app installs them: start-up reaches them only through GameMessages.
+    vorn::GameMessagesPresenter::install();
 }
 
 void StartupTest::TearDown() {
     engine::World::reset();
+    vorn::GameMessages::setPresenter({});
+    vorn::RuleHooks::install({});
     vorn::VornRules::resetState();
     vorn::CloudSave::clear();
     vorn::CloudSave::setDataInit(false);

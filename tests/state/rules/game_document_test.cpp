@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         RulesTest::SetUp();
         GameMessages::setPresenter({[this](const std::string& key, const std::vector<std::string>& args,
-                                           const std::string& title, bool) {
+                                           const std::string& title, bool, GameMessages::Closed) {
                                         shown.push_back(key);
                                         if (!args.empty()) shownArgs.push_back(args[0]);
                                         titles.push_back(title);

@@ -6,7 +6,7 @@
 
 #include "base/cloud_save.h"
 #include "base/secured_player_prefs.h"
-#include "election/election_day.h"
+#include "core/rule_hooks_glue.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -16,7 +16,9 @@
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
+#include "state/election_day.h"
 #include "state/permanent.h"
+#include "state/rule_hooks.h"
 #include "state/vote_index.h"
 
 namespace vorn::test {
@@ -36,6 +38,7 @@ JsonNode readContent(std::string_view file) {
 
 void RulesTest::SetUp() {
     engine::World::reset();
+    RuleHooksGlue::install();
     // The full save never reaches out to a backend from a test.
     engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);
     for (const char* scene : kScenes) engine::SceneRegistry::add(scene, [] {});
@@ -58,6 +61,7 @@ void RulesTest::TearDown() {
     CurrentGame::clearAll();
     Permanent::clearAll();
     engine::World::reset();
+    RuleHooks::install({});
     for (const char* scene : kScenes) engine::SceneRegistry::remove(scene);
     engine::AppServices::current().setReachabilityOverride(std::nullopt);
 }

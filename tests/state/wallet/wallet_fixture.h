@@ -11,6 +11,7 @@
 
 #include "base/cloud_save.h"
 #include "base/secured_player_prefs.h"
+#include "core/rule_hooks_glue.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_services.h"
@@ -20,6 +21,7 @@
 #include "state/game_messages.h"
 #include "state/lang.h"
 #include "state/permanent.h"
+#include "state/rule_hooks.h"
 #include "state/stocks.h"
 
 namespace vorn::test {
@@ -47,6 +49,7 @@ protected:
 
     void SetUp() override {
         engine::World::reset();
+        RuleHooksGlue::install();
         engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);
         engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
         SecuredPlayerPrefs::resetCaches();
@@ -64,7 +67,7 @@ protected:
         CurrentGame::Map();
         GameMessages::Presenter presenter;
         presenter.show = [this](const std::string& key, const std::vector<std::string>& args, const std::string& title,
-                                bool) { messages.push_back({key, args, title, false}); };
+                                bool, GameMessages::Closed) { messages.push_back({key, args, title, false}); };
         presenter.ask = [this](const std::string& key, GameMessages::Answer reply) {
             messages.push_back({key, {}, {}, true});
             if (reply) reply(answer);
@@ -79,6 +82,7 @@ protected:
         CurrentGame::clearAll();
         Permanent::clearAll();
         engine::World::reset();
+        RuleHooks::install({});
         engine::AppServices::current().setReachabilityOverride(std::nullopt);
     }
 

@@ -11,6 +11,7 @@
 #include "tests/state/wallet/wallet_fixture.h"
 #include "ui/finance_dialog.h"
 #include "ui/message_dialog.h"
+#include "ui/money_counter.h"
 #include "ui/store_dialog.h"
 #include "ui/wallet_layout.h"
 
@@ -158,8 +159,8 @@ TEST_F(WalletDialogsTest, AnOfferIsGrantedOnceWhenTheApplicationReturns) {
 
 TEST_F(WalletDialogsTest, TheCounterFollowsEveryWriteAndOpensTheStoreForWhatTheScreenHas) {
     Stocks::setBudget(120);
-    Stocks* counter = WalletLayout::counter(*engine::GameObject::find("Canvas"), true, false);
-    ASSERT_EQ(Stocks::instance, counter);
+    MoneyCounter* counter = WalletLayout::counter(*engine::GameObject::find("Canvas"), true, false);
+    ASSERT_EQ(MoneyCounter::instance, counter);
     EXPECT_EQ(counter->goldText->text(), std::to_string(Stocks::gold()));
     EXPECT_FALSE(counter->budgetArea->activeSelf()) << "a screen without a running game shows only gold";
     Stocks::setGold(7);
@@ -173,7 +174,7 @@ TEST_F(WalletDialogsTest, TheCounterFollowsEveryWriteAndOpensTheStoreForWhatTheS
     EXPECT_TRUE(onlyGold);
     counter->gameObject().destroy();
     engine::FrameLoop::runFrames(1);
-    EXPECT_EQ(Stocks::instance, nullptr);
+    EXPECT_EQ(MoneyCounter::instance, nullptr);
 }
 
 }  // namespace

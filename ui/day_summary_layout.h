@@ -7,14 +7,14 @@ class GameObject;
 
 namespace vorn {
 
-class Calendar;
+class CalendarWidget;
 
 class DaySummaryLayout {
 public:
     // Registers the dialog template unless the resources already hold one.
     static void ensureTemplate();
     // The calendar widget under `parent`, wired to its texts and its skip-day button.
-    static Calendar* createCalendar(engine::GameObject& parent);
+    static CalendarWidget* createCalendar(engine::GameObject& parent);
 };
 
 }  // namespace vorn

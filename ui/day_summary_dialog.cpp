@@ -1,4 +1,4 @@
-#include "state/day_summary_dialog.h"
+#include "ui/day_summary_dialog.h"
 
 #include "core/ads_manager.h"
 #include "engine/core/game_object.h"
@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "state/calendar.h"
 #include "state/current_game.h"
-#include "state/day_summary_layout.h"
+#include "ui/day_summary_layout.h"
 #include "state/lang.h"
 
 namespace vorn {

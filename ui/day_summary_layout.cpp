@@ -1,10 +1,10 @@
-#include "state/day_summary_layout.h"
+#include "ui/day_summary_layout.h"
 
 #include "engine/core/resources.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_factory.h"
-#include "state/calendar.h"
-#include "state/day_summary_dialog.h"
+#include "ui/calendar_widget.h"
+#include "ui/day_summary_dialog.h"
 
 namespace vorn {
 
@@ -57,7 +57,7 @@ void DaySummaryLayout::ensureTemplate() {
     }
 }
 
-Calendar* DaySummaryLayout::createCalendar(GameObject& parent) {
+CalendarWidget* DaySummaryLayout::createCalendar(GameObject& parent) {
     GameObject* root = UiFactory::image(parent, "Calendar", kPanel);
     UiFactory::rect(*root).place({1.0f, 1.0f}, {260, 300}, {-20, -20}, {1.0f, 1.0f});
     // Built inactive so the widget wakes with its texts in place.
@@ -77,11 +77,11 @@ Calendar* DaySummaryLayout::createCalendar(GameObject& parent) {
     GameObject* pass = UiFactory::button(*root, "passDayButton", "passDayLabel", "\u00bb", kAccent, Color::white());
     UiFactory::rect(*pass).place({0.5f, 0.0f}, {220, 56}, {0, 8}, {0.5f, 0.0f});
 
-    auto* calendar = root->addComponent<Calendar>();
+    auto* calendar = root->addComponent<CalendarWidget>();
     calendar->daysLeftText = days->getComponent<engine::Text>();
     calendar->yearText = year->getComponent<engine::Text>();
     calendar->LawBadgeText = badgeText->getComponent<engine::Text>();
-    pass->getComponent<engine::Button>()->addListener(engine::bindMethod(*calendar, &Calendar::onPassDayClick));
+    pass->getComponent<engine::Button>()->addListener(engine::bindMethod(*calendar, &CalendarWidget::onPassDayClick));
     root->setActive(true);
     return calendar;
 }
