@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "app/embedded_server.h"
-#include "core/db_manager.h"
 #include "base/encryption.h"
+#include "core/db_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/net/http_client.h"

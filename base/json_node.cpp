@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/log.h"
 #include "base/json_value.h"
+#include "engine/core/log.h"
 
 namespace vorn {
 

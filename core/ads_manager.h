@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "base/json_node.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/platform/app_services.h"
 #include "services/ads/kestrel_ads.h"
 #include "services/ads/osprey_ads.h"
-#include "base/json_node.h"
 
 namespace vorn {
 

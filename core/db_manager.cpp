@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_version.h"
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
+#include "core/app_version.h"
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/app_services.h"

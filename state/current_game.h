@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_node.h"
 #include "engine/core/color.h"
 #include "engine/render/texture.h"
 #include "engine/ui/sprite.h"
-#include "base/json_node.h"
 
 namespace vorn {
 

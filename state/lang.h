@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "state/composite_format.h"
 #include "base/json_node.h"
+#include "state/composite_format.h"
 
 namespace engine {
 class GameObject;

@@ -3,8 +3,8 @@
 // a content party's picture or a self-made party's coloured emblem.
 #include <string>
 
-#include "engine/core/color.h"
 #include "base/json_node.h"
+#include "engine/core/color.h"
 
 namespace vorn {
 

@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "state/calendar.h"
 #include "state/current_game.h"
-#include "ui/day_summary_layout.h"
 #include "state/lang.h"
+#include "ui/day_summary_layout.h"
 
 namespace vorn {
 

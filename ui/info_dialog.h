@@ -3,11 +3,11 @@
 // anywhere on the screen. It neither pauses the game nor calls anyone back.
 #include <string_view>
 
+#include "base/json_node.h"
 #include "engine/core/handle.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "base/json_node.h"
 #include "ui/dialog_support.h"
 
 namespace vorn {

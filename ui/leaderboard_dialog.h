@@ -3,11 +3,11 @@
 // games service's own leaderboard screen.
 #include <array>
 
+#include "base/json_node.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "base/json_node.h"
 #include "state/leaderboard_line.h"
 
 namespace vorn {

@@ -1,9 +1,9 @@
 #pragma once
 // Transform operations the screens use, reading poses from content nodes ("px".."sz").
 // Each returns its transform so calls chain.
+#include "base/json_node.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
-#include "base/json_node.h"
 
 namespace vorn {
 

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "base/json_node.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "base/json_node.h"
 #include "state/random_events.h"
 
 namespace vorn {

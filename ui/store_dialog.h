@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "base/json_node.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "state/finance.h"
-#include "base/json_node.h"
 
 namespace vorn {
 

@@ -11,10 +11,10 @@
 #include <functional>
 #include <string_view>
 
+#include "base/json_node.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/platform/app_services.h"
-#include "base/json_node.h"
 
 namespace vorn {
 

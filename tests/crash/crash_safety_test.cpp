@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "base/json_node.h"
 #include "base/secured_player_prefs.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/sqlite_prefs_store.h"
 #include "state/current_game.h"
-#include "base/json_node.h"
 
 namespace {
 

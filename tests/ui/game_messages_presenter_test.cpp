@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "state/game_messages.h"
+#include "ui/activity_indicator.h"
 #include "ui/game_messages_presenter.h"
 #include "ui/message_dialog.h"
 #include "dialog_fixture.h"
@@ -34,6 +35,39 @@ TEST_F(GameMessagesPresenterTest, RulesMessagesAndQuestionsBecomeMessageDialogs)
     tapObject(*dialogs[1]->gameObject().findDescendant("cancelButton"));
     seconds(0.4f);
     EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+TEST_F(GameMessagesPresenterTest, AMessageRunsItsCloseActionOnceOnOkAndBusyShowsTheIndicator) {
+    vorn::GameMessagesPresenter::install();
+    int closed = 0;
+    vorn::GameMessages::show("CHECK_CONNECTIVITY", {}, {}, false, [&] { ++closed; });
+    auto* message = canvas->getComponentInChildren<vorn::MessageDialog>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(closed, 0) << "the action waits for OK";
+    frames(30);
+    tapObject(*message->gameObject().findDescendant("okButton"));
+    seconds(0.4f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(canvas->getComponentInChildren<vorn::MessageDialog>(), nullptr);
+
+    vorn::GameMessages::setBusy(true);
+    EXPECT_TRUE(vorn::ActivityIndicator::mInstance);
+    vorn::GameMessages::setBusy(false);
+    frames(1);
+    EXPECT_FALSE(vorn::ActivityIndicator::mInstance);
+}
+
+TEST_F(GameMessagesPresenterTest, WithoutPresenterAMessageIsLoggedAndItsCloseActionSkipped) {
+    // A retry offered on close would otherwise run again at once, for ever, with no player to stop it.
+    int closed = 0;
+    vorn::GameMessages::show("CHECK_CONNECTIVITY", {}, {}, false, [&] { ++closed; });
+    vorn::GameMessages::setBusy(true);
+    bool answer = false;
+    vorn::GameMessages::ask("PASS_DAY_MESSAGE", [&](bool yes) { answer = yes; });
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(answer) << "a question without dialogs is answered OK";
+    EXPECT_EQ(canvas->getComponentInChildren<vorn::MessageDialog>(), nullptr);
+    EXPECT_FALSE(vorn::ActivityIndicator::mInstance);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/json_node.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_factory.h"
-#include "base/json_node.h"
 #include "ui/helpers.h"
 #include "ui/my_constraints.h"
 #include "ui/my_transform_extensions.h"

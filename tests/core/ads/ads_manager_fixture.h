@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "services/analytics/event_sink.h"
 #include "base/json_node.h"
+#include "services/analytics/event_sink.h"
 
 namespace engine {
 class GameObject;

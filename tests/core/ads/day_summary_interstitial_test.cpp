@@ -1,4 +1,3 @@
-#include "ads_manager_fixture.h"
 #include "core/ads_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -6,6 +5,7 @@
 #include "services/ads/ad_overlay.h"
 #include "ui/day_summary_dialog.h"
 #include "ui/day_summary_layout.h"
+#include "ads_manager_fixture.h"
 
 namespace ads_test {
 namespace {

@@ -5,10 +5,10 @@
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
 #include "core/startup/vorn_rules.h"
-#include "startup_fixture.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/permanent.h"
+#include "startup_fixture.h"
 
 namespace startup_test {
 namespace {

@@ -9,16 +9,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/app_version.h"
 #include "base/cloud_save.h"
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
+#include "core/app_version.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_services.h"
-#include "startup_fixture.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "startup_fixture.h"
 
 namespace startup_test {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/cloud_save.h"
-#include "core/db_manager.h"
 #include "base/dev_switches.h"
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
+#include "core/db_manager.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -15,11 +15,11 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/image.h"
 #include "services/cloud/cloud_save_service.h"
-#include "startup_fixture.h"
 #include "state/contents_data.h"
 #include "state/lang.h"
 #include "state/permanent.h"
 #include "ui/activity_indicator.h"
+#include "startup_fixture.h"
 
 namespace startup_test {
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/analytics_utils.h"
-#include "state/election_day.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/election_day.h"
 #include "state/random_events.h"
 #include "tests/state/rules/rules_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/analytics_utils.h"
 #include "base/secured_player_prefs.h"
+#include "core/analytics_utils.h"
 #include "services/analytics/analytics_service.h"
 #include "services/analytics/event_sink.h"
 #include "tests/state/wallet/wallet_fixture.h"
