@@ -14,7 +14,6 @@ namespace models {
 using engine::Color;
 using engine::GameObject;
 using engine::MeshData;
-using engine::Vector3;
 
 namespace {
 

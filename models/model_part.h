@@ -3,12 +3,12 @@
 // mesh in one colour, placed under its parent.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/texture.h"
 
 namespace models {
 

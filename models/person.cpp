@@ -91,8 +91,6 @@ void addFlag(GameObject& person, const FlagLook& look) {
     flag->transform().setLocalPosition(upright * Vector3{0, -(look.poleHeight - look.clothHeight - 0.5f), 0});
 }
 
-void paint(GameObject& person, const char* path, Color color) { paintPart(person, path, color); }
-
 }  // namespace
 
 GameObject* buildPerson(GameObject* parent, const PersonLook& look) {
@@ -113,14 +111,14 @@ GameObject* buildPerson(GameObject* parent, const PersonLook& look) {
 }
 
 void paintPerson(GameObject& person, const PersonLook& look) {
-    paint(person, "Legs", look.trousers);
-    paint(person, "Shoes", look.shoes);
-    paint(person, "Torso", look.shirt);
-    paint(person, "Head", look.skin);
-    paint(person, "Head/Hair", look.hair);
+    paintPart(person, "Legs", look.trousers);
+    paintPart(person, "Shoes", look.shoes);
+    paintPart(person, "Torso", look.shirt);
+    paintPart(person, "Head", look.skin);
+    paintPart(person, "Head/Hair", look.hair);
     for (const char* arm : {"LeftArm", "RightArm"}) {
-        paint(person, arm, look.shirt);
-        paint(person, (std::string(arm) + "/Hand").c_str(), look.skin);
+        paintPart(person, arm, look.shirt);
+        paintPart(person, std::string(arm) + "/Hand", look.skin);
     }
     if (GameObject* badge = person.findChild("Torso/Badge")) {
         badge->setActive(look.badge);
