@@ -62,15 +62,15 @@ TEST_F(BusTest, LookPaintsTheBodyAndWritesTheSign) {
     look.skin = skin;
     look.signText = "VORN";
     GameObject* bus = models::buildBus(nullptr, look);
-    EXPECT_EQ(renderer(*bus, "Body").material.color, look.body);
-    EXPECT_EQ(renderer(*bus, "Body").material.texture, skin);
+    EXPECT_EQ(material(*bus, "Body").color, look.body);
+    EXPECT_EQ(material(*bus, "Body").texture, skin);
     auto* text = part(*bus, "FrontSign/Text").getComponent<engine::WorldText>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "VORN");
 
     GameObject* plain = models::buildBus(nullptr);
     EXPECT_EQ(plain->findChild("FrontSign/Text"), nullptr) << "no text, no label";
-    EXPECT_EQ(renderer(*plain, "Body").material.texture, nullptr);
+    EXPECT_EQ(material(*plain, "Body").texture, nullptr);
 }
 
 TEST_F(BusTest, EachFittedPartHangsOnItsMountAndARefitReplacesIt) {
@@ -105,8 +105,8 @@ TEST_F(BusTest, EachFittedPartHangsOnItsMountAndARefitReplacesIt) {
         ASSERT_EQ(roofMount.childCount(), 1);
         EXPECT_EQ(roofMount.child(0)->name(), c.roof);
         // Decorations come in the party's accent colour and stay on the roof.
-        const auto colour = c.look.roof == models::BusRoof::Flags ? renderer(roofMount, "Flags/Left1/Cloth").material.color
-                                                                  : renderer(roofMount, "Stage").material.color;
+        const auto colour = c.look.roof == models::BusRoof::Flags ? material(roofMount, "Flags/Left1/Cloth").color
+                                                                  : material(roofMount, "Stage").color;
         EXPECT_EQ(colour, gold);
         EXPECT_GT(bounds(roofMount).min.y, models::bus::kRoofHeight);
     }

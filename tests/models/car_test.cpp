@@ -42,21 +42,21 @@ TEST_F(CarTest, EveryCarHasItsPartsAndACarsSize) {
 
 TEST_F(CarTest, PaintAndSirens) {
     GameObject* car = models::buildCar(nullptr, {.body = {0.1f, 0.6f, 0.2f}});
-    EXPECT_EQ(renderer(*car, "Body").material.color, (engine::Color{0.1f, 0.6f, 0.2f}));
+    EXPECT_EQ(material(*car, "Body").color, (engine::Color{0.1f, 0.6f, 0.2f}));
 
     GameObject* police = models::buildPoliceCar(nullptr);
     const float roof = ownBounds(part(*police, "Body")).max.y;
     for (const char* lens : {"LightBar/Red", "LightBar/Blue"}) {
-        EXPECT_FALSE(renderer(*police, lens).material.lit) << lens << " glows";
+        EXPECT_FALSE(material(*police, lens).lit) << lens << " glows";
         EXPECT_GE(bounds(part(*police, lens)).min.y, roof) << lens << " sits on the roof";
     }
-    EXPECT_GT(renderer(*police, "LightBar/Red").material.color.r, 0.8f);
-    EXPECT_GT(renderer(*police, "LightBar/Blue").material.color.b, 0.8f);
+    EXPECT_GT(material(*police, "LightBar/Red").color.r, 0.8f);
+    EXPECT_GT(material(*police, "LightBar/Blue").color.b, 0.8f);
 
     GameObject* guard = models::buildGuardCar(nullptr);
-    EXPECT_FALSE(renderer(*guard, "LightBar/Blue").material.lit);
+    EXPECT_FALSE(material(*guard, "LightBar/Blue").lit);
     EXPECT_EQ(guard->findChild("LightBar/Red"), nullptr);
-    const engine::Color paint = renderer(*guard, "Body").material.color;
+    const engine::Color paint = material(*guard, "Body").color;
     EXPECT_LT(paint.r + paint.g + paint.b, 0.5f) << "a dark car";
 }
 

@@ -28,8 +28,8 @@ TEST_F(FurnitureTest, DesksOfEveryStyleAreDeskSizedWithRoomForTheChair) {
         EXPECT_EQ(desk->findChild("Handles") != nullptr, style != models::DeskStyle::Modern) << "drawers, or legs only";
         EXPECT_LT(part(*desk, "ChairSpot").transform().position().z, all.min.z) << "the chair stands behind";
     }
-    const Color classic = renderer(*models::buildDesk(nullptr, models::DeskStyle::Classic), "Top").material.color;
-    const Color modern = renderer(*models::buildDesk(nullptr, models::DeskStyle::Modern), "Top").material.color;
+    const Color classic = material(*models::buildDesk(nullptr, models::DeskStyle::Classic), "Top").color;
+    const Color modern = material(*models::buildDesk(nullptr, models::DeskStyle::Modern), "Top").color;
     EXPECT_NE(classic, modern);
 }
 
@@ -52,8 +52,8 @@ TEST_F(FurnitureTest, PodiumShowsThePartyOnItsFront) {
     GameObject* podium = models::buildPodium(nullptr, {.front = {0.1f, 0.3f, 0.9f}, .frontTexture = logo});
     const models::Bounds all = bounds(*podium);
     EXPECT_NEAR(all.max.y, 1.4f, 0.05f) << "the microphone over a 1.18 m lectern";
-    EXPECT_EQ(renderer(*podium, "Front").material.color, (Color{0.1f, 0.3f, 0.9f}));
-    EXPECT_EQ(renderer(*podium, "Front").material.texture, logo);
+    EXPECT_EQ(material(*podium, "Front").color, (Color{0.1f, 0.3f, 0.9f}));
+    EXPECT_EQ(material(*podium, "Front").texture, logo);
     EXPECT_GT(bounds(part(*podium, "Front")).min.z, 0.2f) << "on the side toward the audience";
     EXPECT_LT(part(*podium, "Stand").transform().position().z, all.min.z);
     part(*podium, "Microphone");
@@ -69,13 +69,13 @@ TEST_F(FurnitureTest, FlagFliesAtThePoleTopInPartyColoursOrAPicture) {
     EXPECT_NEAR(cloth.max.y, look.poleHeight - 0.06f, 0.01f);
     EXPECT_NEAR(cloth.size().x, look.clothWidth, 0.05f);
     EXPECT_GT(cloth.min.x, 0.0f) << "out from the pole";
-    EXPECT_EQ(renderer(*flag, "Cloth").material.color, look.primary);
-    EXPECT_EQ(renderer(*flag, "Cloth/Stripe").material.color, look.secondary);
+    EXPECT_EQ(material(*flag, "Cloth").color, look.primary);
+    EXPECT_EQ(material(*flag, "Cloth/Stripe").color, look.secondary);
 
     look.texture = engine::Texture::solid(Color::white());
     models::paintFlag(*flag, look);
-    EXPECT_EQ(renderer(*flag, "Cloth").material.texture, look.texture);
-    EXPECT_EQ(renderer(*flag, "Cloth").material.color, Color::white()) << "the picture as drawn";
+    EXPECT_EQ(material(*flag, "Cloth").texture, look.texture);
+    EXPECT_EQ(material(*flag, "Cloth").color, Color::white()) << "the picture as drawn";
     EXPECT_FALSE(part(*flag, "Cloth/Stripe").activeSelf());
 }
 

@@ -22,18 +22,21 @@ protected:
         if (!found) ADD_FAILURE() << model.name() << " has no part " << path;
         return found ? *found : model;
     }
-    static engine::MeshRenderer& renderer(engine::GameObject& model, std::string_view path) {
-        static engine::MeshRenderer none;
-        auto* renderer = part(model, path).getComponent<engine::MeshRenderer>();
-        if (!renderer) ADD_FAILURE() << path << " shows no mesh";
-        return renderer ? *renderer : none;
+    // The material of the part at `path` (a plain one, and a failure, when it shows no mesh).
+    static engine::Material material(engine::GameObject& model, std::string_view path) {
+        auto* shown = part(model, path).getComponent<engine::MeshRenderer>();
+        if (!shown) ADD_FAILURE() << path << " shows no mesh";
+        return shown ? shown->material : engine::Material{};
     }
     // The object's own mesh only, in world space.
     static Bounds ownBounds(engine::GameObject& object) {
-        const engine::MeshRenderer& shown = renderer(object, "");
+        auto* shown = object.getComponent<engine::MeshRenderer>();
         Bounds box{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
-        if (!shown.mesh) return box;
-        for (engine::Vector3 local : shown.mesh->data().positions) {
+        if (!shown || !shown->mesh) {
+            ADD_FAILURE() << object.name() << " shows no mesh";
+            return box;
+        }
+        for (engine::Vector3 local : shown->mesh->data().positions) {
             const engine::Vector3 p = object.transform().transformPoint(local);
             box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
             box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};

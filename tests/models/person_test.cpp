@@ -37,7 +37,7 @@ TEST_F(PersonTest, StandsAPersonsHeightWithEveryPartInItsColour) {
         {"Head", look.skin},       {"Head/Hair", look.hair},     {"LeftArm", look.shirt},
         {"RightArm", look.shirt},  {"LeftArm/Hand", look.skin},  {"RightArm/Hand", look.skin},
     };
-    for (const auto& [path, colour] : parts) EXPECT_EQ(renderer(*person, path).material.color, colour) << path;
+    for (const auto& [path, colour] : parts) EXPECT_EQ(material(*person, path).color, colour) << path;
     EXPECT_GT(bounds(part(*person, "Head")).min.y, bounds(part(*person, "Torso")).max.y - 0.05f) << "head on top";
 }
 
@@ -52,8 +52,8 @@ TEST_F(PersonTest, BadgeIsWornOnlyWhenAskedInItsColourAndPicture) {
     GameObject* member = models::buildPerson(nullptr, look);
     GameObject& badge = part(*member, "Torso/Badge");
     EXPECT_TRUE(badge.activeSelf());
-    EXPECT_EQ(renderer(*member, "Torso/Badge").material.color, look.badgeColor);
-    EXPECT_EQ(renderer(*member, "Torso/Badge").material.texture, look.badgeTexture);
+    EXPECT_EQ(material(*member, "Torso/Badge").color, look.badgeColor);
+    EXPECT_EQ(material(*member, "Torso/Badge").texture, look.badgeTexture);
     EXPECT_GT(bounds(badge).max.z, ownBounds(part(*member, "Torso")).max.z) << "on the chest, in front";
 
     // Repainting a crowd member in the party colour takes the badge off again when asked.
@@ -61,8 +61,8 @@ TEST_F(PersonTest, BadgeIsWornOnlyWhenAskedInItsColourAndPicture) {
     repainted.shirt = {0.95f, 0.8f, 0.1f};
     repainted.badge = false;
     models::paintPerson(*member, repainted);
-    EXPECT_EQ(renderer(*member, "Torso").material.color, repainted.shirt);
-    EXPECT_EQ(renderer(*member, "RightArm").material.color, repainted.shirt);
+    EXPECT_EQ(material(*member, "Torso").color, repainted.shirt);
+    EXPECT_EQ(material(*member, "RightArm").color, repainted.shirt);
     EXPECT_FALSE(badge.activeSelf());
 }
 
@@ -90,7 +90,7 @@ TEST_F(PersonTest, FlagBearerHoldsAnUprightFlagHighInTheRightHand) {
     EXPECT_NEAR(flag.transform().up().y, 1.0f, 0.01f) << "the pole stands upright";
     const models::Bounds cloth = bounds(part(flag, "Cloth"));
     EXPECT_GT(cloth.min.y, models::person::kHeight) << "the cloth flies above the head";
-    EXPECT_EQ(renderer(flag, "Cloth").material.color, look.flag.primary);
+    EXPECT_EQ(material(flag, "Cloth").color, look.flag.primary);
 }
 
 TEST_F(PersonTest, CrowdLooksVaryByNumberAndRepeatForTheSameNumber) {
