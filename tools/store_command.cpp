@@ -1,6 +1,7 @@
 // store list|get KEY --data-dir DIR [--config FILE]: the entries of a data dir's secure
 // store, decrypted. `list` shows every key the game stores that is present, one
-// "KEY<TAB>VALUE" line each; `get` prints one value as it is.
+// "KEY<TAB>VALUE" line each; `get` prints one value as it is. The store is only read: a
+// damaged one is reported and left exactly as it is, for the game to deal with.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -62,10 +63,10 @@ int runStore(const std::vector<std::string>& args) {
         std::fprintf(stderr, "vorn-tool: no preferences store at %s\n", file.string().c_str());
         return 1;
     }
-    const engine::SqlitePrefsStore store(file);
-    if (!store.setAsideFile().empty()) {
-        std::fprintf(stderr, "vorn-tool: %s was damaged and has been moved to %s\n", file.string().c_str(),
-                     store.setAsideFile().string().c_str());
+    const engine::SqlitePrefsStore store(file, engine::SqlitePrefsStore::Access::ReadOnly);
+    if (const std::string damage = store.health().damage; !damage.empty()) {
+        std::fprintf(stderr, "vorn-tool: %s cannot be read as a preferences store (%s); left as it is\n",
+                     file.string().c_str(), damage.c_str());
         return 1;
     }
 

@@ -3,6 +3,7 @@
 // reading an entry as another type than it was written gives the fallback. The game reaches
 // the process-wide store through `current()`; the app installs the durable one at start-up,
 // tests install a fresh in-memory or file-backed one.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,21 @@
 #include <variant>
 
 namespace engine {
+
+// How a store stands with the file behind it, so the player can be told. A store whose
+// writes cannot reach its file keeps them in memory (reads see them) and retries them.
+struct PrefsHealth {
+    enum class WriteProblem { None, ReadOnly, DiskFull, NoFile, Failed };
+    WriteProblem writes = WriteProblem::None;
+    // The system's words for the write problem.
+    std::string writeDetail;
+    // A damaged file found at open was kept under this name and the store started empty.
+    std::filesystem::path setAside;
+    // What was wrong with that file.
+    std::string damage;
+
+    bool writesReachFile() const { return writes == WriteProblem::None; }
+};
 
 class PrefsStore {
 public:
@@ -24,8 +40,10 @@ public:
     virtual bool hasKey(std::string_view key) const = 0;
     virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
-    // Makes everything written so far durable now.
+    // Makes everything written so far durable now, retrying writes that have not reached
+    // the file yet.
     virtual void save() = 0;
+    virtual PrefsHealth health() const { return {}; }
 
     static PrefsStore& current();
     // Replaces the process-wide store; returns the previous one.

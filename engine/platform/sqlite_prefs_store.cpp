@@ -1,15 +1,19 @@
 #include "engine/platform/sqlite_prefs_store.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
-#include <chrono>
-#include <ctime>
+#include <cerrno>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/log.h"
+#include "engine/platform/sqlite_prefs_store_file.h"
 
 namespace engine {
 namespace {
+
+using WriteProblem = PrefsHealth::WriteProblem;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -18,29 +22,43 @@ constexpr const char* kSchema =
     "  value"
     ") WITHOUT ROWID";
 
-// Errors that say the file itself is not a sound store, as opposed to a passing
-// condition (locked by another process, out of memory) that must not cost the file.
+enum class Kind { Int = 0, Float = 1, String = 2 };
+
+// The file itself is not a sound store, as opposed to a condition of the file system
+// (read-only, locked, full) that must not cost the file.
 bool meansDamaged(int code) {
     switch (code & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:
         case SQLITE_ERROR:  // a foreign database without our table layout
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
             return true;
         default:
             return false;
     }
 }
 
-std::string timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
+bool meansUnwritable(int code) {
+    switch (code & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+WriteProblem problemOf(int code, int systemErrno) {
+    if ((code & 0xff) == SQLITE_FULL) return WriteProblem::DiskFull;
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG) return WriteProblem::DiskFull;
+    if (meansUnwritable(code)) return WriteProblem::ReadOnly;
+    return WriteProblem::Failed;
+}
+
+bool noSpaceLeft(const std::filesystem::path& file) {
+    struct statvfs fs {};
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    return statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0;
 }
 
 void bindKey(sqlite3_stmt* statement, int index, std::string_view key) {
@@ -64,217 +82,412 @@ private:
 
 }  // namespace
 
-SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file) : file_(std::move(file)) {
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+// One connection to the file with its prepared statements.
+struct SqlitePrefsStore::Database {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* exists = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
 
-    std::string error;
-    OpenOutcome outcome = openAt(file_.string(), error);
-    if (outcome == OpenOutcome::Ok) return;
-    closeDatabase();
-    if (outcome == OpenOutcome::Damaged && std::filesystem::exists(file_, ec)) {
-        setAside(error);
-        if (openAt(file_.string(), error) == OpenOutcome::Ok) return;
-        closeDatabase();
+    ~Database() {
+        for (sqlite3_stmt* statement : {upsert, select, exists, remove, removeAll}) sqlite3_finalize(statement);
+        if (db) sqlite3_close_v2(db);
     }
-    Log::error("preferences store " + file_.string() + " cannot be used (" + error +
-               "); keeping preferences in memory for this run only");
-    durable_ = false;
-    if (openAt(":memory:", error) != OpenOutcome::Ok) Log::error("in-memory preferences store failed: " + error);
-}
 
-SqlitePrefsStore::~SqlitePrefsStore() { closeDatabase(); }
+    // The last failed step or statement, taken at once: a reset afterwards clears the
+    // system error number.
+    int failCode = SQLITE_OK;
+    int failErrno = 0;
+    std::string failMessage;
 
-SqlitePrefsStore::OpenOutcome SqlitePrefsStore::openAt(const std::string& target, std::string& error) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    const int opened = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
-    if (opened != SQLITE_OK) {
-        error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        return meansDamaged(opened) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+    std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+    void noteFailure(int rc) {
+        failCode = rc;
+        failErrno = sqlite3_system_errno(db);
+        failMessage = message();
     }
-    sqlite3_busy_timeout(db_, 2000);
-    sqlite3_extended_result_codes(db_, 0);
-    // WAL with FULL sync: each commit is on disk before the write returns.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
-        char* message = nullptr;
-        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+
+    int exec(const char* sql, std::string& error, std::string* firstValue = nullptr) {
+        char* text = nullptr;
+        const int rc = sqlite3_exec(
+            db, sql,
+            [](void* out, int, char** values, char**) {
+                if (out && values[0]) *static_cast<std::string*>(out) += values[0];
+                return 0;
+            },
+            firstValue, &text);
         if (rc != SQLITE_OK) {
-            error = message ? message : sqlite3_errmsg(db_);
-            sqlite3_free(message);
-            return meansDamaged(rc) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+            noteFailure(rc);
+            error = text ? text : message();
         }
+        sqlite3_free(text);
+        return rc;
     }
-    std::string check;
-    char* message = nullptr;
-    const int rc = sqlite3_exec(
-        db_, "PRAGMA quick_check",
-        [](void* out, int, char** values, char**) {
-            if (values[0]) *static_cast<std::string*>(out) += values[0];
-            return 0;
-        },
-        &check, &message);
-    if (rc != SQLITE_OK) {
-        error = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
-        return meansDamaged(rc) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
-    }
-    if (check != "ok") {
-        error = "integrity check: " + check;
-        return OpenOutcome::Damaged;
-    }
-    prepareStatements();
-    if (!upsert_ || !select_ || !exists_ || !remove_ || !removeAll_) {
-        error = sqlite3_errmsg(db_);
-        return OpenOutcome::Damaged;
-    }
-    return OpenOutcome::Ok;
-}
 
-void SqlitePrefsStore::prepareStatements() {
-    auto prepare = [this](const char* sql, sqlite3_stmt** out) {
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK)
-            *out = nullptr;
-    };
-    prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-            &upsert_);
-    prepare("SELECT kind, value FROM prefs WHERE key = ?1", &select_);
-    prepare("SELECT 1 FROM prefs WHERE key = ?1", &exists_);
-    prepare("DELETE FROM prefs WHERE key = ?1", &remove_);
-    prepare("DELETE FROM prefs", &removeAll_);
-}
-
-void SqlitePrefsStore::closeDatabase() {
-    for (sqlite3_stmt** statement : {&upsert_, &select_, &exists_, &remove_, &removeAll_}) {
-        sqlite3_finalize(*statement);
-        *statement = nullptr;
+    bool prepare(bool forWriting) {
+        auto one = [this](const char* sql, sqlite3_stmt** out) {
+            return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+        };
+        if (!one("SELECT kind, value FROM prefs WHERE key = ?1", &select) ||
+            !one("SELECT 1 FROM prefs WHERE key = ?1", &exists))
+            return false;
+        if (!forWriting) return true;
+        return one("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                   &upsert) &&
+               one("DELETE FROM prefs WHERE key = ?1", &remove) && one("DELETE FROM prefs", &removeAll);
     }
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
 
-void SqlitePrefsStore::setAside(const std::string& reason) {
-    const std::string base = file_.string() + ".corrupt-" + timestamp();
-    std::string target = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-    std::filesystem::rename(file_, target, ec);
-    if (ec) {
-        Log::error("preferences store " + file_.string() + " is damaged (" + reason +
-                   ") and could not be moved aside: " + ec.message());
+    bool step(sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) return true;
+        noteFailure(rc);
+        return false;
+    }
+
+    static Outcome classify(int rc) {
+        if (meansDamaged(rc)) return Outcome::Damaged;
+        if (meansUnwritable(rc)) return Outcome::Unwritable;
+        return Outcome::Unavailable;
+    }
+
+    // Opens `file` for writing (creating it), or for reading only. Outcome::Unwritable says
+    // the file can at best be read.
+    static Outcome open(const std::filesystem::path& file, bool forWriting, bool checkIntegrity, int busyMs,
+                        std::unique_ptr<Database>& out, std::string& error) {
+        auto d = std::make_unique<Database>();
+        const int flags = (forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+                          SQLITE_OPEN_FULLMUTEX;
+        int rc = sqlite3_open_v2(file.c_str(), &d->db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            error = d->message();
+            return classify(rc);
+        }
+        sqlite3_busy_timeout(d->db, busyMs);
+        sqlite3_extended_result_codes(d->db, 0);
+        if (forWriting) {
+            // SQLite quietly falls back to reading a write-protected file.
+            if (sqlite3_db_readonly(d->db, "main") == 1) {
+                error = "the file is read-only";
+                return Outcome::Unwritable;
+            }
+            // WAL with FULL sync: each commit is on disk before the write returns.
+            for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+                if ((rc = d->exec(sql, error)) != SQLITE_OK) return classify(rc);
+            }
+        }
+        if (checkIntegrity) {
+            std::string check;
+            if ((rc = d->exec("PRAGMA quick_check", error, &check)) != SQLITE_OK) return classify(rc);
+            if (check != "ok") {
+                error = "integrity check: " + check;
+                return Outcome::Damaged;
+            }
+        }
+        if (!d->prepare(forWriting)) {
+            error = d->message();
+            // A read-only look at a file without our table: not a store.
+            return Outcome::Damaged;
+        }
+        out = std::move(d);
+        return Outcome::Ok;
+    }
+};
+
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file, Access access)
+    : file_(std::move(file)), access_(access) {
+    if (access_ == Access::ReadWrite && file_.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+    }
+    openStore(true);
+    if (access_ == Access::ReadOnly) {
+        writeProblem_ = WriteProblem::ReadOnly;
+        writeDetail_ = "opened for reading only";
         return;
     }
-    // The journal files belong to the damaged file; they must not be replayed into the new one.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::filesystem::path companion = file_.string() + suffix;
-        if (std::filesystem::exists(companion, ec)) std::filesystem::rename(companion, target + suffix, ec);
+    if (!db_) {
+        Log::error("preferences store " + file_.string() + " cannot be used (" + writeDetail_ +
+                   "); keeping preferences in memory and trying the file again at each save");
+    } else if (writable_ && noSpaceLeft(file_)) {
+        noteWriteProblem(WriteProblem::DiskFull, "no space left on the device");
     }
-    setAside_ = target;
-    Log::error("preferences store " + file_.string() + " is damaged (" + reason + "); kept it as " + target +
-               " and started an empty store");
 }
 
-bool SqlitePrefsStore::runWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
-    if (!statement) return false;
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return true;
-    Log::error("preferences store: " + std::string(what) + " of \"" + std::string(key) +
-               "\" failed: " + sqlite3_errmsg(db_));
-    return false;
+SqlitePrefsStore::~SqlitePrefsStore() = default;
+
+// Leaves db_ on the file (writable or not) or, when it cannot be read at all, empty.
+void SqlitePrefsStore::openStore(bool checkIntegrity) {
+    if (const auto problem = storeFileProblem(file_)) {
+        if (access_ == Access::ReadOnly) {
+            damage_ = *problem;
+            return;
+        }
+        if (!setAside(*problem)) return;
+    }
+    std::string error;
+    Outcome outcome = connect(checkIntegrity, error);
+    if (outcome == Outcome::Damaged && access_ == Access::ReadWrite) {
+        db_.reset();
+        if (!setAside(error)) return;
+        outcome = connect(checkIntegrity, error);
+    }
+    switch (outcome) {
+        case Outcome::Ok:
+            writable_ = access_ == Access::ReadWrite;
+            return;
+        case Outcome::Unwritable:
+            writable_ = false;
+            if (access_ == Access::ReadWrite) noteWriteProblem(WriteProblem::ReadOnly, error);
+            return;
+        case Outcome::Damaged:
+            damage_ = error;
+            db_.reset();
+            writable_ = false;
+            if (access_ == Access::ReadWrite) {
+                writeProblem_ = WriteProblem::NoFile;
+                writeDetail_ = error;
+            }
+            return;
+        case Outcome::Unavailable:
+            db_.reset();
+            writable_ = false;
+            if (access_ == Access::ReadWrite) {
+                writeProblem_ = WriteProblem::NoFile;
+                writeDetail_ = error;
+            } else {
+                damage_ = error;
+            }
+            return;
+    }
 }
 
-void SqlitePrefsStore::setInt(std::string_view key, int value) {
+// Opens for writing, else for reading; Unwritable then means the file is open for reading.
+SqlitePrefsStore::Outcome SqlitePrefsStore::connect(bool checkIntegrity, std::string& error) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file_, ec);
+    if (access_ == Access::ReadWrite) {
+        const Outcome outcome = Database::open(file_, true, checkIntegrity, 2000, db_, error);
+        if (outcome != Outcome::Unwritable) return outcome;
+    }
+    if (!existed) {
+        if (access_ == Access::ReadOnly) error = "no preferences store";
+        return Outcome::Unavailable;
+    }
+    // Never read in place: SQLite would make journal files beside the store, with the
+    // store's own read-only mode, which keep it unwritable once the store is writable again.
+    std::string readError;
+    Outcome reading = Outcome::Unwritable;
+    snapshot_ = StoreSnapshot::take(file_, readError);
+    if (snapshot_) reading = Database::open(snapshot_->file(), false, checkIntegrity, 2000, db_, readError);
+    if (reading == Outcome::Ok) return access_ == Access::ReadWrite ? Outcome::Unwritable : Outcome::Ok;
+    error = readError;
+    // A file that cannot even be read is as good as damaged to the game; it is kept aside.
+    return reading == Outcome::Unwritable ? Outcome::Damaged : reading;
+}
+
+bool SqlitePrefsStore::setAside(const std::string& damage) {
+    std::string error;
+    const auto target = setAsideStoreFiles(file_, error);
+    damage_ = damage;
+    if (!target) {
+        Log::error("preferences store " + file_.string() + " is damaged (" + damage +
+                   ") and could not be moved aside: " + error);
+        writeProblem_ = WriteProblem::NoFile;
+        writeDetail_ = "damaged file could not be moved aside: " + error;
+        return false;
+    }
+    setAside_ = *target;
+    Log::error("preferences store " + file_.string() + " is damaged (" + damage + "); kept it as " +
+               target->string() + " and started an empty store");
+    return true;
+}
+
+// Opens the file anew when it did not take writes; true when it takes them now.
+bool SqlitePrefsStore::retryWritable() {
+    if (writable_ || access_ == Access::ReadOnly) return writable_;
+    // The reading connection goes first: it can hold locks the writing one needs.
+    db_.reset();
+    snapshot_.reset();
+    openStore(false);
+    return writable_;
+}
+
+bool SqlitePrefsStore::durable() const {
     std::lock_guard lock(mutex_);
-    if (!upsert_) return;
-    StatementUse use(upsert_);
-    bindKey(upsert_, 1, key);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(Kind::Int));
-    sqlite3_bind_int64(upsert_, 3, value);
-    runWrite(upsert_, "write", key);
+    return writable_ && held_.empty() && !heldDeleteAll_ && writeProblem_ == WriteProblem::None;
 }
 
-void SqlitePrefsStore::setFloat(std::string_view key, float value) {
+PrefsHealth SqlitePrefsStore::health() const {
     std::lock_guard lock(mutex_);
-    if (!upsert_) return;
-    StatementUse use(upsert_);
-    bindKey(upsert_, 1, key);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(Kind::Float));
-    sqlite3_bind_double(upsert_, 3, value);
-    runWrite(upsert_, "write", key);
+    PrefsHealth health;
+    health.writes = writeProblem_;
+    health.writeDetail = writeDetail_;
+    health.setAside = setAside_;
+    health.damage = damage_;
+    return health;
 }
 
+void SqlitePrefsStore::noteWriteProblem(WriteProblem problem, const std::string& detail) {
+    if (problem != writeProblem_ || detail != writeDetail_) {
+        Log::error("preferences store " + file_.string() + ": writes do not reach the file (" + detail +
+                   "); keeping " + std::to_string(held_.size()) + " entries in memory and retrying");
+    }
+    writeProblem_ = problem;
+    writeDetail_ = detail;
+}
+
+void SqlitePrefsStore::noteWritesReachFile() {
+    if (writeProblem_ == WriteProblem::None) return;
+    Log::info("preferences store " + file_.string() + ": writes reach the file again");
+    writeProblem_ = WriteProblem::None;
+    writeDetail_.clear();
+}
+
+void SqlitePrefsStore::put(std::string_view key, std::optional<Entry> entry) {
+    std::lock_guard lock(mutex_);
+    held_.insert_or_assign(std::string(key), std::move(entry));
+    // A file that did not take writes is tried again at the next save, not at every write.
+    if (writable_) flushHeld();
+}
+
+// Writes the held entries to the file, all or none; true when nothing is held any more.
+bool SqlitePrefsStore::flushHeld() {
+    if (held_.empty() && !heldDeleteAll_) return true;
+    if (!writable_) return false;
+    std::string error;
+    const bool single = held_.size() + (heldDeleteAll_ ? 1 : 0) == 1;
+    bool written = single ? writeHeld()
+                          : db_->exec("BEGIN IMMEDIATE", error) == SQLITE_OK && writeHeld() &&
+                                db_->exec("COMMIT", error) == SQLITE_OK;
+    if (!written) {
+        const WriteProblem problem = problemOf(db_->failCode, db_->failErrno);
+        const std::string detail = db_->failMessage;
+        if (!sqlite3_get_autocommit(db_->db)) db_->exec("ROLLBACK", error);
+        noteWriteProblem(problem, detail);
+        return false;
+    }
+    held_.clear();
+    heldDeleteAll_ = false;
+    noteWritesReachFile();
+    return true;
+}
+
+bool SqlitePrefsStore::writeHeld() {
+    if (heldDeleteAll_) {
+        StatementUse use(db_->removeAll);
+        if (!db_->step(db_->removeAll)) return false;
+    }
+    for (const auto& [key, entry] : held_) {
+        if (!entry) {
+            StatementUse use(db_->remove);
+            bindKey(db_->remove, 1, key);
+            if (!db_->step(db_->remove)) return false;
+            continue;
+        }
+        sqlite3_stmt* upsert = db_->upsert;
+        StatementUse use(upsert);
+        bindKey(upsert, 1, key);
+        sqlite3_bind_int(upsert, 2, static_cast<int>(entry->index()));
+        if (const int* i = std::get_if<int>(&*entry)) {
+            sqlite3_bind_int64(upsert, 3, *i);
+        } else if (const float* f = std::get_if<float>(&*entry)) {
+            sqlite3_bind_double(upsert, 3, *f);
+        } else {
+            const std::string& s = std::get<std::string>(*entry);
+            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+        if (!db_->step(upsert)) return false;
+    }
+    return true;
+}
+
+void SqlitePrefsStore::setInt(std::string_view key, int value) { put(key, Entry(value)); }
+void SqlitePrefsStore::setFloat(std::string_view key, float value) { put(key, Entry(value)); }
 void SqlitePrefsStore::setString(std::string_view key, std::string_view value) {
+    put(key, Entry(std::string(value)));
+}
+void SqlitePrefsStore::deleteKey(std::string_view key) { put(key, std::nullopt); }
+
+void SqlitePrefsStore::deleteAll() {
     std::lock_guard lock(mutex_);
-    if (!upsert_) return;
-    StatementUse use(upsert_);
-    bindKey(upsert_, 1, key);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(Kind::String));
-    sqlite3_bind_text(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    runWrite(upsert_, "write", key);
+    held_.clear();
+    heldDeleteAll_ = true;
+    if (writable_) flushHeld();
 }
 
-// Leaves select_ on the entry's row when it exists with that kind; the caller resets it.
-sqlite3_stmt* SqlitePrefsStore::lookup(std::string_view key, Kind kind) const {
-    if (!select_) return nullptr;
-    bindKey(select_, 1, key);
-    if (sqlite3_step(select_) != SQLITE_ROW) return nullptr;
-    if (sqlite3_column_int(select_, 0) != static_cast<int>(kind)) return nullptr;
-    return select_;
+const std::optional<SqlitePrefsStore::Entry>* SqlitePrefsStore::held(std::string_view key) const {
+    static const std::optional<Entry> removed;
+    if (const auto it = held_.find(key); it != held_.end()) return &it->second;
+    return heldDeleteAll_ ? &removed : nullptr;
+}
+
+// The entry when it exists with type T: held in memory, else in the file.
+template <class T>
+std::optional<T> SqlitePrefsStore::read(std::string_view key) const {
+    if (const auto* entry = held(key)) {
+        if (*entry) {
+            if (const T* value = std::get_if<T>(&**entry)) return *value;
+        }
+        return std::nullopt;
+    }
+    if (!db_) return std::nullopt;
+    sqlite3_stmt* select = db_->select;
+    StatementUse use(select);
+    bindKey(select, 1, key);
+    constexpr int kind = static_cast<int>(std::is_same_v<T, int>     ? Kind::Int
+                                          : std::is_same_v<T, float> ? Kind::Float
+                                                                     : Kind::String);
+    if (sqlite3_step(select) != SQLITE_ROW || sqlite3_column_int(select, 0) != kind) return std::nullopt;
+    if constexpr (std::is_same_v<T, int>) {
+        return static_cast<int>(sqlite3_column_int64(select, 1));
+    } else if constexpr (std::is_same_v<T, float>) {
+        return static_cast<float>(sqlite3_column_double(select, 1));
+    } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(select, 1))) : std::string();
+    }
 }
 
 int SqlitePrefsStore::getInt(std::string_view key, int fallback) const {
     std::lock_guard lock(mutex_);
-    if (!select_) return fallback;
-    StatementUse use(select_);
-    sqlite3_stmt* row = lookup(key, Kind::Int);
-    return row ? static_cast<int>(sqlite3_column_int64(row, 1)) : fallback;
+    return read<int>(key).value_or(fallback);
 }
 
 float SqlitePrefsStore::getFloat(std::string_view key, float fallback) const {
     std::lock_guard lock(mutex_);
-    if (!select_) return fallback;
-    StatementUse use(select_);
-    sqlite3_stmt* row = lookup(key, Kind::Float);
-    return row ? static_cast<float>(sqlite3_column_double(row, 1)) : fallback;
+    return read<float>(key).value_or(fallback);
 }
 
 std::string SqlitePrefsStore::getString(std::string_view key, std::string_view fallback) const {
     std::lock_guard lock(mutex_);
-    if (!select_) return std::string(fallback);
-    StatementUse use(select_);
-    sqlite3_stmt* row = lookup(key, Kind::String);
-    if (!row) return std::string(fallback);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1))) : std::string();
+    auto value = read<std::string>(key);
+    return value ? std::move(*value) : std::string(fallback);
 }
 
 bool SqlitePrefsStore::hasKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    if (!exists_) return false;
-    StatementUse use(exists_);
-    bindKey(exists_, 1, key);
-    return sqlite3_step(exists_) == SQLITE_ROW;
-}
-
-void SqlitePrefsStore::deleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    if (!remove_) return;
-    StatementUse use(remove_);
-    bindKey(remove_, 1, key);
-    runWrite(remove_, "delete", key);
-}
-
-void SqlitePrefsStore::deleteAll() {
-    std::lock_guard lock(mutex_);
-    if (!removeAll_) return;
-    StatementUse use(removeAll_);
-    runWrite(removeAll_, "delete of all entries", "*");
+    if (const auto* entry = held(key)) return entry->has_value();
+    if (!db_) return false;
+    StatementUse use(db_->exists);
+    bindKey(db_->exists, 1, key);
+    return sqlite3_step(db_->exists) == SQLITE_ROW;
 }
 
 void SqlitePrefsStore::save() {
-    // Every write is already committed; folding the log into the main file keeps it small.
     std::lock_guard lock(mutex_);
-    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (!retryWritable() || !flushHeld()) return;
+    int logFrames = 0, checkpointed = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
+    if (rc != SQLITE_OK) {
+        db_->noteFailure(rc);
+        noteWriteProblem(problemOf(rc, db_->failErrno), "journal not folded into the file: " + db_->failMessage);
+        return;
+    }
+    noteWritesReachFile();
 }
 
 }  // namespace engine

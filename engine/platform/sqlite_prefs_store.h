@@ -1,23 +1,32 @@
 #pragma once
 // The durable preferences store: one SQLite file, every write its own committed
-// transaction, so a crash or a kill never loses or half-writes an entry. A file that
-// cannot be opened as a store is moved aside (kept for inspection) and the store
-// starts empty.
+// transaction, so a crash or a kill never loses or half-writes an entry. A file that is not
+// a sound store is set aside together with its journal (kept for inspection) and the store
+// starts empty. A file that cannot be written (read-only, disk full) is still read; writes
+// that did not reach it are kept in memory, seen by every read, and retried at each save.
+// `health()` tells the caller which of these happened.
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/platform/prefs_store.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
+
+class StoreSnapshot;
 
 class SqlitePrefsStore : public PrefsStore {
 public:
-    explicit SqlitePrefsStore(std::filesystem::path file);
+    // ReadOnly is for looking into a player's store from outside: the file and its journal
+    // are never created, changed, moved or checkpointed, and writes stay in memory.
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit SqlitePrefsStore(std::filesystem::path file, Access access = Access::ReadWrite);
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
     SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
@@ -31,37 +40,51 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    // Retries held writes, then folds the journal into the main file, so losing the
+    // journal afterwards loses nothing written so far.
     void save() override;
+    PrefsHealth health() const override;
 
     const std::filesystem::path& file() const { return file_; }
-    // False when even a fresh file could not be made and entries live in memory only.
-    bool durable() const { return durable_; }
+    // True when every write so far is in the file.
+    bool durable() const;
     // Where a damaged file was moved at open; empty when the file was sound.
     const std::filesystem::path& setAsideFile() const { return setAside_; }
 
 private:
-    enum class Kind { Int = 0, Float = 1, String = 2 };
-    enum class OpenOutcome { Ok, Damaged, Unavailable };
+    struct Database;
+    using Entry = std::variant<int, float, std::string>;
+    enum class Outcome { Ok, Unwritable, Damaged, Unavailable };
 
-    OpenOutcome openAt(const std::string& target, std::string& error);
-    void closeDatabase();
-    void setAside(const std::string& reason);
-    void prepareStatements();
-    // Steps a write statement to completion; logs and returns false on failure.
-    bool runWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key);
-    sqlite3_stmt* lookup(std::string_view key, Kind kind) const;
+    void openStore(bool checkIntegrity);
+    Outcome connect(bool checkIntegrity, std::string& error);
+    bool setAside(const std::string& damage);
+    bool retryWritable();
+    void put(std::string_view key, std::optional<Entry> entry);
+    bool flushHeld();
+    bool writeHeld();
+    void noteWriteProblem(PrefsHealth::WriteProblem problem, const std::string& detail);
+    void noteWritesReachFile();
+    // The held write of a key: nothing when the file decides, else the entry or its removal.
+    const std::optional<Entry>* held(std::string_view key) const;
+    template <class T>
+    std::optional<T> read(std::string_view key) const;
 
     std::filesystem::path file_;
+    Access access_;
     std::filesystem::path setAside_;
-    bool durable_ = true;
+    std::string damage_;
+    PrefsHealth::WriteProblem writeProblem_ = PrefsHealth::WriteProblem::None;
+    std::string writeDetail_;
     // Statements are reused, so one use at a time even if a helper thread reads.
     mutable std::mutex mutex_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* exists_ = nullptr;
-    sqlite3_stmt* remove_ = nullptr;
-    sqlite3_stmt* removeAll_ = nullptr;
+    // A private copy read in place of a file that cannot be read where it is; outlives db_.
+    std::unique_ptr<StoreSnapshot> snapshot_;
+    std::unique_ptr<Database> db_;
+    bool writable_ = false;
+    // Writes not yet in the file, newest per key; a removal is an empty entry.
+    std::map<std::string, std::optional<Entry>, std::less<>> held_;
+    bool heldDeleteAll_ = false;
 };
 
 }  // namespace engine

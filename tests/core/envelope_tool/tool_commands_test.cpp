@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
@@ -118,6 +120,50 @@ TEST_F(ToolCommandsTest, StoreListsAndGetsDecryptedEntries) {
     EXPECT_EQ(run(tool() + " store get userIdDB" + dataDir).status, 1);
     EXPECT_EQ(run(tool() + " store list").status, 2);  // no data dir
     EXPECT_EQ(run(tool() + " store list --data-dir '" + (dir_ / "none").string() + "'").status, 1);
+}
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        files[item.path().filename().string()] = bytesOf(item.path());
+    return files;
+}
+
+TEST_F(ToolCommandsTest, StoreCommandsOnlyReadTheStore) {
+    const auto file = dir_ / "prefs.sqlite";
+    std::string journal;
+    {
+        auto previous = engine::PrefsStore::setCurrent(std::make_unique<engine::SqlitePrefsStore>(file));
+        vorn::SecuredPlayerPrefs::resetCaches();
+        vorn::SecuredPlayerPrefs::SetString("Permanent", "{\"gold\":2977}");
+        vorn::SecuredPlayerPrefs::SetInt("gameIdDB", 3);
+        // What a killed game leaves: the newest entries only in the journal.
+        journal = bytesOf(file.string() + "-wal");
+        vorn::SecuredPlayerPrefs::resetCaches();
+        engine::PrefsStore::setCurrent(std::move(previous));
+    }
+    std::ofstream(file.string() + "-wal", std::ios::binary | std::ios::trunc) << journal;
+    std::filesystem::remove(file.string() + "-shm");
+    const std::string dataDir = " --data-dir '" + dir_.string() + "'";
+
+    auto before = folderBytes(dir_);
+    EXPECT_EQ(run(tool() + " store list" + dataDir).out, "Permanent\t{\"gold\":2977}\ngameIdDB\t3\n");
+    EXPECT_EQ(run(tool() + " store get Permanent" + dataDir).out, "{\"gold\":2977}");
+    EXPECT_EQ(folderBytes(dir_), before);
+
+    // A damaged store is reported and left for the game, which keeps it aside itself.
+    for (const std::string& main : {std::string(), std::string("not a store")}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << main;
+        before = folderBytes(dir_);
+        EXPECT_EQ(run(tool() + " store list" + dataDir).status, 1) << main;
+        EXPECT_EQ(run(tool() + " store get Permanent" + dataDir).status, 1) << main;
+        EXPECT_EQ(folderBytes(dir_), before) << main;
+    }
 }
 
 }  // namespace

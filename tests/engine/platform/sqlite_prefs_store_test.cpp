@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -263,6 +267,262 @@ TEST_F(SqlitePrefsStoreTest, KilledWriterLosesNoCommittedEntry) {
             EXPECT_EQ(store.getString("entry" + std::to_string(next)), valueFor(next));
         }
     }
+}
+
+
+// --- damaged files are set aside whole, the journal with them ---
+
+// Every file in a folder with its size and a digest of its bytes, to show what was left alone.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::string bytes = readFile(item.path());
+        contents[item.path().filename().string()] =
+            std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return contents;
+}
+
+// Writes entries and returns the journal as it stood before the store was closed (closing
+// folds the journal in and removes it, a kill does not).
+std::string storeWithLiveJournal(const std::filesystem::path& file, int entries) {
+    SqlitePrefsStore store(file);
+    for (int i = 0; i < entries; ++i) store.setString("key" + std::to_string(i), std::string(200, 'w'));
+    return readFile(file.string() + "-wal");
+}
+
+struct JournalLoss {
+    const char* name;
+    const char* damage;
+    void (*apply)(const std::filesystem::path& file, const std::string& journal);
+};
+
+class DamagedWithJournalTest : public SqlitePrefsStoreTest, public ::testing::WithParamInterface<JournalLoss> {};
+
+TEST_P(DamagedWithJournalTest, MainFileAndJournalAreKeptTogether) {
+    const std::string journal = storeWithLiveJournal(file, 50);
+    ASSERT_GT(journal.size(), 4096u);
+    GetParam().apply(file, journal);
+
+    SqlitePrefsStore store(file);
+    const engine::PrefsHealth health = store.health();
+    EXPECT_EQ(health.damage, GetParam().damage);
+    ASSERT_FALSE(health.setAside.empty());
+    EXPECT_EQ(readFile(health.setAside.string() + "-wal"), journal);
+    if (std::filesystem::exists(health.setAside)) EXPECT_EQ(std::filesystem::file_size(health.setAside), 0u);
+    EXPECT_FALSE(store.hasKey("key1"));
+    EXPECT_TRUE(health.writesReachFile());
+    store.setInt("fresh", 1);
+    EXPECT_EQ(SqlitePrefsStore(file).getInt("fresh"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DamagedWithJournalTest,
+    ::testing::Values(JournalLoss{"emptied", "empty file",
+                                  [](const std::filesystem::path& f, const std::string& journal) {
+                                      writeFile(f, "");
+                                      writeFile(f.string() + "-wal", journal);
+                                  }},
+                      JournalLoss{"deleted", "journal without its main file",
+                                  [](const std::filesystem::path& f, const std::string& journal) {
+                                      std::filesystem::remove(f);
+                                      writeFile(f.string() + "-wal", journal);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefsStoreTest, AfterASaveTheMainFileAloneHoldsEverything) {
+    SqlitePrefsStore store(file);
+    for (int i = 0; i < 300; ++i) store.setString("key" + std::to_string(i), std::string(150, 's'));
+    store.save();
+    EXPECT_EQ(std::filesystem::file_size(file.string() + "-wal"), 0u);
+    store.setString("after", "may be lost");
+
+    // The journal is lost: only the main file as it is now survives.
+    vorn_test::TempDir other;
+    std::filesystem::copy_file(file, other / "prefs.sqlite");
+    SqlitePrefsStore copy(other / "prefs.sqlite");
+    EXPECT_TRUE(copy.setAsideFile().empty());
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(copy.getString("key" + std::to_string(i)), std::string(150, 's'));
+}
+
+// --- a store that cannot be written is read, and its writes are held and retried ---
+
+// Runs `check` as an unprivileged user when the tests run as root (root writes anything);
+// `check` returns what went wrong, or nothing.
+void expectUnprivileged(const std::filesystem::path& folder, std::string (*check)(const std::filesystem::path&)) {
+    if (geteuid() != 0) {
+        EXPECT_EQ(check(folder), "");
+        return;
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        const std::string problem = check(folder);
+        if (write(report[1], problem.data(), problem.size()) < 0) _exit(4);
+        _exit(problem.empty() ? 0 : 1);
+    }
+    close(report[1]);
+    std::string problem;
+    char buffer[256];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, static_cast<size_t>(got));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 3) << "could not drop root";
+    EXPECT_EQ(problem, "");
+}
+
+using Perms = std::filesystem::perms;
+
+// The store is made unwritable one way, written to, then made writable again.
+std::string unwritableThenWritable(const std::filesystem::path& folder, const std::filesystem::path& locked,
+                                   Perms lockedPerms, Perms openPerms) {
+    const std::filesystem::path file = folder / "store" / "prefs.sqlite";
+    std::filesystem::create_directories(file.parent_path());
+    { SqlitePrefsStore store(file); store.setString("saved", "day 12"); }
+    std::filesystem::permissions(locked, lockedPerms);
+    {
+        SqlitePrefsStore store(file);
+        engine::PrefsHealth health = store.health();
+        if (health.writes != engine::PrefsHealth::WriteProblem::ReadOnly)
+            return "not reported read-only at open: " + std::to_string(static_cast<int>(health.writes)) + " " +
+                   health.writeDetail + " " + health.damage;
+        if (!health.setAside.empty() || std::filesystem::exists(file.string() + ".corrupt")) return "set aside";
+        if (store.getString("saved") != "day 12") return "the stored entry cannot be read";
+        store.setString("saved", "day 13");
+        store.save();
+        if (store.durable() || store.health().writesReachFile()) return "a failed write looks durable";
+        if (store.getString("saved") != "day 13") return "the held write is not read back";
+
+        std::filesystem::permissions(locked, openPerms);
+        store.setInt("next", 1);
+        store.save();
+        if (!store.health().writesReachFile()) return "the retry did not reach the file: " + store.health().writeDetail;
+    }
+    SqlitePrefsStore reopened(file);
+    if (reopened.getString("saved") != "day 13" || reopened.getInt("next") != 1) return "the retried writes are missing";
+    return {};
+}
+
+TEST_F(SqlitePrefsStoreTest, ReadOnlyFileIsReadAndWritesAreRetried) {
+    expectUnprivileged(dir.path(), [](const std::filesystem::path& folder) {
+        const auto file = folder / "store" / "prefs.sqlite";
+        return unwritableThenWritable(folder, file, Perms::owner_read, Perms::owner_read | Perms::owner_write);
+    });
+}
+
+TEST_F(SqlitePrefsStoreTest, ReadOnlyFolderIsReadAndWritesAreRetried) {
+    expectUnprivileged(dir.path(), [](const std::filesystem::path& folder) {
+        return unwritableThenWritable(folder, folder / "store", Perms::owner_read | Perms::owner_exec,
+                                      Perms::owner_all);
+    });
+}
+
+// Runs in a child. A private small file system that can be filled up is a full disk; where
+// the tests may not mount one, a file size limit stands in (SQLite then sees a plain write
+// failure rather than a full disk).
+std::string fullDiskThenSpace(const std::filesystem::path& folder) {
+    signal(SIGXFSZ, SIG_IGN);
+    const std::filesystem::path disk = folder / "disk";
+    std::filesystem::create_directories(disk);
+    const bool tmpfs = unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                       mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k") == 0;
+    const std::filesystem::path file = disk / "prefs.sqlite";
+    SqlitePrefsStore store(file);
+    store.setString("small", "kept");
+    store.save();
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const std::filesystem::path filler = disk / "filler";
+    if (tmpfs) {
+        std::ofstream fill(filler, std::ios::binary);
+        const std::string block(4096, 'f');
+        while (fill.write(block.data(), block.size())) fill.flush();
+    } else {
+        const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(file)), limit.rlim_max};
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) return "cannot limit file sizes";
+    }
+
+    const std::string big(200000, 'b');
+    store.setString("big", big);
+    const auto problem = store.health().writes;
+    if (problem == engine::PrefsHealth::WriteProblem::None) return "a failed write is not reported";
+    if (tmpfs && problem != engine::PrefsHealth::WriteProblem::DiskFull)
+        return "a full disk is reported as " + store.health().writeDetail;
+    if (store.getString("big") != big || !store.hasKey("big")) return "the held write is not read back";
+    store.deleteKey("small");
+    if (store.hasKey("small")) return "a held removal is not seen";
+    store.save();
+    if (store.health().writesReachFile()) return "a retry on a full disk looks successful";
+
+    if (tmpfs) std::filesystem::remove(filler);
+    if (!tmpfs && setrlimit(RLIMIT_FSIZE, &limit) != 0) return "cannot lift the limit";
+    store.save();
+    if (!store.health().writesReachFile()) return "the retry did not reach the file: " + store.health().writeDetail;
+    SqlitePrefsStore reopened(file);
+    if (reopened.getString("big") != big || reopened.hasKey("small")) return "the retried writes are missing";
+    return {};
+}
+
+TEST_F(SqlitePrefsStoreTest, FullDiskIsReportedAndWritesAreRetried) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        const std::string problem = fullDiskThenSpace(dir.path());
+        if (write(report[1], problem.data(), problem.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string problem;
+    char buffer[256];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, static_cast<size_t>(got));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(problem, "");
+}
+
+// --- read-only access, for looking at a player's store from outside ---
+
+TEST_F(SqlitePrefsStoreTest, ReadOnlyAccessChangesNothing) {
+    const std::string journal = storeWithLiveJournal(file, 30);
+    writeFile(file.string() + "-wal", journal);
+    std::filesystem::remove(file.string() + "-shm");
+    const auto before = folderContents(dir.path());
+    {
+        SqlitePrefsStore store(file, SqlitePrefsStore::Access::ReadOnly);
+        EXPECT_EQ(store.health().damage, "");
+        EXPECT_EQ(store.getString("key29"), std::string(200, 'w'));  // only in the journal
+        store.setString("key29", "in memory only");
+        store.deleteAll();
+        store.save();
+    }
+    EXPECT_EQ(folderContents(dir.path()), before);
+}
+
+TEST_F(SqlitePrefsStoreTest, ReadOnlyAccessReportsDamageAndLeavesIt) {
+    const std::string journal = storeWithLiveJournal(file, 30);
+    for (const std::string& main : {std::string(), std::string(3000, 'x')}) {
+        writeFile(file, main);
+        writeFile(file.string() + "-wal", journal);
+        const auto before = folderContents(dir.path());
+        SqlitePrefsStore store(file, SqlitePrefsStore::Access::ReadOnly);
+        EXPECT_NE(store.health().damage, "") << main.size();
+        EXPECT_TRUE(store.setAsideFile().empty());
+        EXPECT_EQ(folderContents(dir.path()), before);
+    }
+    const std::filesystem::path absent = dir / "absent" / "prefs.sqlite";
+    SqlitePrefsStore none(absent, SqlitePrefsStore::Access::ReadOnly);
+    EXPECT_EQ(none.health().damage, "no preferences store");
+    EXPECT_FALSE(std::filesystem::exists(absent.parent_path()));
 }
 
 }  // namespace
