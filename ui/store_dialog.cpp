@@ -4,6 +4,7 @@
 #include "engine/core/resources.h"
 #include "engine/ui/ui_factory.h"
 #include "party/cached_textures.h"
+#include "sound/vorn_sounds.h"
 #include "state/contents_data.h"
 #include "state/lang.h"
 #include "state/permanent.h"
@@ -128,6 +129,8 @@ StoreDialog* StoreDialog::show(int _tabIndex, bool _onlyGold) {
         if (auto* owner = self.get(); owner && !paused) static_cast<StoreDialog*>(owner)->onResume();
     });
     dialog->onTabButtonClick(_tabIndex);
+    VornSounds::pause();
+    dialog->soundsPaused_ = true;
     if (dialog->insideBgr) DialogSupport::scaleIn(*dialog->insideBgr, 0.0f);
     return dialog;
 }
@@ -198,9 +201,20 @@ void StoreDialog::onCancelClick() {
     if (closing_) return;
     closing_ = true;
     senderOfferItem = {};
+    resumeSounds();
     DialogSupport::scaleOutAndDestroy(gameObject(), insideBgr);
 }
 
-void StoreDialog::onDestroy() { pauseSubscription_.disconnect(); }
+void StoreDialog::resumeSounds() {
+    if (!soundsPaused_) return;
+    soundsPaused_ = false;
+    VornSounds::unPause();
+}
+
+void StoreDialog::onDestroy() {
+    pauseSubscription_.disconnect();
+    // Gone without being closed (a scene load): the sounds it paused must not stay paused.
+    resumeSounds();
+}
 
 }  // namespace vorn

@@ -75,9 +75,11 @@ protected:
 
 private:
     void showConversion();
+    void resumeSounds();
     GoldConversion conversion_;
     engine::PauseSubscription pauseSubscription_;
     bool closing_ = false;
+    bool soundsPaused_ = false;
 };
 
 }  // namespace vorn
