@@ -1,7 +1,5 @@
 #include "sound/vorn_audio_source.h"
 
-#include <algorithm>
-
 #include "sound/vorn_sounds.h"
 
 namespace vorn {
@@ -28,13 +26,11 @@ std::vector<VornAudioSource*> VornAudioSource::existing() { return registry(); }
 engine::AudioSource* VornAudioSource::player() {
     // A player already gone (or an object on its way out) is never replaced.
     if (audioSource || audioSource.isGone() || isDestroying() || gameObject().isDestroying()) return audioSource.get();
-    {
-        engine::AudioSource* found = gameObject().getComponent<engine::AudioSource>();
-        if (!found) found = gameObject().addComponent<engine::AudioSource>();
-        found->setMusic(isMusic_);
-        audioSource = found;
-    }
-    return audioSource.get();
+    engine::AudioSource* found = gameObject().getComponent<engine::AudioSource>();
+    if (!found) found = gameObject().addComponent<engine::AudioSource>();
+    found->setMusic(isMusic_);
+    audioSource = found;
+    return found;
 }
 
 void VornAudioSource::awake() { player(); }
