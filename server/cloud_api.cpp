@@ -5,16 +5,15 @@
 #include <string_view>
 
 #include "server/api_error.h"
+#include "server/stored_limits.h"
 
 namespace vorn::server {
 
 namespace {
 
-constexpr std::size_t kMaxPlayerId = 256;
-
 std::string playerIdOf(const Document& request) {
-    std::string id = requireText(request, "playerId");
-    if (id.empty() || id == "none" || id.size() > kMaxPlayerId)
+    std::string id = requireText(request, "playerId", kMaxIdBytes);
+    if (id.empty() || id == "none")
         throw ApiError(400, "member \"playerId\" must name a signed-in player");
     return id;
 }
@@ -59,8 +58,7 @@ Document CloudApi::save(const Document& request) {
     std::map<std::string, std::string> values;
     for (const auto& [name, value] : variables.items()) {
         if (!isVariableName(name)) throw ApiError(400, "unknown cloud variable \"" + name + "\"");
-        if (!value.is_string()) throw ApiError(400, "cloud variable \"" + name + "\" must be a text");
-        values[name] = value.get<std::string>();
+        values[name] = requireText(variables, name.c_str(), kMaxCloudValueBytes);
     }
     storage_.setCloudVariables(playerId, values, clock_());
     return Document{{"saved", values.size()}};

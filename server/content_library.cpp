@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "server/bounded_json.h"
 
 namespace vorn::server {
 
@@ -12,14 +13,20 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kFiles[] = {"ContentsData.json", "Map.json", "Lang.json"};
+// The documents nest about ten levels; a file far deeper is a mistake, not content.
+constexpr std::size_t kMaxContentDepth = 64;
 
 nlohmann::ordered_json readDocument(const fs::path& file, int& version) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read content file " + file.string());
     std::stringstream text;
     text << in.rdbuf();
-    auto document = nlohmann::ordered_json::parse(text.str(), nullptr, false);
-    if (document.is_discarded() || !document.is_object())
+    nlohmann::ordered_json document;
+    auto read = readJson(text.str(), kMaxContentDepth, document);
+    if (read == JsonReadResult::TooDeep)
+        throw std::runtime_error("content file " + file.string() + " nests deeper than " +
+                                 std::to_string(kMaxContentDepth) + " levels");
+    if (read != JsonReadResult::Ok || !document.is_object())
         throw std::runtime_error("content file " + file.string() + " is not a JSON object");
     auto it = document.find("version");
     if (it == document.end() || !it->is_number_integer())

@@ -2,14 +2,21 @@
 
 #include "base/encryption.h"
 #include "server/api_error.h"
+#include "server/bounded_json.h"
 
 namespace vorn::server {
 
 Document openRequest(std::string_view envelope) {
     std::string text = envelope.empty() ? std::string() : Encryption::Decrypt(envelope);
     if (text.empty()) throw ApiError(400, "the data field is not a valid envelope");
-    Document request = Document::parse(text, nullptr, false);
-    if (request.is_discarded()) throw ApiError(400, "the request is not valid JSON");
+    Document request;
+    switch (readJson(text, kMaxRequestDepth, request)) {
+    case JsonReadResult::TooDeep:
+        throw ApiError(400, "the request nests deeper than " + std::to_string(kMaxRequestDepth) +
+                                " levels");
+    case JsonReadResult::Invalid: throw ApiError(400, "the request is not valid JSON");
+    case JsonReadResult::Ok: break;
+    }
     if (!request.is_object()) throw ApiError(400, "the request is not a JSON object");
     return request;
 }
@@ -23,8 +30,8 @@ bool isEnvelopedObject(std::string_view envelope) {
     if (envelope.empty()) return false;
     std::string text = Encryption::Decrypt(envelope);
     if (text.empty()) return false;
-    Document document = Document::parse(text, nullptr, false);
-    return !document.is_discarded() && document.is_object();
+    Document document;
+    return readJson(text, kMaxRequestDepth, document) == JsonReadResult::Ok && document.is_object();
 }
 
 }  // namespace vorn::server

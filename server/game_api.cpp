@@ -4,7 +4,9 @@
 #include <ctime>
 
 #include "server/api_error.h"
+#include "server/bounded_json.h"
 #include "server/envelope_codec.h"
+#include "server/stored_limits.h"
 
 namespace vorn::server {
 
@@ -22,10 +24,20 @@ Document deliver(const Document& document, int version, std::int64_t clientVersi
     return document;
 }
 
+// Rows stored before texts were bounded are cut to the bounds, so the answer stays bounded.
 Document entryJson(const RankedScore& entry) {
-    Document party = Document::parse(entry.partyData, nullptr, false);
-    if (party.is_discarded()) party = Document::object();
-    return Document{{"username", entry.username},
+    Document party;
+    if (entry.partyData.size() > kMaxPartyDataBytes ||
+        readJson(entry.partyData, kMaxRequestDepth, party) != JsonReadResult::Ok ||
+        !party.is_object())
+        party = Document::object();
+    std::string username = entry.username;
+    if (username.size() > kMaxUsernameBytes) {
+        std::size_t end = kMaxUsernameBytes;
+        while (end > 0 && (static_cast<unsigned char>(username[end]) & 0xc0) == 0x80) --end;
+        username.resize(end);
+    }
+    return Document{{"username", std::move(username)},
                     {"votes_ratio", entry.votesRatio},
                     {"score", entry.score},
                     {"party_data", std::move(party)}};
@@ -64,12 +76,12 @@ std::int64_t GameApi::knownUser(const Document& request) {
 Document GameApi::login(const Document& request) {
     LoginFacts facts;
     facts.claimedUserId = requireInteger(request, "userIdDB");
-    facts.deviceId = optionalText(request, "deviceId", "");
-    facts.gameUserId = optionalText(request, "gameUserId", "none");
-    facts.username = optionalText(request, "username", "none");
+    facts.deviceId = optionalText(request, "deviceId", "", kMaxIdBytes);
+    facts.gameUserId = optionalText(request, "gameUserId", "none", kMaxIdBytes);
+    facts.username = optionalText(request, "username", "none", kMaxUsernameBytes);
     facts.platform = static_cast<int>(optionalInteger(request, "platform", 0));
     facts.appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
-    facts.playTime = optionalInteger(request, "playTime", 0);
+    facts.playTime = optionalInteger(request, "playTime", 0, kInt64);
     std::int64_t dataVersion = optionalInteger(request, "dataVersion", 0);
     std::int64_t mapVersion = optionalInteger(request, "mapVersion", 0);
     std::int64_t langVersion = optionalInteger(request, "langVersion", 0);
@@ -85,7 +97,9 @@ Document GameApi::login(const Document& request) {
     // A profile is handed over only to an install that does not already hold this user.
     Document permanent;
     if (user.id != facts.claimedUserId && user.permanent) {
-        permanent = Document::parse(*user.permanent, nullptr, false);
+        // A profile stored before nesting was bounded must not be turned back into text.
+        if (readJson(*user.permanent, kMaxRequestDepth, permanent) != JsonReadResult::Ok)
+            permanent = Document();
     }
     bool handOver = permanent.is_object();
     reply["setFromDB"] = handOver ? 1 : 0;
@@ -97,20 +111,20 @@ Document GameApi::login(const Document& request) {
 }
 
 Document GameApi::saveData(const Document& request) {
-    const Document& permanent = requireObject(request, "permanent");
+    std::string permanent = requireObjectText(request, "permanent", kMaxPermanentBytes);
     int appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
     std::int64_t userId = requireInteger(request, "userIdDB");
-    if (userId <= 0 || !storage_.savePermanent(userId, permanent.dump(), appVersion, clock_()))
+    if (userId <= 0 || !storage_.savePermanent(userId, permanent, appVersion, clock_()))
         throw ApiError(403, "unknown user " + std::to_string(userId));
     return Document{{"saved", true}};
 }
 
 Document GameApi::sendScore(const Document& request) {
     ScoreSubmission score;
-    score.username = requireText(request, "username");
+    score.username = requireText(request, "username", kMaxUsernameBytes);
     score.votesRatio = requireNumber(request, "votesRatio");
     score.score = requireNumber(request, "score");
-    score.partyData = requireObject(request, "partyData").dump();
+    score.partyData = requireObjectText(request, "partyData", kMaxPartyDataBytes);
     score.appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
     score.userId = knownUser(request);
     score.at = clock_();
@@ -143,7 +157,7 @@ Document GameApi::leaderboard(const Document& request) {
 }
 
 Document GameApi::inviteUser(const Document& request) {
-    std::string gameData = requireText(request, "gameData");
+    std::string gameData = requireText(request, "gameData", kMaxGameDataBytes);
     if (!isEnvelopedObject(gameData))
         throw ApiError(400, "member \"gameData\" is not an enveloped game document");
     std::int64_t userId = knownUser(request);

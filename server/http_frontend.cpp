@@ -1,264 +1,206 @@
 #include "server/http_frontend.h"
 
-#include <sys/socket.h>
+#include <openssl/ssl.h>
 
+#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
-#include <httplib.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 
 #include "engine/core/log.h"
-#include "server/api_error.h"
-#include "server/envelope_codec.h"
-#include "server/fair_thread_pool.h"
+#include "server/connection_gate.h"
+#include "server/http_router.h"
+#include "server/http_session.h"
+#include "server/log_text.h"
 
 namespace vorn::server {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using namespace std::chrono_literals;
 
 namespace {
 
 constexpr int kListenBacklog = 1024;
-// A worker polls an idle connection every few milliseconds; the grace covers that with room.
-constexpr auto kStopGrace = std::chrono::milliseconds(300);
-constexpr auto kStopBound = std::chrono::seconds(10);
+// A stop lets requests under way finish for this long, then closes what is left; the README
+// promises an exit within 10 s.
+constexpr auto kStopDrain = 5s;
+constexpr auto kStopForce = 2s;
+constexpr auto kWriteStall = 30s;
+// Accepting again after running out of file descriptors, without spinning.
+constexpr auto kAcceptRetry = 100ms;
 
-struct InFlight {
-    explicit InFlight(std::atomic<int>& count) : count_(count) { ++count_; }
-    ~InFlight() { --count_; }
-    std::atomic<int>& count_;
-};
-constexpr const char* kReplyType = "text/plain; charset=utf-8";
-
-// Outside text in a log line: one line, bounded, no control characters.
-std::string printable(std::string_view text) {
-    std::string line;
-    for (char c : text.substr(0, 200))
-        line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    return line;
-}
-
-void refuse(httplib::Response& res, const std::string& what, int status, const std::string& reason) {
-    engine::Log::warning(what + " refused (" + std::to_string(status) + "): " + printable(reason));
-    res.status = status;
-    res.set_content(sealReply(Document{{"error", reason}}), kReplyType);
-}
-
-// The body is read here rather than by the library, whose own reading of url-encoded forms
-// refuses anything over 8 KB: a saved profile or an invited game is larger than that.
-std::string readDataField(const httplib::Request& req, const httplib::ContentReader& reader,
-                          std::size_t limit) {
-    bool overLimit = false;
-    bool found = false;
-    bool complete = false;
-    std::string value;
-    if (req.is_multipart_form_data()) {
-        bool inData = false;
-        complete = reader(
-            [&](const httplib::MultipartFormData& part) {
-                inData = part.name == "data";
-                found = found || inData;
-                return true;
-            },
-            [&](const char* data, std::size_t length) {
-                if (!inData) return true;
-                overLimit = value.size() + length > limit;
-                if (!overLimit) value.append(data, length);
-                return !overLimit;
-            });
-    } else {
-        std::string body;
-        complete = reader([&](const char* data, std::size_t length) {
-            overLimit = body.size() + length > limit;
-            if (!overLimit) body.append(data, length);
-            return !overLimit;
-        });
-        httplib::Params params;
-        httplib::detail::parse_query_text(body, params);
-        auto it = params.find("data");
-        found = it != params.end();
-        if (found) value = it->second;
-    }
-    // The library stops on its own, before any byte, when the declared length is over the limit.
-    const bool declaredOver =
-        std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > limit;
-    if (overLimit || declaredOver) throw ApiError(413, "the body is over the size limit");
-    if (!complete) throw ApiError(400, "the body could not be read");
-    if (!found) throw ApiError(400, "no \"data\" field");
-    return value;
-}
-
-std::unique_ptr<httplib::Server> makeServer(const ServerSettings& settings) {
-    if (settings.certFile.empty()) return std::make_unique<httplib::Server>();
-    auto server = std::make_unique<httplib::SSLServer>(settings.certFile.c_str(),
-                                                       settings.keyFile.c_str());
-    if (!server->is_valid())
+std::optional<asio::ssl::context> makeTls(const ServerSettings& settings) {
+    if (settings.certFile.empty()) return std::nullopt;
+    asio::ssl::context tls(asio::ssl::context::tls_server);
+    tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                    asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                    asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+    boost::system::error_code ec;
+    tls.use_certificate_chain_file(settings.certFile, ec);
+    if (!ec) tls.use_private_key_file(settings.keyFile, asio::ssl::context::pem, ec);
+    if (ec || SSL_CTX_check_private_key(tls.native_handle()) != 1)
         throw std::runtime_error("cannot use TLS certificate " + settings.certFile + " with key " +
                                  settings.keyFile);
-    return server;
+    return tls;
 }
+
+// At most one line a second for refusals a client can cause at will.
+class RateLimitedLog {
+public:
+    void warning(const std::string& line) {
+        auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        auto last = last_.load();
+        if (now - last < std::chrono::steady_clock::duration(1s).count()) return;
+        if (last_.compare_exchange_strong(last, now)) engine::Log::warning(line);
+    }
+
+private:
+    std::atomic<std::chrono::steady_clock::rep> last_{0};
+};
 
 }  // namespace
 
+struct HttpFrontend::Impl {
+    Impl(const ServerSettings& s, Storage& storage, ContentLibrary& content)
+        : settings(s),
+          router(s, storage, content),
+          gate(static_cast<std::size_t>(s.connectionsPerAddress),
+               static_cast<std::size_t>(s.maxConnections)),
+          tls(makeTls(s)),
+          shared{router,
+                 registry,
+                 stopping,
+                 SessionTimes{std::chrono::seconds(s.headerTimeoutSeconds),
+                              std::chrono::seconds(s.keepAliveTimeoutSeconds),
+                              std::chrono::seconds(s.bodyTimeoutSeconds), kWriteStall},
+                 s.bodyLimit,
+                 static_cast<std::size_t>(s.keepAliveMaxCount)},
+          io(s.threads),
+          acceptor(asio::make_strand(io)),
+          acceptRetry(acceptor.get_executor()) {}
+
+    void accept() {
+        acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec,
+                                                            tcp::socket socket) {
+            if (stopping || ec == asio::error::operation_aborted) return;
+            if (ec) {
+                refusals.warning("accept failed, retrying: " + ec.message());
+                acceptRetry.expires_after(kAcceptRetry);
+                acceptRetry.async_wait([this](boost::system::error_code waited) {
+                    if (!waited && !stopping) accept();
+                });
+                return;
+            }
+            admit(std::move(socket));
+            accept();
+        });
+    }
+
+    void admit(tcp::socket socket) {
+        boost::system::error_code ec;
+        auto remote = socket.remote_endpoint(ec);
+        if (ec) return;
+        std::string address = remote.address().to_string();
+        auto ticket = gate.enter(address);
+        if (!ticket) {
+            refusals.warning("connection from " + logText(address) +
+                             " refused: too many open connections");
+            socket.close(ec);
+            return;
+        }
+        socket.set_option(tcp::no_delay(true), ec);
+        startSession(std::move(socket), std::move(ticket), tls ? &*tls : nullptr, shared);
+    }
+
+    // Waits until every connection has closed or `bound` has passed; true when all closed.
+    bool waitForConnections(std::chrono::steady_clock::duration bound) {
+        auto deadline = std::chrono::steady_clock::now() + bound;
+        while (registry.size() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        return registry.size() == 0;
+    }
+
+    ServerSettings settings;
+    HttpRouter router;
+    ConnectionGate gate;
+    ConnectionRegistry registry;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> bound{false};
+    RateLimitedLog refusals;
+    std::optional<asio::ssl::context> tls;
+    SessionShared shared;
+    // Last, so that it goes first: pending handlers hold connections that use the above.
+    asio::io_context io;
+    tcp::acceptor acceptor;
+    asio::steady_timer acceptRetry;
+};
+
 HttpFrontend::HttpFrontend(const ServerSettings& settings, Storage& storage,
                            ContentLibrary& content)
-    : settings_(settings),
-      storage_(storage),
-      content_(content),
-      game_(storage, content, ReplySettings{settings.requiredVersion, settings.androidLink}),
-      cloud_(storage),
-      songs_(settings.songsDir),
-      server_(makeServer(settings)) {
-    httplib::Server& svr = *server_;
-    svr.set_payload_max_length(settings.bodyLimit);
-    svr.set_keep_alive_max_count(static_cast<std::size_t>(settings.keepAliveMaxCount));
-    svr.set_keep_alive_timeout(settings.keepAliveTimeoutSeconds);
-    svr.set_tcp_nodelay(true);
-    svr.set_socket_options([this](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        listenSocket_ = sock;
-    });
-    svr.new_task_queue = [this] {
-        auto* pool = new FairThreadPool(static_cast<std::size_t>(settings_.threads));
-        pool_.store(pool);
-        return pool;
-    };
-    svr.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
-        // Connections are waiting for a worker: let this one go after its answer.
-        FairThreadPool* pool = pool_.load();
-        if (pool && pool->waiting() > 0) res.set_header("Connection", "close");
-    });
-    svr.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (res.status == 413) {
-            engine::Log::warning(printable(req.path) + " refused (413): body over the limit");
-            res.set_content(sealReply(Document{{"error", "the body is over the size limit"}}),
-                            kReplyType);
-        } else if (res.body.empty()) {
-            res.set_content("error " + std::to_string(res.status), "text/plain");
-        }
-    });
-    svr.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
-                                 std::exception_ptr error) {
-        std::string reason = "unknown";
-        try {
-            if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            reason = e.what();
-        } catch (...) {
-        }
-        engine::Log::error(printable(req.path) + " failed: " + printable(reason));
-        res.status = 500;
-        res.set_content(sealReply(Document{{"error", "internal error"}}), kReplyType);
-    });
-
-    routeEnveloped("login.php", [this](const Document& d) { return game_.login(d); });
-    routeEnveloped("saveData.php", [this](const Document& d) { return game_.saveData(d); });
-    routeEnveloped("sendScore.php", [this](const Document& d) { return game_.sendScore(d); });
-    routeEnveloped("leaderboard.php", [this](const Document& d) { return game_.leaderboard(d); });
-    routeEnveloped("inviteUser.php", [this](const Document& d) { return game_.inviteUser(d); });
-    routeEnveloped("loadInvitedGame.php",
-                   [this](const Document& d) { return game_.loadInvitedGame(d); });
-    routeEnveloped("checkServer.php", [this](const Document& d) { return game_.checkServer(d); });
-    routeEnveloped("cloud/load.php", [this](const Document& d) { return cloud_.load(d); });
-    routeEnveloped("cloud/save.php", [this](const Document& d) { return cloud_.save(d); });
-    routeOperatorPages();
-}
+    : impl_(std::make_unique<Impl>(settings, storage, content)) {}
 
 HttpFrontend::~HttpFrontend() = default;
 
-void HttpFrontend::routeEnveloped(const std::string& file, Handler handler) {
-    const std::size_t limit = settings_.bodyLimit;
-    server_->Post("/" + file, [this, file, limit, handler = std::move(handler)](
-                                  const httplib::Request& req, httplib::Response& res,
-                                  const httplib::ContentReader& reader) {
-        InFlight counted(inFlight_);
-        try {
-            Document reply = handler(openRequest(readDataField(req, reader, limit)));
-            res.set_content(sealReply(reply), kReplyType);
-        } catch (const ApiError& e) {
-            refuse(res, file, e.status(), e.what());
-        }
-    });
-}
-
-void HttpFrontend::routeOperatorPages() {
-    server_->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
-        auto documents = content_.current();
-        bool dbUp = storage_.ping();
-        nlohmann::ordered_json health = {
-            {"status", dbUp ? "ok" : "database unavailable"},
-            {"content",
-             {{"data", documents->dataVersion},
-              {"map", documents->mapVersion},
-              {"lang", documents->langVersion}}}};
-        res.status = dbUp ? 200 : 503;
-        res.set_content(health.dump(), "application/json");
-    });
-
-    server_->Get(R"(/mp3/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-        auto file = songs_.resolve(req.matches[1].str());
-        if (!file) {
-            engine::Log::warning("mp3 refused (404): " + printable(req.path));
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
-        }
-        std::error_code ec;
-        auto size = std::filesystem::file_size(*file, ec);
-        auto stream = std::make_shared<std::ifstream>(*file, std::ios::binary);
-        if (ec || !*stream) {
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
-        }
-        res.set_content_provider(
-            static_cast<std::size_t>(size), "audio/mpeg",
-            [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                char buffer[64 * 1024];
-                stream->seekg(static_cast<std::streamoff>(offset));
-                std::size_t chunk = std::min(length, sizeof(buffer));
-                stream->read(buffer, static_cast<std::streamsize>(chunk));
-                auto got = stream->gcount();
-                if (got <= 0) return false;
-                return sink.write(buffer, static_cast<std::size_t>(got));
-            });
-    });
-
-    if (settings_.benchTrivialRoute) {
-        server_->Post("/bench/trivial", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("ok", "text/plain");
-        });
+int HttpFrontend::bind() {
+    try {
+        tcp::resolver resolver(impl_->io);
+        auto endpoints = resolver.resolve(impl_->settings.bindAddress,
+                                          std::to_string(impl_->settings.port),
+                                          tcp::resolver::passive | tcp::resolver::numeric_service);
+        tcp::endpoint endpoint = *endpoints.begin();
+        auto& acceptor = impl_->acceptor;
+        acceptor.open(endpoint.protocol());
+        acceptor.set_option(tcp::acceptor::reuse_address(true));
+        acceptor.bind(endpoint);
+        acceptor.listen(kListenBacklog);
+        impl_->bound = true;
+        return acceptor.local_endpoint().port();
+    } catch (const boost::system::system_error& e) {
+        engine::Log::error("cannot bind " + impl_->settings.bindAddress + ":" +
+                           std::to_string(impl_->settings.port) + ": " + e.what());
+        return -1;
     }
 }
 
-int HttpFrontend::bind() {
-    int port = settings_.port == 0 ? server_->bind_to_any_port(settings_.bindAddress)
-                                   : (server_->bind_to_port(settings_.bindAddress, settings_.port)
-                                          ? settings_.port
-                                          : -1);
-    // The library listens with a tiny backlog; many clients connecting at once would see their
-    // connections dropped and retried a second later. Listening again only widens the queue.
-    if (port > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
-    return port;
+bool HttpFrontend::serve() {
+    if (!impl_->bound) return false;
+    asio::post(impl_->acceptor.get_executor(), [this] { impl_->accept(); });
+    std::vector<std::thread> workers;
+    for (int i = 1; i < impl_->settings.threads; ++i)
+        workers.emplace_back([this] { impl_->io.run(); });
+    impl_->io.run();
+    for (auto& worker : workers) worker.join();
+    return true;
 }
-
-bool HttpFrontend::serve() { return server_->listen_after_bind(); }
 
 void HttpFrontend::stop() {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto quietSince = start;
-    while (Clock::now() - start < kStopBound) {
-        if (inFlight_.load() > 0) {
-            quietSince = Clock::now();
-        } else if (Clock::now() - quietSince >= kStopGrace) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Impl& impl = *impl_;
+    if (impl.stopping.exchange(true)) return;
+    asio::post(impl.acceptor.get_executor(), [&impl] {
+        boost::system::error_code ec;
+        impl.acceptor.close(ec);
+        impl.acceptRetry.cancel();
+    });
+    impl.registry.shutdownAll(false);
+    if (!impl.waitForConnections(kStopDrain)) {
+        engine::Log::warning("stop: closing " + std::to_string(impl.registry.size()) +
+                             " connections still open");
+        impl.registry.shutdownAll(true);
+        impl.waitForConnections(kStopForce);
     }
-    server_->stop();
+    // Nothing is left that should keep a worker; a handler stuck in the database still returns
+    // to its worker before `serve` does.
+    impl.io.stop();
 }
 
 }  // namespace vorn::server

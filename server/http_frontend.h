@@ -1,25 +1,13 @@
 #pragma once
-// The HTTP(S) side of vorn-server: routes, enveloped bodies and refusals, songs, health,
-// connection workers and a stop that lets requests in flight finish.
-#include <atomic>
-#include <functional>
+// The HTTP(S) side of vorn-server: an event-driven listener on a small pool of worker threads,
+// connections capped per client address, and a stop that finishes the requests being handled.
 #include <memory>
-#include <string>
 
-#include "server/cloud_api.h"
 #include "server/content_library.h"
-#include "server/game_api.h"
 #include "server/server_settings.h"
-#include "server/song_files.h"
 #include "server/storage.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace vorn::server {
-
-class FairThreadPool;
 
 class HttpFrontend {
 public:
@@ -31,26 +19,14 @@ public:
     int bind();
     // Serves until `stop`; false when serving failed to start.
     bool serve();
-    // Safe from any thread. Waits until no enveloped request has been handled for a short grace
-    // (so a request whose bytes were already sent is picked up and answered), within a bound,
-    // then stops serving.
+    // Safe from any thread. Stops taking connections and closes the idle ones at once; a
+    // request already arriving or being handled is answered within a short bound, after which
+    // whatever is left is closed and `serve` returns.
     void stop();
 
 private:
-    using Handler = std::function<Document(const Document&)>;
-    void routeEnveloped(const std::string& file, Handler handler);
-    void routeOperatorPages();
-
-    ServerSettings settings_;
-    Storage& storage_;
-    ContentLibrary& content_;
-    GameApi game_;
-    CloudApi cloud_;
-    SongFiles songs_;
-    std::unique_ptr<httplib::Server> server_;
-    int listenSocket_ = -1;
-    std::atomic<FairThreadPool*> pool_{nullptr};
-    std::atomic<int> inFlight_{0};
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace vorn::server

@@ -2,6 +2,7 @@
 // SQLite storage, content documents from a folder; stops cleanly on SIGTERM or SIGINT.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,16 @@ sigset_t watchedSignals() {
     return set;
 }
 
+// Every open connection is a descriptor; the usual soft limit of 1024 is far below what the
+// connection caps allow.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int run(const ServerSettings& given) {
     ServerSettings settings = given;
     auto contentDir = resolveContentDir(settings);
@@ -52,6 +63,7 @@ int run(const ServerSettings& given) {
         }
     }
 
+    raiseDescriptorLimit();
     std::unique_ptr<ContentLibrary> content;
     std::unique_ptr<SqliteStorage> storage;
     std::unique_ptr<HttpFrontend> frontend;

@@ -50,6 +50,10 @@ void applySettingsFile(const std::string& path, ServerSettings& s) {
     readMember(file, "body_limit", s.bodyLimit);
     readMember(file, "keep_alive_max_count", s.keepAliveMaxCount);
     readMember(file, "keep_alive_timeout", s.keepAliveTimeoutSeconds);
+    readMember(file, "header_timeout", s.headerTimeoutSeconds);
+    readMember(file, "body_timeout", s.bodyTimeoutSeconds);
+    readMember(file, "connections_per_address", s.connectionsPerAddress);
+    readMember(file, "max_connections", s.maxConnections);
     readMember(file, "cert_file", s.certFile);
     readMember(file, "key_file", s.keyFile);
     readMember(file, "requiredVersion", s.requiredVersion);
@@ -102,6 +106,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (s.keepAliveMaxCount < 1) throw std::runtime_error("keep_alive_max_count must be at least 1");
     if (s.keepAliveTimeoutSeconds < 1)
         throw std::runtime_error("keep_alive_timeout must be at least 1 second");
+    if (s.headerTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1)
+        throw std::runtime_error("header_timeout and body_timeout must be at least 1 second");
+    if (s.connectionsPerAddress < 1 || s.maxConnections < s.connectionsPerAddress)
+        throw std::runtime_error(
+            "connections_per_address must be at least 1 and max_connections at least that");
     if (s.certFile.empty() != s.keyFile.empty())
         throw std::runtime_error("HTTPS needs both a certificate and a key");
     return result;
@@ -112,20 +121,22 @@ std::string helpText() {
 
   --config FILE    JSON settings: port, bind_address, db_path, content_dir, songs_dir,
                    threads, body_limit, keep_alive_max_count, keep_alive_timeout,
-                   cert_file, key_file, requiredVersion, androidLink, prm_key, prm_iv
+                   header_timeout, body_timeout, connections_per_address,
+                   max_connections, cert_file, key_file, requiredVersion, androidLink,
+                   prm_key, prm_iv
   --port N         port to listen on (0: a free one, printed as "listening on HOST:PORT")
   --bind ADDR      address to listen on (default 127.0.0.1)
   --db FILE        SQLite database file (created when missing)
   --content DIR    folder with ContentsData.json, Map.json and Lang.json
   --songs DIR      folder served under mp3/
-  --threads N      connection worker threads
+  --threads N      worker threads
   --cert FILE      TLS certificate (PEM); with --key the server speaks HTTPS
   --key FILE       TLS private key (PEM)
   --bench-trivial  also answer POST bench/trivial with a fixed text (transport benchmark)
   --help           this text
 
 Options on the command line override the settings file. SIGHUP re-reads the content
-documents; SIGTERM and SIGINT stop after the requests in flight.
+documents; SIGTERM and SIGINT stop after the requests in flight (within 10 s).
 )";
 }
 

@@ -13,10 +13,14 @@ struct ServerSettings {
     std::string dbPath = "vorn-server.db";
     std::string contentDir;          // empty: the repository's content folder when found
     std::string songsDir;            // empty: the content folder's mp3/ when it exists
-    int threads = 64;                // connection workers
-    std::size_t bodyLimit = 4 * 1024 * 1024;
+    int threads = 8;                 // worker threads; connections do not hold one
+    std::size_t bodyLimit = 4 * 1024 * 1024;  // a cap over every route's own limit
     int keepAliveMaxCount = 100;
-    int keepAliveTimeoutSeconds = 2;
+    int keepAliveTimeoutSeconds = 2;  // also the bound on a kept-alive connection's next headers
+    int headerTimeoutSeconds = 10;    // a new connection's request line and headers, in all
+    int bodyTimeoutSeconds = 30;      // a request's whole body
+    int connectionsPerAddress = 128;
+    int maxConnections = 10000;
     std::string certFile;            // both set: HTTPS
     std::string keyFile;
     int requiredVersion = 0;
