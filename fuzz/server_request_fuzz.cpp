@@ -10,20 +10,31 @@
 #include <string>
 #include <vector>
 
-#include <httplib.h>
-
 #include "base/encryption.h"
 #include "engine/core/log.h"
 #include "server/api_error.h"
 #include "server/cloud_api.h"
 #include "server/content_library.h"
 #include "server/envelope_codec.h"
+#include "server/form_fields.h"
 #include "server/game_api.h"
 #include "server/sqlite_storage.h"
 
 namespace {
 
 using vorn::server::Document;
+
+// Base64 holds "+", "/" and "="; the rest of an envelope needs no escaping in a form.
+std::string formEncoded(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '+') out += "%2B";
+        else if (c == '/') out += "%2F";
+        else if (c == '=') out += "%3D";
+        else out += c;
+    }
+    return out;
+}
 
 struct Backend {
     Backend() {
@@ -67,14 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const auto& route = backend.routes[(data[0] & 0x7f) % backend.routes.size()];
     std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (data[0] & 0x80) body = "data=" + httplib::detail::encode_query_param(vorn::Encryption::Encrypt(body));
+    if (data[0] & 0x80) body = "data=" + formEncoded(vorn::Encryption::Encrypt(body));
 
-    httplib::Params params;
-    httplib::detail::parse_query_text(body, params);
-    const auto field = params.find("data");
-    if (field == params.end()) return 0;
+    const auto field = vorn::server::formDataField("application/x-www-form-urlencoded", body);
+    if (!field) return 0;
     try {
-        const Document reply = route(vorn::server::openRequest(field->second));
+        const Document reply = route(vorn::server::openRequest(*field));
         if (vorn::server::openRequest(vorn::server::sealReply(reply)) != reply) std::abort();
     } catch (const vorn::server::ApiError& refused) {
         if (refused.status() < 400 || refused.status() > 499) std::abort();

@@ -3,6 +3,7 @@
 # database answers a trivial route (the transport limit), login with unchanged content
 # versions and saveData; then 256 concurrent keep-alive connections, one per wrk thread, show
 # p99 and whether any connection starved, on that server and on one with the default pool.
+# Every wrk connection comes from 127.0.0.1, so the per-address cap is raised for the run.
 #   bench/server/run.sh [BUILD_DIR]    DURATION=10s THREADS=2 CONNECTIONS=2 WIDE=256
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,8 +29,9 @@ trap 'stop_server; rm -rf "$work"' EXIT
 
 start_server() {  # extra vorn-server arguments
   rm -f "$work"/bench.db* "$work/stdout"
+  echo '{"connections_per_address": 4096}' >"$work/settings.json"
   "$build/server/vorn-server" --port 0 --bench-trivial --db "$work/bench.db" \
-    --content "$root/content" "$@" >"$work/stdout" 2>"$work/stderr" &
+    --content "$root/content" --config "$work/settings.json" "$@" >"$work/stdout" 2>"$work/stderr" &
   server_pid=$!
   for _ in $(seq 100); do
     grep -q '^listening on' "$work/stdout" 2>/dev/null && break

@@ -1,4 +1,5 @@
-// Song files under mp3/ stay inside their folder; SIGTERM lets a request in flight finish.
+// Song files under mp3/ stay inside their folder and honour byte ranges; SIGTERM lets a
+// request in flight finish.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -47,6 +48,70 @@ TEST(Songs, ServesFolderFilesAndRefusesEveryWayOut) {
         EXPECT_EQ(reply.body.find("SECRET"), std::string::npos);
         EXPECT_EQ(reply.body.find("cities"), std::string::npos);
     }
+}
+
+std::string getRange(const std::string& target, const std::string& range) {
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: " + range +
+           "\r\nConnection: close\r\n\r\n";
+}
+
+TEST(Songs, ByteRangesArePartsOrTheWholeFileOr416) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "songs");
+    std::string song;
+    for (int i = 0; i < 1000; ++i) song += static_cast<char>(i % 251);
+    std::ofstream(dir.path() / "songs" / "march.mp3", std::ios::binary) << song;
+    ServerProcess server(dir.path(), {"--songs", (dir.path() / "songs").string()});
+
+    struct Case {
+        const char* range;
+        int status;
+        std::string body;
+        const char* contentRange;  // expected Content-Range header, or nullptr for none
+    };
+    const Case cases[] = {
+        {"bytes=10-19", 206, song.substr(10, 10), "bytes 10-19/1000"},
+        {"bytes=990-", 206, song.substr(990), "bytes 990-999/1000"},
+        {"bytes=-5", 206, song.substr(995), "bytes 995-999/1000"},
+        {"bytes=900-5000", 206, song.substr(900), "bytes 900-999/1000"},
+        {"bytes=0-9,20-29", 200, song, nullptr},
+        {"bytes=0-0,1000-", 200, song, nullptr},
+        {"bytes=1000-", 416, "range not satisfiable", "bytes */1000"},
+        {"bytes=5000-6000", 416, "range not satisfiable", "bytes */1000"},
+        {"bytes=-0", 416, "range not satisfiable", "bytes */1000"},
+        {"bytes=oops", 200, song, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        RawReply reply = rawRequest(server.port(), getRange("/mp3/march.mp3", c.range));
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.body, c.body);
+        if (c.contentRange)
+            EXPECT_NE(reply.headers.find(std::string("Content-Range: ") + c.contentRange),
+                      std::string::npos)
+                << reply.headers;
+        else
+            EXPECT_EQ(reply.headers.find("Content-Range"), std::string::npos) << reply.headers;
+    }
+
+    // Several ranges in turn on one kept-alive connection, each with exactly its bytes.
+    RawConnection connection(server.port());
+    for (int start : {0, 500, 999}) {
+        connection.send("GET /mp3/march.mp3 HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=" +
+                        std::to_string(start) + "-" + std::to_string(start + 1) + "\r\n\r\n");
+        RawReply reply = connection.readReply();
+        ASSERT_EQ(reply.status, 206);
+        EXPECT_EQ(reply.body, song.substr(static_cast<std::size_t>(start), 2));
+    }
+}
+
+TEST(Songs, RefusedPathsAreLoggedEscaped) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "songs");
+    ServerProcess server(dir.path(), {"--songs", (dir.path() / "songs").string()});
+    RawReply reply = rawRequest(server.port(), get("/mp3/%c0%ae%0aforged"));
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_TRUE(server.waitForLog("mp3 refused (404): /mp3/\\xc0\\xae\\x0aforged"));
 }
 
 TEST(Shutdown, SigtermFinishesTheRequestInFlight) {
