@@ -11,6 +11,8 @@ namespace vorn::server {
 
 namespace {
 
+constexpr std::size_t kMaxEchoedName = 64;
+
 std::string playerIdOf(const Document& request) {
     std::string id = requireText(request, "playerId", kMaxIdBytes);
     if (id.empty() || id == "none")
@@ -57,7 +59,9 @@ Document CloudApi::save(const Document& request) {
     const Document& variables = requireObject(request, "variables");
     std::map<std::string, std::string> values;
     for (const auto& [name, value] : variables.items()) {
-        if (!isVariableName(name)) throw ApiError(400, "unknown cloud variable \"" + name + "\"");
+        // The reason goes back to the client: a name of megabytes is not echoed whole.
+        if (!isVariableName(name))
+            throw ApiError(400, "unknown cloud variable \"" + name.substr(0, kMaxEchoedName) + "\"");
         values[name] = requireText(variables, name.c_str(), kMaxCloudValueBytes);
     }
     storage_.setCloudVariables(playerId, values, clock_());

@@ -90,7 +90,7 @@ HttpReply HttpRouter::answer(const RouteRequest& request) {
         if (it != enveloped_.end()) return answerEnveloped(it->first.substr(1), it->second, request);
         if (settings_.benchTrivialRoute && request.path == "/bench/trivial") return plain(200, "ok");
     }
-    if (request.method == "GET") {
+    if (request.method == "GET" || request.method == "HEAD") {
         if (request.path == "/health") return health();
         if (request.path.compare(0, kSongPrefix.size(), kSongPrefix) == 0) return song(request);
     }

@@ -212,6 +212,9 @@ private:
         }
         response.keep_alive(keepAlive);
         response.prepare_payload();
+        // A HEAD answer tells the length of the body it leaves out.
+        if (parser_ && parser_->is_header_done() && parser_->get().method() == http::verb::head)
+            response.body() = ReplyBody::value_type{};
         serializer_.emplace(response);
         writeSome();
     }

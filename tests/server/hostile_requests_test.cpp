@@ -133,6 +133,11 @@ TEST_F(HostileRequests, RefusedQuicklyAndNothingChanges) {
                     "}}";
          },
          400},
+        {"cloud variable named with a megabyte", "cloud/save.php",
+         [](int) {
+             return "{\"playerId\":\"G:1\",\"variables\":{" + quoted(1 << 20) + ":\"x\"}}";
+         },
+         400},
         {"checkServer body over its small limit", "checkServer.php",
          [&](int u) { return "{\"userIdDB\":" + id(u) + ",\"pad\":" + quoted(5000) + "}"; }, 413},
         {"platform past 32 bits", "login.php",
@@ -175,6 +180,7 @@ TEST_F(HostileRequests, RefusedQuicklyAndNothingChanges) {
         EXPECT_EQ(reply.status, hostile.status) << reply.body.substr(0, 200);
         ASSERT_TRUE(reply.document.is_object()) << "reply is not an enveloped document";
         EXPECT_TRUE(reply.document["error"].is_string());
+        EXPECT_LT(reply.body.size(), 1024u) << "a refusal does not echo what it refuses";
         // Generous: the faults this guards against took tens of seconds or never answered.
         EXPECT_LT(took, std::chrono::seconds(3));
         EXPECT_EQ(storedState(dir->path() / "server.db"), before);

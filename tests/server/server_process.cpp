@@ -208,7 +208,7 @@ void RawConnection::send(const std::string& bytes) {
     }
 }
 
-RawReply RawConnection::readReply() {
+RawReply RawConnection::readReply(bool headersOnly) {
     auto deadline = std::chrono::steady_clock::now() + 10s;
     RawReply reply;
     for (;;) {
@@ -218,7 +218,8 @@ RawReply RawConnection::readReply() {
             std::smatch match;
             std::size_t length = 0;
             static const std::regex contentLength(R"(Content-Length:\s*(\d+))", std::regex::icase);
-            if (std::regex_search(headers, match, contentLength)) length = std::stoul(match[1]);
+            if (std::regex_search(headers, match, contentLength) && !headersOnly)
+                length = std::stoul(match[1]);
             if (buffer_.size() >= headerEnd + 4 + length) {
                 reply.status = std::stoi(headers.substr(9, 3));
                 reply.headers = headers;

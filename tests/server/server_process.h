@@ -87,8 +87,9 @@ public:
     explicit RawConnection(int port);
     ~RawConnection();
     void send(const std::string& bytes);
-    // Reads one whole reply (headers and Content-Length body), bounded in time.
-    RawReply readReply();
+    // Reads one whole reply (headers and Content-Length body), bounded in time; the headers
+    // alone for the answer to a HEAD request.
+    RawReply readReply(bool headersOnly = false);
 
 private:
     int fd_ = -1;

@@ -94,7 +94,8 @@ TEST(Songs, ByteRangesArePartsOrTheWholeFileOr416) {
             EXPECT_EQ(reply.headers.find("Content-Range"), std::string::npos) << reply.headers;
     }
 
-    // Several ranges in turn on one kept-alive connection, each with exactly its bytes.
+    // Several ranges in turn on one kept-alive connection, each with exactly its bytes; a HEAD
+    // between them tells the length and sends no body.
     RawConnection connection(server.port());
     for (int start : {0, 500, 999}) {
         connection.send("GET /mp3/march.mp3 HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=" +
@@ -102,6 +103,10 @@ TEST(Songs, ByteRangesArePartsOrTheWholeFileOr416) {
         RawReply reply = connection.readReply();
         ASSERT_EQ(reply.status, 206);
         EXPECT_EQ(reply.body, song.substr(static_cast<std::size_t>(start), 2));
+        connection.send("HEAD /mp3/march.mp3 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        RawReply head = connection.readReply(true);
+        ASSERT_EQ(head.status, 200);
+        EXPECT_NE(head.headers.find("Content-Length: 1000"), std::string::npos) << head.headers;
     }
 }
 
