@@ -164,9 +164,18 @@ std::string formatJsonNumber(float number) {
 JsonParseResult JsonNode::parse(std::string_view text) {
     TreeBuilder builder;
     JsonParseResult result;
-    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-    if (ok && builder.root) {
+    // The reader takes a NUL byte for the end of the text; no JSON text holds one, so the
+    // text up to it is read and the byte itself is refused.
+    const std::size_t nul = text.find('\0');
+    const std::string_view upToNul = text.substr(0, nul);
+    const bool ok = nlohmann::json::sax_parse(upToNul.begin(), upToNul.end(), &builder);
+    if (ok && builder.root && nul == std::string_view::npos) {
         result.document = JsonAccess::bind(std::move(builder.root));
+        return result;
+    }
+    if (ok && builder.root) {
+        result.error.message = "a NUL byte after the document";
+        lineAndColumn(text, nul + 1, result.error.line, result.error.column);
         return result;
     }
     result.error.message = builder.errorMessage_.empty() ? "not a JSON document" : builder.errorMessage_;

@@ -61,6 +61,18 @@ TEST(JsonText, ParseFailuresSayWhatAndWhere) {
     EXPECT_NE(deep.error.message.find("nested deeper"), std::string::npos);
     EXPECT_TRUE(JsonNode::parse(std::string(500, '[') + std::string(500, ']')));
 
+    // Nothing but whitespace may follow the document, a NUL byte included.
+    using namespace std::string_literals;
+    for (const std::string& text : {"123\0"s, "{}\0"s, "{\"a\": 1}\0{\"b\""s, " [1] \n\0 "s, "\"x\"\0\0"s, "1\0 2"s}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        const auto result = JsonNode::parse(text);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.error.message.empty());
+    }
+    EXPECT_EQ(JsonNode::parse("12\n\0"s).error.line, 2);
+    EXPECT_TRUE(JsonNode::parse(" 123 \r\n\t"));
+    EXPECT_FALSE(JsonNode::parse("\"a\0b\""s));
+
     const auto broken = JsonNode::parse("{\"a\": 1,\n  \"b\": tru\n}");
     EXPECT_GE(broken.error.column, 8);  // at or just after the bad literal
     EXPECT_LE(broken.error.column, 11);
