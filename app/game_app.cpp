@@ -23,6 +23,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_services.h"
+#include "engine/platform/prefs_store.h"
 #include "engine/platform/settings.h"
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
@@ -31,6 +32,7 @@
 #include "services/avatar/avatar.h"
 #include "sound/song_files.h"
 #include "state/lang.h"
+#include "state/save_health.h"
 #include "ui/dialog_templates.h"
 #include "ui/game_messages_presenter.h"
 #include "ui/wallet_dialogs.h"
@@ -74,10 +76,19 @@ bool loadScene(const std::string& name) {
 int runHeadless(const AppOptions& options) {
     engine::Renderer::setScreenSize(options.width, options.height);
     if (!loadScene(options.scene)) return 2;
+    SaveHealth::checkAtStart();
+    const engine::PrefsHealth atStart = engine::PrefsStore::current().health();
+    if (!atStart.setAside.empty())
+        std::cerr << "vorn: the damaged store (" << atStart.damage << ") was kept as " << atStart.setAside << "\n";
     engine::FrameLoop::runFrames(options.frames);
     const bool ok = runScript(options);
     engine::World::reset();
-    return ok ? 0 : 1;
+    if (!ok) return 1;
+    if (SaveHealth::failedThisRun()) {
+        std::cerr << "vorn: saving failed during this run: " << SaveHealth::lastFailure() << "\n";
+        return 5;
+    }
+    return 0;
 }
 
 int runScreenshot(const AppOptions& options) {
@@ -118,6 +129,7 @@ int runWindow(const AppOptions& options) {
     if (!loadScene(options.scene)) return 2;
     engine::Log::info("After first Scene loaded");
     VornRules::onFirstSceneLoaded();
+    SaveHealth::checkAtStart();
     if (!runScript(options)) return 1;
     using Clock = std::chrono::steady_clock;
     const auto budget = std::chrono::duration<double>(1.0 / engine::FrameLoop::targetFrameRate());

@@ -64,6 +64,19 @@ void store(std::string_view key, std::string_view text) {
 
 std::string SecuredPlayerPrefs::storedKey(std::string_view key) { return Encryption::Encrypt(key); }
 
+std::optional<std::string> SecuredPlayerPrefs::storedValue(std::string_view key) {
+    auto& store = engine::PrefsStore::current();
+    const std::string stored = storedKey(key);
+    if (!store.hasKey(stored)) return std::nullopt;
+    return store.getString(stored);
+}
+
+std::string SecuredPlayerPrefs::KeepAside(std::string_view key) {
+    const std::string aside = std::string(key) + "_damaged";
+    if (const auto value = storedValue(key)) engine::PrefsStore::current().setString(storedKey(aside), *value);
+    return aside;
+}
+
 std::string SecuredPlayerPrefs::intText(int value) { return std::to_string(value); }
 
 std::string SecuredPlayerPrefs::floatText(float value) {

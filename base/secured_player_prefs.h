@@ -4,6 +4,7 @@
 // text; what this run has read or written is also kept decrypted in memory, so the large
 // documents are decrypted once per run. Main thread only.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,14 @@ public:
     static void SetIntDict(std::string_view key, int value);
     static void SetFloatDict(std::string_view key, float value);
     static void SetStringDict(std::string_view key, std::string_view value);
+
+    // The stored value of a key as it is in the platform store (an envelope, or whatever a
+    // damaged file left), or nothing when the store has no such entry.
+    static std::optional<std::string> storedValue(std::string_view key);
+    // Copies the stored value of a key, as it is, to the key followed by "_damaged", so a
+    // value that cannot be read survives whatever is written under the key later. Returns
+    // that key.
+    static std::string KeepAside(std::string_view key);
 
     // The stored form of a key name: its envelope.
     static std::string storedKey(std::string_view key);

@@ -153,6 +153,12 @@ void DBManager::saveData(ResultAction _action) {
     Permanent::saveActiveGameToSlot();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     log("spp time: " + std::to_string(took.count()));
+    // A stand-in for an unreadable profile would replace the player's gold on the backend.
+    if (Permanent::broken()) {
+        log("the profile could not be read and is not sent");
+        if (_action) _action({});
+        return;
+    }
     if (answeredOffline(_action)) return;
     Request request;
     request["userIdDB"] = userIdDB();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/encryption.h"
 #include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "state/contents_data.h"
@@ -67,17 +68,25 @@ JsonNode CurrentGame::json() {
     }
     // Asking first keeps a never-stored slot from being cached as present.
     const std::string text = SecuredPlayerPrefs::HasKey(slotKey(slot)) ? SecuredPlayerPrefs::GetString(slotKey(slot)) : "";
-    if (text.empty()) {
+    // An empty text read from anything but the envelope of an empty text did not decrypt.
+    const std::string emptyEnvelope = Encryption::Encrypt("");
+    const bool storedNothing =
+        text.empty() && SecuredPlayerPrefs::storedValue(slotKey(slot)).value_or(emptyEnvelope) == emptyEnvelope;
+    if (storedNothing) {
         doc.json = JsonNode::object();
     } else if (auto parsed = JsonNode::parse(text); parsed && parsed.document->isObject()) {
         doc.json = *parsed.document;
         engine::Log::info("current game loaded from slot= " + std::to_string(slot));
     } else {
-        // Kept in the store as it is: a save must not write an empty game over it.
-        engine::Log::error("save slot " + std::to_string(slot) + " does not hold a game document: " +
-                           (parsed ? std::string("not an object") : parsed.error.message));
+        // Kept in the store as it is, and a copy aside: a save must not write an empty game over it.
+        const std::string aside = SecuredPlayerPrefs::KeepAside(slotKey(slot));
+        engine::Log::error("save slot " + std::to_string(slot) + " does not hold a game document (" +
+                           (text.empty() ? std::string("does not decrypt")
+                                         : parsed ? std::string("not an object") : parsed.error.message) +
+                           "); kept it as " + aside);
         doc.brokenSlot = true;
         doc.json = JsonNode::object();
+        GameMessages::show("SAVE_SLOT_UNREADABLE", {std::to_string(slot + 1)});
     }
     return *doc.json;
 }

@@ -12,6 +12,7 @@
 #include "state/game_messages.h"
 #include "state/lang.h"
 #include "state/rule_hooks.h"
+#include "state/save_health.h"
 
 namespace vorn {
 
@@ -20,6 +21,13 @@ namespace {
 std::optional<JsonNode>& profile() {
     static std::optional<JsonNode> json;
     return json;
+}
+
+// The stored profile could not be read: the one in memory is a stand-in that must not be
+// written over it, locally or anywhere else, until a sound profile replaces it.
+bool& profileBroken() {
+    static bool broken = false;
+    return broken;
 }
 
 JsonNode freshProfile() {
@@ -47,7 +55,19 @@ JsonNode Permanent::json() {
             profile() = *parsed.document;
             return *profile();
         }
-        if (!text.empty()) engine::Log::error("the stored profile is not a profile document; starting a fresh one");
+        // An empty text read from anything but the envelope of an empty text did not decrypt.
+        const std::string emptyEnvelope = Encryption::Encrypt("");
+        const bool storedNothing =
+            text.empty() && SecuredPlayerPrefs::storedValue("Permanent").value_or(emptyEnvelope) == emptyEnvelope;
+        if (!storedNothing) {
+            const std::string aside = SecuredPlayerPrefs::KeepAside("Permanent");
+            engine::Log::error("the stored profile cannot be read; kept it as " + aside +
+                               " and it is not saved over until a sound profile arrives");
+            profileBroken() = true;
+            profile() = freshProfile();
+            GameMessages::show("PROFILE_UNREADABLE", {});
+            return *profile();
+        }
     }
     profile() = freshProfile();
     return *profile();
@@ -55,13 +75,26 @@ JsonNode Permanent::json() {
 
 void Permanent::setJson(const JsonNode& value) {
     profile() = value;
+    profileBroken() = false;
     engine::Log::info("Permanent synced");
 }
 
-void Permanent::clearAll() { profile().reset(); }
+void Permanent::clearAll() {
+    profile().reset();
+    profileBroken() = false;
+}
+
+bool Permanent::broken() {
+    json();
+    return profileBroken();
+}
 
 void Permanent::saveActiveGameToSlot() {
-    writeEncrypted("Permanent", json().dump(), "cloud_pemanent", true);
+    if (broken()) {
+        engine::Log::error("the profile could not be read and was not saved over");
+    } else {
+        writeEncrypted("Permanent", json().dump(), "cloud_pemanent", true);
+    }
     const int slot = CurrentGame::gameIdDB();
     engine::Log::info("saveActiveGameToSlot gameIdDB: " + std::to_string(slot));
     // A game being customised is not saved yet.
@@ -73,6 +106,9 @@ void Permanent::saveActiveGameToSlot() {
                            CloudSave::dataInit());
         }
     }
+    // The journal folded into the main file: losing it loses nothing saved so far.
+    SecuredPlayerPrefs::Save();
+    SaveHealth::checkAfterSave();
     CloudSave::push();
 }
 

@@ -12,6 +12,10 @@ public:
     static JsonNode json();
     static void setJson(const JsonNode& profile);
     static void clearAll();
+    // True when the stored profile could not be read. Its text is kept aside, the player is
+    // told, and the stand-in in memory is never saved or sent until a sound profile (the
+    // cloud's or the backend's copy) replaces it, so the stored gold is not reset.
+    static bool broken();
 
     // Writes the profile and the active game to the secure store and the cloud variables.
     static void saveActiveGameToSlot();

@@ -204,4 +204,66 @@ TEST(CrashSafety, KilledPlayerKeepsEverySavedDay) {
     RecordProperty("saves", totalSaves);
 }
 
+// Plays `saves` saves with the player pausing after each, kills it in a pause and returns
+// the last save it reported.
+std::optional<SaveReport> playSavesAndKill(const fs::path& data, unsigned seed, int saves) {
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(in[0], STDIN_FILENO);
+        for (int fd : {out[0], out[1], in[0], in[1]}) close(fd);
+        const std::string seedText = std::to_string(seed);
+        const std::string content = std::string(VORN_SOURCE_DIR) + "/content";
+        execl(VORN_CRASH_PLAYER, VORN_CRASH_PLAYER, data.c_str(), content.c_str(), seedText.c_str(), "pause",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    close(in[0]);
+    std::optional<SaveReport> last;
+    std::string text;
+    for (int n = 0; n < saves; ++n) {
+        text.clear();
+        readUntil(out[0], std::chrono::steady_clock::now() + std::chrono::seconds(20), true, text);
+        SaveReport r;
+        if (std::sscanf(text.c_str(), "saved %d %d %d %d %d", &r.slot, &r.period, &r.daysLeft, &r.budget, &r.gold) != 5)
+            break;
+        last = r;
+        if (n + 1 < saves && write(in[1], "n", 1) != 1) break;
+    }
+    // Paused after its last report: nothing of the next day is written yet.
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    close(in[1]);
+    return last;
+}
+
+TEST(CrashSafety, LosingTheJournalAfterASaveKeepsThatSave) {
+    TempFolder data;
+    ASSERT_FALSE(data.path().empty());
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> savesPerRun(1, 6);
+    for (int run = 0; run < 12; ++run) {
+        const auto saved = playSavesAndKill(data.path(), random(), savesPerRun(random));
+        ASSERT_TRUE(saved) << "the player reported no save at run " << run;
+        std::error_code ec;
+        fs::remove(data.path() / "prefs.sqlite-wal", ec);
+        fs::remove(data.path() / "prefs.sqlite-shm", ec);
+
+        const StoredState stored = readStore(data.path());
+        ASSERT_TRUE(stored.storeSound) << "run " << run;
+        ASSERT_EQ(stored.activeSlot, saved->slot) << "run " << run;
+        const StoredGame& game = stored.slots[saved->slot];
+        ASSERT_TRUE(game.present && game.parsed) << "run " << run;
+        EXPECT_EQ(game.daysLeft, saved->daysLeft) << "run " << run;
+        if (game.budget) EXPECT_EQ(*game.budget, saved->budget) << "run " << run;
+        ASSERT_TRUE(stored.profileParsed) << "run " << run;
+        EXPECT_EQ(stored.gold, saved->gold) << "run " << run;
+    }
+}
+
 }  // namespace

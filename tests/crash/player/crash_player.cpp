@@ -2,8 +2,11 @@
 // free slot, pass days, spend budget, earn gold, save) until killed, and reports each finished
 // save on stdout as "saved SLOT PERIOD DAYS_LEFT BUDGET GOLD". Started again on the same folder
 // it continues the active game from its slot; when a period ends the next game takes the next
-// slot, so every slot gets written.
-//   vorn-crash-player DATA_DIR CONTENT_DIR SEED
+// slot, so every slot gets written. With "pause" it waits after each report until a byte
+// arrives on stdin, so it can be killed between two saves.
+//   vorn-crash-player DATA_DIR CONTENT_DIR SEED [pause]
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,19 +54,24 @@ void startGame(int slot) {
 
 int gold() { return std::atoi(vorn::Permanent::json()["gold"].str().c_str()); }
 
+bool pauseAfterReport = false;
+
 void report() {
     std::printf("saved %d %d %d %d %d\n", CurrentGame::gameIdDB(), vorn::Calendar::electionPeriod(),
                 vorn::Calendar::daysLeft(), CurrentGame::budget(), gold());
     std::fflush(stdout);
+    char next = 0;
+    if (pauseAfterReport && read(STDIN_FILENO, &next, 1) != 1) std::exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: vorn-crash-player DATA_DIR CONTENT_DIR SEED\n");
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "pause")) {
+        std::fprintf(stderr, "usage: vorn-crash-player DATA_DIR CONTENT_DIR SEED [pause]\n");
         return 2;
     }
+    pauseAfterReport = argc == 5;
     const std::filesystem::path data = argv[1], content = argv[2];
     engine::Log::setQuiet(true);
     engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);

@@ -132,6 +132,64 @@ TEST_F(GameDocumentTest, BrokenSlotIsReportedAndNeverOverwritten) {
     EXPECT_EQ(CurrentGame::leaderName(), "kept");
 }
 
+// A stored value that cannot be read: not an envelope at all, or an envelope of broken text.
+const struct {
+    const char* name;
+    std::string stored;
+} kDamagedValues[] = {
+    {"not an envelope", "Zm9v###damaged"},
+    {"broken text", Encryption::Encrypt("{\"gold\": \"29")},
+};
+
+TEST_F(GameDocumentTest, DamagedSlotIsKeptAsideAndShownBrokenNotReplaced) {
+    for (const auto& damaged : kDamagedValues) {
+        SCOPED_TRACE(damaged.name);
+        shown.clear();
+        shownArgs.clear();
+        const std::string storedKey = SecuredPlayerPrefs::storedKey(CurrentGame::slotKey(2));
+        engine::PrefsStore::current().setString(storedKey, damaged.stored);
+        SecuredPlayerPrefs::resetCaches();
+        CurrentGame::clearAll();
+        CurrentGame::setGameIdDB(2);
+
+        EXPECT_TRUE(CurrentGame::activeSlotBroken());
+        ASSERT_EQ(shown, std::vector<std::string>{"SAVE_SLOT_UNREADABLE"});
+        EXPECT_EQ(shownArgs, std::vector<std::string>{"3"});  // counted from 1 for the player
+        CurrentGame::setLeaderName("someone");
+        Permanent::saveActiveGameToSlot();
+        EXPECT_EQ(storedSlotEnvelope(2), damaged.stored);
+        EXPECT_EQ(SecuredPlayerPrefs::storedValue("save_slot_2_damaged"), damaged.stored);
+    }
+}
+
+TEST_F(GameDocumentTest, DamagedProfileKeepsItsGoldUntilASoundOneArrives) {
+    for (const auto& damaged : kDamagedValues) {
+        SCOPED_TRACE(damaged.name);
+        shown.clear();
+        const std::string storedKey = SecuredPlayerPrefs::storedKey("Permanent");
+        engine::PrefsStore::current().setString(storedKey, damaged.stored);
+        SecuredPlayerPrefs::resetCaches();
+        Permanent::clearAll();
+
+        EXPECT_TRUE(Permanent::broken());
+        EXPECT_EQ(shown, std::vector<std::string>{"PROFILE_UNREADABLE"});
+        std::move(Permanent::json()["gold"]) = "60";
+        Permanent::saveActiveGameToSlot();
+        EXPECT_EQ(engine::PrefsStore::current().getString(storedKey), damaged.stored);
+        EXPECT_EQ(CloudSave::getString("cloud_pemanent"), "");
+        EXPECT_EQ(SecuredPlayerPrefs::storedValue("Permanent_damaged"), damaged.stored);
+
+        // The cloud's or the backend's copy replaces the stand-in, and saving resumes.
+        Permanent::setJson(*JsonNode::parse(R"({"gold": "2977"})").document);
+        EXPECT_FALSE(Permanent::broken());
+        Permanent::saveActiveGameToSlot();
+        SecuredPlayerPrefs::resetCaches();
+        Permanent::clearAll();
+        EXPECT_EQ(Permanent::json()["gold"].str(), "2977");
+        CloudSave::setString("cloud_pemanent", "");
+    }
+}
+
 TEST_F(GameDocumentTest, SelfMadePartyIsListedOnceWithItsColours) {
     CurrentGame::setJson(JsonNode::object());
     CurrentGame::setPartyShortName("YOL");
