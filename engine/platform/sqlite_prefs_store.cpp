@@ -480,8 +480,11 @@ bool SqlitePrefsStore::hasKey(std::string_view key) const {
 void SqlitePrefsStore::save() {
     std::lock_guard lock(mutex_);
     if (!retryWritable() || !flushHeld()) return;
+    // Passive costs no wait; only a reader on an older snapshot keeps it from finishing.
     int logFrames = 0, checkpointed = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
+    int rc = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &checkpointed);
+    if (rc == SQLITE_OK && checkpointed != logFrames)
+        rc = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &checkpointed);
     if (rc != SQLITE_OK) {
         db_->noteFailure(rc);
         noteWriteProblem(problemOf(rc, db_->failErrno), "journal not folded into the file: " + db_->failMessage);

@@ -178,9 +178,17 @@ TEST(CrashSafety, KilledPlayerKeepsEverySavedDay) {
         ASSERT_TRUE(stored.profileParsed) << "run " << kills;
         EXPECT_GE(stored.gold, last.gold) << "run " << kills;
         // After the last report a new game may have taken the next slot: the slot number is
-        // stored first, then the game, so a kill in between leaves that slot not yet written.
+        // stored first, then the game, so a kill in between leaves that slot not yet written,
+        // or still holding the finished game of an earlier round, which the next start then
+        // passes over at once. Only finished games may lie between the two.
         if (stored.activeSlot != last.slot) {
-            ASSERT_EQ(stored.activeSlot, (last.slot + 1) % vorn::CurrentGame::kSavedSlots) << "run " << kills;
+            int between = (last.slot + 1) % vorn::CurrentGame::kSavedSlots;
+            for (; between != stored.activeSlot && between != last.slot; between = (between + 1) % vorn::CurrentGame::kSavedSlots) {
+                const StoredGame& passed = stored.slots[between];
+                ASSERT_TRUE(passed.present && passed.parsed && passed.daysLeft <= 0)
+                    << "slot " << between << " skipped at run " << kills;
+            }
+            ASSERT_EQ(between, stored.activeSlot) << "run " << kills;
             const StoredGame& next = stored.slots[stored.activeSlot];
             if (next.present) {
                 ASSERT_TRUE(next.parsed) << "run " << kills;

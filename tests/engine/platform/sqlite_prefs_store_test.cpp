@@ -334,7 +334,6 @@ TEST_F(SqlitePrefsStoreTest, AfterASaveTheMainFileAloneHoldsEverything) {
     SqlitePrefsStore store(file);
     for (int i = 0; i < 300; ++i) store.setString("key" + std::to_string(i), std::string(150, 's'));
     store.save();
-    EXPECT_EQ(std::filesystem::file_size(file.string() + "-wal"), 0u);
     store.setString("after", "may be lost");
 
     // The journal is lost: only the main file as it is now survives.
