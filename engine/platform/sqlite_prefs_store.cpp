@@ -349,6 +349,15 @@ void SqlitePrefsStore::noteWritesReachFile() {
 
 void SqlitePrefsStore::put(std::string_view key, std::optional<Entry> entry) {
     std::lock_guard lock(mutex_);
+    if (writable_ && held_.empty() && !heldDeleteAll_) {
+        if (writeEntry(key, entry)) {
+            noteWritesReachFile();
+            return;
+        }
+        held_.insert_or_assign(std::string(key), std::move(entry));
+        noteWriteProblem(problemOf(db_->failCode, db_->failErrno), db_->failMessage);
+        return;
+    }
     held_.insert_or_assign(std::string(key), std::move(entry));
     // A file that did not take writes is tried again at the next save, not at every write.
     if (writable_) flushHeld();
@@ -382,27 +391,30 @@ bool SqlitePrefsStore::writeHeld() {
         if (!db_->step(db_->removeAll)) return false;
     }
     for (const auto& [key, entry] : held_) {
-        if (!entry) {
-            StatementUse use(db_->remove);
-            bindKey(db_->remove, 1, key);
-            if (!db_->step(db_->remove)) return false;
-            continue;
-        }
-        sqlite3_stmt* upsert = db_->upsert;
-        StatementUse use(upsert);
-        bindKey(upsert, 1, key);
-        sqlite3_bind_int(upsert, 2, static_cast<int>(entry->index()));
-        if (const int* i = std::get_if<int>(&*entry)) {
-            sqlite3_bind_int64(upsert, 3, *i);
-        } else if (const float* f = std::get_if<float>(&*entry)) {
-            sqlite3_bind_double(upsert, 3, *f);
-        } else {
-            const std::string& s = std::get<std::string>(*entry);
-            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        }
-        if (!db_->step(upsert)) return false;
+        if (!writeEntry(key, entry)) return false;
     }
     return true;
+}
+
+bool SqlitePrefsStore::writeEntry(std::string_view key, const std::optional<Entry>& entry) {
+    if (!entry) {
+        StatementUse use(db_->remove);
+        bindKey(db_->remove, 1, key);
+        return db_->step(db_->remove);
+    }
+    sqlite3_stmt* upsert = db_->upsert;
+    StatementUse use(upsert);
+    bindKey(upsert, 1, key);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(entry->index()));
+    if (const int* i = std::get_if<int>(&*entry)) {
+        sqlite3_bind_int64(upsert, 3, *i);
+    } else if (const float* f = std::get_if<float>(&*entry)) {
+        sqlite3_bind_double(upsert, 3, *f);
+    } else {
+        const std::string& text = std::get<std::string>(*entry);
+        sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    return db_->step(upsert);
 }
 
 void SqlitePrefsStore::setInt(std::string_view key, int value) { put(key, Entry(value)); }

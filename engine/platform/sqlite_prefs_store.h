@@ -63,6 +63,7 @@ private:
     void put(std::string_view key, std::optional<Entry> entry);
     bool flushHeld();
     bool writeHeld();
+    bool writeEntry(std::string_view key, const std::optional<Entry>& entry);
     void noteWriteProblem(PrefsHealth::WriteProblem problem, const std::string& detail);
     void noteWritesReachFile();
     // The held write of a key: nothing when the file decides, else the entry or its removal.
