@@ -6,7 +6,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/world_text.h"
@@ -17,11 +16,13 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_factory.h"
+#include "state/scene_names.h"
 #include "ui/activity_indicator.h"
 #include "ui/buy_dialog.h"
-#include "ui/dialog_theme.h"
 #include "ui/info_dialog.h"
 #include "ui/message_dialog.h"
+#include "ui/screen_frame.h"
+#include "ui/theme.h"
 
 namespace vorn {
 namespace {
@@ -67,19 +68,6 @@ std::vector<Vector2> star(int points, float outer, float inner) {
 }
 
 void buildWorld(const std::shared_ptr<engine::RenderTexture>& target) {
-    GameObject* camera = GameObject::create("Main Camera");
-    camera->transform().setPosition({0, 3.4f, -12});
-    camera->transform().lookAt({0, 0.8f, 0});
-    auto* cam = camera->addComponent<engine::Camera>();
-    cam->fieldOfView = 50;
-    cam->backgroundColor = Color::fromBytes(120, 164, 214);
-    cam->cullingMask = ~(1u << kRenderTextureLayer);
-
-    GameObject* sun = GameObject::create("Directional Light");
-    sun->transform().setEulerAngles({50, -30, 0});
-    sun->addComponent<engine::Light>()->intensity = 0.95f;
-    engine::RenderSettings::setAmbientLight({0.38f, 0.4f, 0.46f, 1});
-
     using engine::Primitives;
     shape("ground", Primitives::plane(40, 40), Color::fromBytes(104, 150, 92), {0, 0, 0});
     GameObject* row = GameObject::create("primitives");
@@ -106,8 +94,8 @@ void buildWorld(const std::shared_ptr<engine::RenderTexture>& target) {
     auto* text = label->addComponent<engine::WorldText>();
     text->setText("İL SINIRI");
     text->setFontSize(0.8f);
-    text->setFont(DialogTheme::boldFont());
-    text->setColor(Color::fromBytes(255, 255, 255));
+    text->setFont(Theme::boldFont());
+    text->setColor(Theme::lightText);
 
     // A second camera draws its own little scene into the texture shown on the canvas.
     GameObject* rtCamera = GameObject::create("Texture Camera");
@@ -124,58 +112,43 @@ void buildWorld(const std::shared_ptr<engine::RenderTexture>& target) {
     badge->addComponent<Spin>(60.0f);
 }
 
-GameObject* galleryButton(GameObject& column, const char* name, const char* label, Color color,
-                          std::function<void()> action) {
-    GameObject* b = UiFactory::button(column, name, "label", label, color, Color::white(), DialogTheme::roundedRect());
-    UiFactory::rect(*b).setSizeDelta({380, 92});
-    b->findChild("label")->getComponent<engine::Text>()->fontSize = 34;
+void galleryButton(GameObject& column, const char* name, const char* label, Color fill, std::function<void()> action) {
+    Theme::ButtonStyle style = Theme::plainButton;
+    style.fill = fill;
+    GameObject* b = Theme::button(column, name, label, style);
     b->getComponent<engine::Button>()->addListener(std::move(action));
-    return b;
 }
 
-void buildCanvas(const std::shared_ptr<engine::RenderTexture>& target) {
-    GameObject* canvas = UiFactory::canvas("Canvas");
-    BuyDialogBlocker::create(*canvas);
-
-    GameObject* header = UiFactory::image(*canvas, "header", DialogTheme::titleBand.withAlpha(0.9f));
-    auto& headerRect = UiFactory::rect(*header);
-    headerRect.setAnchors({0, 1}, {1, 1});
-    headerRect.setPivot({0.5f, 1});
-    headerRect.setSizeDelta({0, 130});
-    GameObject* title = UiFactory::text(*header, "title", "İL SINIRI", 64, Color::white(), engine::TextAnchor::MiddleLeft);
-    title->getComponent<engine::Text>()->font = DialogTheme::boldFont();
-    title->addComponent<engine::Outline>(Color{0, 0, 0, 0.45f}, Vector2{2, -2});
-    UiFactory::rect(*title).setOffsetMin({48, 0});
-    GameObject* cities = UiFactory::text(*header, "subtitle", "Ağrı, Iğdır, Şırnak", 44, DialogTheme::spinner,
-                                         engine::TextAnchor::MiddleRight);
-    UiFactory::rect(*cities).setOffsetMax({-48, 0});
-
-    GameObject* column = UiFactory::node(*canvas, "buttons");
+void buildDialogButtons(GameObject& ui) {
+    GameObject* column = UiFactory::node(ui, "buttons");
     UiFactory::rect(*column).place({0, 1}, {380, 600}, {40, -170}, {0, 1});
     auto* layout = column->addComponent<engine::VerticalLayoutGroup>();
     layout->spacing = 22;
-    galleryButton(*column, "messageButton", "MessageDialog", DialogTheme::panelEdge,
+    galleryButton(*column, "messageButton", "MessageDialog", Theme::primary,
                   [] { MessageDialog::show("Ağrı, Iğdır, Şırnak")->setTitle("İL SINIRI"); });
-    galleryButton(*column, "askButton", "MessageDialog.ask", DialogTheme::panelEdge,
+    galleryButton(*column, "askButton", "MessageDialog.ask", Theme::primary,
                   [] { MessageDialog::ask("ARE_YOU_SURE_TO_ADD_FLOOR", {FormatArg(250)})->setTitle("İL SINIRI"); });
-    galleryButton(*column, "infoButton", "InfoDialog", DialogTheme::panelEdge,
-                  [] { InfoDialog::show("ALL_SURVEY_MESSAGE"); });
-    galleryButton(*column, "buyButton", "BuyDialog", DialogTheme::ok,
+    galleryButton(*column, "infoButton", "InfoDialog", Theme::primary, [] { InfoDialog::show("ALL_SURVEY_MESSAGE"); });
+    galleryButton(*column, "buyButton", "BuyDialog", Theme::ok,
                   [] { BuyDialog::ask(false, "ARE_YOU_SURE_TO_ADD_FLOOR", nullptr, nullptr, {FormatArg(250)}); });
-    galleryButton(*column, "busyButton", "ActivityIndicator", DialogTheme::cancel, [] { ActivityIndicator::show(2.5f); });
+    galleryButton(*column, "busyButton", "ActivityIndicator", Theme::danger, [] { ActivityIndicator::show(2.5f); });
+}
 
-    GameObject* frame = UiFactory::image(*canvas, "renderView", DialogTheme::panelEdge, DialogTheme::roundedRect());
-    UiFactory::rect(*frame).place({1, 1}, {440, 480}, {-40, -170}, {1, 1});
+void buildRenderView(GameObject& ui, const std::shared_ptr<engine::RenderTexture>& target) {
+    GameObject* frame = UiFactory::image(ui, "renderView", Theme::primary, Theme::roundedRect());
+    UiFactory::rect(*frame).place({1, 1}, {440, 380}, {-40, -340}, {1, 1});
     GameObject* picture = UiFactory::image(*frame, "renderTexture", Color::white());
     picture->getComponent<engine::Image>()->sprite = engine::Sprite::fromTexture(target);
     auto& pictureRect = UiFactory::rect(*picture);
     pictureRect.setOffsetMin({20, 60});
     pictureRect.setOffsetMax({-20, -20});
-    GameObject* caption = UiFactory::text(*frame, "caption", "RenderTexture", 30, Color::white());
+    GameObject* caption = UiFactory::text(*frame, "caption", "RenderTexture", Theme::FontSize::small, Theme::lightText);
     UiFactory::rect(*caption).place({0.5f, 0}, {400, 50}, {0, 8}, {0.5f, 0});
+}
 
-    GameObject* listFrame = UiFactory::image(*canvas, "cityList", Color{1, 1, 1, 0.85f}, DialogTheme::roundedRect());
-    UiFactory::rect(*listFrame).place({1, 0}, {440, 330}, {-40, 40}, {1, 0});
+void buildCityList(GameObject& ui) {
+    GameObject* listFrame = UiFactory::image(ui, "cityList", Theme::glass, Theme::roundedRect());
+    UiFactory::rect(*listFrame).place({1, 0}, {440, 300}, {-40, 40}, {1, 0});
     GameObject* viewport = UiFactory::node(*listFrame, "viewport");
     UiFactory::rect(*viewport).setOffsetMin({16, 16});
     UiFactory::rect(*viewport).setOffsetMax({-16, -16});
@@ -190,24 +163,26 @@ void buildCanvas(const std::shared_ptr<engine::RenderTexture>& target) {
     for (const char* city : {"Adana", "Adıyaman", "Afyonkarahisar", "Ağrı", "Aksaray", "Amasya", "Ankara", "Antalya",
                              "Ardahan", "Artvin", "Aydın", "Balıkesir", "Çanakkale", "Çorum", "Iğdır", "İstanbul",
                              "İzmir", "Muğla", "Şanlıurfa", "Şırnak", "Uşak"}) {
-        GameObject* row = UiFactory::text(*content, city, city, 34, DialogTheme::text, engine::TextAnchor::MiddleLeft);
+        GameObject* row = UiFactory::text(*content, city, city, Theme::FontSize::body, Theme::text, engine::TextAnchor::MiddleLeft);
         UiFactory::rect(*row).setSizeDelta({400, 46});
         row->addComponent<engine::LayoutElement>(400.0f, 46.0f);
     }
     auto* scroll = listFrame->addComponent<engine::ScrollRect>();
     scroll->content = &contentRect;
     scroll->viewport = &UiFactory::rect(*viewport);
+}
 
-    GameObject* controls = UiFactory::image(*canvas, "controls", Color{1, 1, 1, 0.85f}, DialogTheme::roundedRect());
+void buildControls(GameObject& ui) {
+    GameObject* controls = UiFactory::image(ui, "controls", Theme::glass, Theme::roundedRect());
     UiFactory::rect(*controls).place({0, 0}, {1340, 120}, {40, 40}, {0, 0});
     auto* row = controls->addComponent<engine::HorizontalLayoutGroup>();
     row->padding = {24, 24, 20, 20};
     row->spacing = 30;
     row->childAlignment = {0, 0.5f};
 
-    GameObject* sliderObject = UiFactory::image(*controls, "slider", Color::fromBytes(200, 205, 215), DialogTheme::roundedRect());
+    GameObject* sliderObject = UiFactory::image(*controls, "slider", Theme::track, Theme::roundedRect());
     UiFactory::rect(*sliderObject).setSizeDelta({420, 30});
-    GameObject* fill = UiFactory::image(*sliderObject, "fill", DialogTheme::ok, DialogTheme::roundedRect());
+    GameObject* fill = UiFactory::image(*sliderObject, "fill", Theme::ok, Theme::roundedRect());
     fill->getComponent<engine::Image>()->raycastTarget = false;
     auto* slider = sliderObject->addComponent<engine::Slider>();
     slider->maxValue = 81;
@@ -215,9 +190,9 @@ void buildCanvas(const std::shared_ptr<engine::RenderTexture>& target) {
     slider->fillRect = &UiFactory::rect(*fill);
     slider->setValue(34);
 
-    GameObject* toggleObject = UiFactory::image(*controls, "toggle", DialogTheme::panelEdge, DialogTheme::roundedRect());
+    GameObject* toggleObject = UiFactory::image(*controls, "toggle", Theme::primary, Theme::roundedRect());
     UiFactory::rect(*toggleObject).setSizeDelta({70, 70});
-    GameObject* mark = UiFactory::image(*toggleObject, "checkmark", DialogTheme::spinner, DialogTheme::circle());
+    GameObject* mark = UiFactory::image(*toggleObject, "checkmark", Theme::highlight, Theme::circle());
     UiFactory::rect(*mark).setOffsetMin({14, 14});
     UiFactory::rect(*mark).setOffsetMax({-14, -14});
     mark->getComponent<engine::Image>()->raycastTarget = false;
@@ -225,13 +200,13 @@ void buildCanvas(const std::shared_ptr<engine::RenderTexture>& target) {
     toggle->checkmark = mark;
     toggle->setIsOn(true);
 
-    GameObject* fieldObject = UiFactory::image(*controls, "partyName", Color::white(), DialogTheme::roundedRect());
+    GameObject* fieldObject = UiFactory::image(*controls, "partyName", Color::white(), Theme::roundedRect());
     UiFactory::rect(*fieldObject).setSizeDelta({640, 80});
-    fieldObject->addComponent<engine::Outline>(DialogTheme::panelEdge, Vector2{2, -2});
-    GameObject* fieldText = UiFactory::text(*fieldObject, "text", "", 36, DialogTheme::text, engine::TextAnchor::MiddleLeft);
+    fieldObject->addComponent<engine::Outline>(Theme::primary, Vector2{2, -2});
+    GameObject* fieldText = UiFactory::text(*fieldObject, "text", "", Theme::FontSize::body, Theme::text, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*fieldText).setOffsetMin({24, 0});
-    GameObject* hint = UiFactory::text(*fieldObject, "placeholder", "Parti adı: Çağdaş Güneş", 36,
-                                       Color{0.45f, 0.47f, 0.55f, 1}, engine::TextAnchor::MiddleLeft);
+    GameObject* hint = UiFactory::text(*fieldObject, "placeholder", "Parti adı: Çağdaş Güneş", Theme::FontSize::body,
+                                       Theme::mutedText, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*hint).setOffsetMin({24, 0});
     auto* field = fieldObject->addComponent<engine::InputField>();
     field->characterLimit = 24;
@@ -240,13 +215,26 @@ void buildCanvas(const std::shared_ptr<engine::RenderTexture>& target) {
 }
 
 void build() {
+    ScreenOptions options;
+    options.camera = ScreenCamera{{0, 3.4f, -12}, {0, 0.8f, 0}, 50};
+    options.goldVisible = true;
+    options.budgetVisible = true;
+    options.calendar = true;
+    options.buyDialogBlocker = true;
+    options.titleKey = "GALLERY_TITLE";
+    ScreenParts frame = ScreenFrame::build(options);
+    frame.camera->cullingMask = ~(1u << kRenderTextureLayer);
+
     auto target = engine::RenderTexture::create(512, 512);
     buildWorld(target);
-    buildCanvas(target);
+    buildDialogButtons(*frame.ui);
+    buildRenderView(*frame.ui, target);
+    buildCityList(*frame.ui);
+    buildControls(*frame.ui);
 }
 
 }  // namespace
 
-void GalleryScene::registerScene() { engine::SceneRegistry::add("Gallery", build); }
+void GalleryScene::registerScene() { engine::SceneRegistry::add(std::string(SceneNames::kGallery), build); }
 
 }  // namespace vorn

@@ -8,14 +8,13 @@
 #include "state/election_day.h"
 #include "state/random_events.h"
 #include "state/rule_hooks.h"
+#include "state/scene_names.h"
 
 namespace vorn {
 
 namespace {
 
 JsonNode commonParams() { return ContentsData::json()["commonParams"]; }
-
-bool onHub(const std::string& scene) { return scene == "HQ" || scene == "Map"; }
 
 Calendar::ChangeListener& changeListener() {
     static Calendar::ChangeListener listener;
@@ -68,16 +67,16 @@ void Calendar::passDay() {
     CurrentGame::nextDay();
     const std::string scene = RuleHooks::currentScene();
     if (daysLeft() <= 0) {
-        if (scene == "HQ") {
+        if (scene == SceneNames::kHQ) {
             ElectionDay::start();
-        } else if (scene == "Map") {
-            RuleHooks::loadScene("HQ");
+        } else if (scene == SceneNames::kMap) {
+            RuleHooks::loadScene(std::string(SceneNames::kHQ));
         }
         return;
     }
-    if (!onHub(scene)) return;
+    if (!SceneNames::isHub(scene)) return;
     if (isBoardDay(daysLeft())) {
-        RuleHooks::loadScene("Board");
+        RuleHooks::loadScene(std::string(SceneNames::kBoard));
     } else {
         RandomEvents::check();
     }

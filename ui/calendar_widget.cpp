@@ -8,6 +8,7 @@
 #include "state/contents_data.h"
 #include "state/game_messages.h"
 #include "state/lang.h"
+#include "state/scene_names.h"
 #include "ui/day_summary_dialog.h"
 
 namespace vorn {
@@ -15,8 +16,6 @@ namespace vorn {
 CalendarWidget* CalendarWidget::instance = nullptr;
 
 namespace {
-
-bool onHub(const std::string& scene) { return scene == "HQ" || scene == "Map"; }
 
 void refreshShown() {
     if (CalendarWidget::instance) CalendarWidget::instance->refresh();
@@ -48,7 +47,9 @@ void CalendarWidget::awake() {
     instance = this;
     Calendar::setChangeListener(refreshShown);
     refresh();
-    if (onHub(SceneTransition::currentScene()) && Calendar::isBoardDay(Calendar::daysLeft())) SceneTransition::load("Board");
+    if (SceneNames::isHub(SceneTransition::currentScene()) && Calendar::isBoardDay(Calendar::daysLeft())) {
+        SceneTransition::load(SceneNames::kBoard);
+    }
     Lang::executeHierarchy(&gameObject(), false);
 }
 

@@ -5,47 +5,42 @@
 #include "engine/ui/ui_factory.h"
 #include "ui/calendar_widget.h"
 #include "ui/day_summary_dialog.h"
+#include "ui/theme.h"
 
 namespace vorn {
 
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::UiFactory;
 
-constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kPanel{0.96f, 0.94f, 0.90f, 1.0f};
-constexpr Color kInk{0.15f, 0.15f, 0.18f, 1.0f};
-constexpr Color kAccent{0.80f, 0.20f, 0.16f, 1.0f};
-
 void buildDaySummaryDialog(GameObject& root) {
     UiFactory::rect(root).stretchToParent();
-    root.addComponent<engine::Image>(kBackdrop);
+    root.addComponent<engine::Image>(Theme::backdrop);
     auto* dialog = root.addComponent<DaySummaryDialog>();
 
-    GameObject* panel = UiFactory::image(root, "insideBgr", kPanel);
+    GameObject* panel = UiFactory::image(root, "insideBgr", Theme::panel, Theme::roundedRect());
     UiFactory::rect(*panel).place({0.5f, 0.5f}, {1000, 1200});
     dialog->insideBgr = panel;
 
-    GameObject* logo = UiFactory::image(*panel, "logoImage", Color::white());
+    GameObject* logo = UiFactory::image(*panel, "logoImage", engine::Color::white());
     UiFactory::rect(*logo).place({0.5f, 1.0f}, {180, 180}, {0, -40}, {0.5f, 1.0f});
     dialog->logoImage = logo;
 
     GameObject* list = UiFactory::node(*panel, "contents");
     auto& listRect = UiFactory::rect(*list);
-    listRect.setOffsetMin({60, 180});
-    listRect.setOffsetMax({-60, -250});
+    listRect.setOffsetMin({Theme::Spacing::panelPadding, 180});
+    listRect.setOffsetMax({-Theme::Spacing::panelPadding, -250});
     auto* layout = list->addComponent<engine::VerticalLayoutGroup>();
-    layout->spacing = 16;
+    layout->spacing = Theme::Spacing::list;
     dialog->contents = list;
 
-    GameObject* line = UiFactory::text(*list, "daySummaryItemTemplate", "", 36, kInk, engine::TextAnchor::MiddleLeft);
+    GameObject* line = UiFactory::text(*list, "daySummaryItemTemplate", "", Theme::FontSize::body, Theme::text, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*line).setSizeDelta({880, 60});
     dialog->daySummaryItemTemplate = line;
 
-    GameObject* close = UiFactory::button(*panel, "closeButton", "OK", "OK", kAccent, Color::white());
-    UiFactory::rect(*close).place({0.5f, 0.0f}, {340, 104}, {0, 50}, {0.5f, 0.0f});
+    GameObject* close = Theme::button(*panel, "closeButton", "OK", Theme::okButton);
+    UiFactory::rect(*close).place({0.5f, 0.0f}, Theme::okButton.size, {0, 50}, {0.5f, 0.0f});
     close->getComponent<engine::Button>()->addListener(engine::bindMethod(*dialog, &DaySummaryDialog::onCloseClick));
 }
 
@@ -58,24 +53,26 @@ void DaySummaryLayout::ensureTemplate() {
 }
 
 CalendarWidget* DaySummaryLayout::createCalendar(GameObject& parent) {
-    GameObject* root = UiFactory::image(parent, "Calendar", kPanel);
-    UiFactory::rect(*root).place({1.0f, 1.0f}, {260, 300}, {-20, -20}, {1.0f, 1.0f});
+    GameObject* root = UiFactory::image(parent, "Calendar", Theme::panel, Theme::roundedRect());
+    constexpr float margin = Theme::Spacing::screenMargin;
+    UiFactory::rect(*root).place({1.0f, 1.0f}, {260, 300}, {-margin, -margin}, {1.0f, 1.0f});
     // Built inactive so the widget wakes with its texts in place.
     root->setActive(false);
 
-    GameObject* caption = UiFactory::text(*root, "DAYS_LEFT_TO_ELECTION", "DAYS_LEFT_TO_ELECTION", 24, kInk);
+    GameObject* caption =
+        UiFactory::text(*root, "CALENDAR_DAYS_LEFT", "CALENDAR_DAYS_LEFT", Theme::FontSize::caption, Theme::text);
     UiFactory::rect(*caption).place({0.5f, 1.0f}, {240, 40}, {0, -10}, {0.5f, 1.0f});
-    GameObject* days = UiFactory::text(*root, "daysLeftText", "", 90, kAccent);
+    GameObject* days = UiFactory::text(*root, "daysLeftText", "", Theme::FontSize::display, Theme::primary);
     UiFactory::rect(*days).place({0.5f, 0.5f}, {240, 110}, {0, 20});
-    GameObject* year = UiFactory::text(*root, "yearText", "", 30, kInk);
+    GameObject* year = UiFactory::text(*root, "yearText", "", Theme::FontSize::small, Theme::text);
     UiFactory::rect(*year).place({0.5f, 0.0f}, {240, 40}, {0, 70}, {0.5f, 0.0f});
 
-    GameObject* badge = UiFactory::image(*root, "lawBadge", kAccent);
+    GameObject* badge = UiFactory::image(*root, "lawBadge", Theme::danger, Theme::circle());
     UiFactory::rect(*badge).place({0.0f, 1.0f}, {64, 64}, {-20, 20});
-    GameObject* badgeText = UiFactory::text(*badge, "LawBadgeText", "", 30, Color::white());
+    GameObject* badgeText = UiFactory::text(*badge, "LawBadgeText", "", Theme::FontSize::small, Theme::lightText);
 
-    GameObject* pass = UiFactory::button(*root, "passDayButton", "passDayLabel", "\u00bb", kAccent, Color::white());
-    UiFactory::rect(*pass).place({0.5f, 0.0f}, {220, 56}, {0, 8}, {0.5f, 0.0f});
+    GameObject* pass = Theme::button(*root, "passDayButton", "PASS_DAY_BUTTON", Theme::smallButton);
+    UiFactory::rect(*pass).place({0.5f, 0.0f}, Theme::smallButton.size, {0, 8}, {0.5f, 0.0f});
 
     auto* calendar = root->addComponent<CalendarWidget>();
     calendar->daysLeftText = days->getComponent<engine::Text>();

@@ -6,7 +6,7 @@
 #include "engine/ui/ui_factory.h"
 #include "ui/activity_indicator.h"
 #include "ui/buy_dialog.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/info_dialog.h"
 #include "ui/message_dialog.h"
 
@@ -19,22 +19,18 @@ using engine::Vector2;
 
 // A rounded panel with a darker rim: the rim is the object itself, the face a child.
 GameObject* framedPanel(GameObject& parent, const char* name, engine::Color face) {
-    GameObject* panel = UiFactory::image(parent, name, DialogTheme::panelEdge, DialogTheme::roundedRect());
-    GameObject* inner = UiFactory::image(*panel, "face", face, DialogTheme::roundedRect());
+    GameObject* panel = UiFactory::image(parent, name, Theme::primary, Theme::roundedRect());
+    GameObject* inner = UiFactory::image(*panel, "face", face, Theme::roundedRect());
     auto& rt = UiFactory::rect(*inner);
-    rt.setOffsetMin({6, 6});
-    rt.setOffsetMax({-6, -6});
+    rt.setOffsetMin({Theme::Spacing::rim, Theme::Spacing::rim});
+    rt.setOffsetMax({-Theme::Spacing::rim, -Theme::Spacing::rim});
     inner->getComponent<engine::Image>()->raycastTarget = false;
     return panel;
 }
 
-GameObject* dialogButton(GameObject& row, const char* name, const char* labelKey, engine::Color color) {
-    GameObject* button =
-        UiFactory::button(row, name, labelKey, labelKey, color, DialogTheme::lightText, DialogTheme::roundedRect());
-    UiFactory::rect(*button).setSizeDelta({340, 104});
-    auto* label = button->findChild(labelKey)->getComponent<engine::Text>();
-    label->font = DialogTheme::boldFont();
-    label->fontSize = 40;
+GameObject* dialogButton(GameObject& row, const char* name, const char* labelKey, const Theme::ButtonStyle& style) {
+    GameObject* button = Theme::button(row, name, labelKey, style);
+    button->findChild(labelKey)->getComponent<engine::Text>()->font = Theme::boldFont();
     return button;
 }
 
@@ -42,38 +38,38 @@ GameObject* buttonRow(GameObject& panel, float height, float bottom) {
     GameObject* row = UiFactory::node(panel, "buttons");
     UiFactory::rect(*row).place({0.5f, 0.0f}, {900, height}, {0, bottom}, {0.5f, 0.0f});
     auto* layout = row->addComponent<engine::HorizontalLayoutGroup>();
-    layout->spacing = 48;
+    layout->spacing = Theme::Spacing::buttons;
     layout->childAlignment = {0.5f, 0.5f};
     return row;
 }
 
 void buildMessageDialog(GameObject& root) {
     UiFactory::rect(root).stretchToParent();
-    root.addComponent<engine::Image>(DialogTheme::backdrop);
+    root.addComponent<engine::Image>(Theme::backdrop);
     auto* dialog = root.addComponent<MessageDialog>();
 
-    GameObject* panel = framedPanel(root, "insideBgr", DialogTheme::panel);
+    GameObject* panel = framedPanel(root, "insideBgr", Theme::panel);
     UiFactory::rect(*panel).place({0.5f, 0.5f}, {1040, 580});
 
-    GameObject* title = UiFactory::text(*panel, "titleText", "", 50, DialogTheme::panelEdge);
+    GameObject* title = UiFactory::text(*panel, "titleText", "", Theme::FontSize::title, Theme::primary);
     auto& titleRect = UiFactory::rect(*title);
     titleRect.setAnchors({0, 1}, {1, 1});
     titleRect.setPivot({0.5f, 1});
     titleRect.setSizeDelta({-80, 90});
     titleRect.setAnchoredPosition({0, -36});
-    title->getComponent<engine::Text>()->font = DialogTheme::boldFont();
+    title->getComponent<engine::Text>()->font = Theme::boldFont();
 
     GameObject* picture = UiFactory::image(*panel, "titleImage", engine::Color::white());
     UiFactory::rect(*picture).place({0.5f, 1.0f}, {150, 150}, {0, 10}, {0.5f, 0.5f});
 
-    GameObject* message = UiFactory::text(*panel, "messageText", "", 42, DialogTheme::text);
+    GameObject* message = UiFactory::text(*panel, "messageText", "", Theme::FontSize::large, Theme::text);
     auto& messageRect = UiFactory::rect(*message);
-    messageRect.setOffsetMin({70, 170});
-    messageRect.setOffsetMax({-70, -130});
+    messageRect.setOffsetMin({Theme::Spacing::panelPadding, 170});
+    messageRect.setOffsetMax({-Theme::Spacing::panelPadding, -130});
 
     GameObject* row = buttonRow(*panel, 110, 44);
-    GameObject* cancel = dialogButton(*row, "cancelButton", "CANCEL", DialogTheme::cancel);
-    GameObject* ok = dialogButton(*row, "okButton", "OK", DialogTheme::ok);
+    GameObject* cancel = dialogButton(*row, "cancelButton", "CANCEL", Theme::cancelButton);
+    GameObject* ok = dialogButton(*row, "okButton", "OK", Theme::okButton);
 
     dialog->insideBgr = &UiFactory::rect(*panel);
     dialog->titleText = title->getComponent<engine::Text>();
@@ -92,16 +88,16 @@ void buildMessageDialog(GameObject& root) {
 void buildInfoDialog(GameObject& root) {
     UiFactory::rect(root).stretchToParent();
     // Dims the screen and takes the closing tap, so it does not reach what lies behind.
-    root.addComponent<engine::Image>(engine::Color{0, 0, 0, 0.3f});
+    root.addComponent<engine::Image>(Theme::veil);
     auto* group = root.addComponent<engine::CanvasGroup>();
     auto* dialog = root.addComponent<InfoDialog>();
 
-    GameObject* panel = UiFactory::image(root, "insideBgr", DialogTheme::info, DialogTheme::roundedRect());
+    GameObject* panel = UiFactory::image(root, "insideBgr", Theme::infoPanel, Theme::roundedRect());
     UiFactory::rect(*panel).place({0.5f, 0.5f}, {1180, 380});
-    GameObject* message = UiFactory::text(*panel, "messageText", "", 42, DialogTheme::lightText);
+    GameObject* message = UiFactory::text(*panel, "messageText", "", Theme::FontSize::large, Theme::lightText);
     auto& messageRect = UiFactory::rect(*message);
-    messageRect.setOffsetMin({60, 40});
-    messageRect.setOffsetMax({-60, -40});
+    messageRect.setOffsetMin({Theme::Spacing::panelPadding, 40});
+    messageRect.setOffsetMax({-Theme::Spacing::panelPadding, -40});
 
     dialog->group = group;
     dialog->insideBgr = &UiFactory::rect(*panel);
@@ -110,20 +106,20 @@ void buildInfoDialog(GameObject& root) {
 
 void buildBuyDialog(GameObject& root) {
     UiFactory::rect(root).stretchToParent();
-    auto* backdrop = root.addComponent<engine::Image>(engine::Color{0, 0, 0, 0.4f});
+    auto* backdrop = root.addComponent<engine::Image>(Theme::veil);
     auto* group = root.addComponent<engine::CanvasGroup>();
     auto* dialog = root.addComponent<BuyDialog>();
 
-    GameObject* panel = framedPanel(root, "insideBgr", DialogTheme::panel);
+    GameObject* panel = framedPanel(root, "insideBgr", Theme::panel);
     UiFactory::rect(*panel).place({0.5f, 1.0f}, {1120, 330}, {0, 500}, {0.5f, 1.0f});
-    GameObject* message = UiFactory::text(*panel, "messageText", "", 40, DialogTheme::text);
+    GameObject* message = UiFactory::text(*panel, "messageText", "", Theme::FontSize::large, Theme::text);
     auto& messageRect = UiFactory::rect(*message);
-    messageRect.setOffsetMin({60, 150});
-    messageRect.setOffsetMax({-60, -30});
+    messageRect.setOffsetMin({Theme::Spacing::panelPadding, 150});
+    messageRect.setOffsetMax({-Theme::Spacing::panelPadding, -30});
 
     GameObject* row = buttonRow(*panel, 104, 34);
-    GameObject* cancel = dialogButton(*row, "cancelButton", "CANCEL", DialogTheme::cancel);
-    GameObject* ok = dialogButton(*row, "okButton", "OK", DialogTheme::ok);
+    GameObject* cancel = dialogButton(*row, "cancelButton", "CANCEL", Theme::cancelButton);
+    GameObject* ok = dialogButton(*row, "okButton", "OK", Theme::okButton);
 
     dialog->group = group;
     dialog->selfImage = backdrop;
@@ -141,9 +137,9 @@ void buildBuyDialog(GameObject& root) {
 void buildActivityIndicator(GameObject& root) {
     UiFactory::rect(root).stretchToParent();
     // Holds taps back while the game waits.
-    root.addComponent<engine::Image>(engine::Color{0, 0, 0, 0.25f});
+    root.addComponent<engine::Image>(Theme::veil);
     auto* indicator = root.addComponent<ActivityIndicator>();
-    GameObject* spinner = UiFactory::image(root, "indicatorRect", DialogTheme::spinner, DialogTheme::spinnerRing());
+    GameObject* spinner = UiFactory::image(root, "indicatorRect", Theme::highlight, Theme::spinnerRing());
     UiFactory::rect(*spinner).place({0.5f, 0.5f}, {180, 180});
     indicator->indicatorRect = &UiFactory::rect(*spinner);
 }

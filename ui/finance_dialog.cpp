@@ -10,7 +10,7 @@
 #include "state/finance.h"
 #include "state/stocks.h"
 #include "ui/dialog_support.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/message_dialog.h"
 #include "ui/store_dialog.h"
 #include "ui/wallet_layout.h"
@@ -27,12 +27,12 @@ GameObject* sumBlock(GameObject& parent, const char* name, const char* caption, 
                      engine::Text*& total, engine::Text*& hq, engine::Text*& buildings) {
     GameObject* block = UiFactory::node(parent, name);
     UiFactory::rect(*block).place({0.5f, 0.5f}, {900, 220}, position);
-    WalletLayout::text(*block, caption, caption, 38, {-250, 70}, {400, 60});
-    total = WalletLayout::text(*block, "sum", "", 38, {300, 70}, {260, 60});
-    WalletLayout::text(*block, "FINANCE_HQ", "FINANCE_HQ", 32, {-250, 0}, {400, 50});
-    hq = WalletLayout::text(*block, "hqSum", "", 32, {300, 0}, {260, 50});
-    WalletLayout::text(*block, "FINANCE_BUILDINGS", "FINANCE_BUILDINGS", 32, {-250, -60}, {400, 50});
-    buildings = WalletLayout::text(*block, "buildingSum", "", 32, {300, -60}, {260, 50});
+    WalletLayout::text(*block, caption, caption, Theme::FontSize::large, {-250, 70}, {400, 60});
+    total = WalletLayout::text(*block, "sum", "", Theme::FontSize::large, {300, 70}, {260, 60});
+    WalletLayout::text(*block, "FINANCE_HQ", "FINANCE_HQ", Theme::FontSize::small, {-250, 0}, {400, 50});
+    hq = WalletLayout::text(*block, "hqSum", "", Theme::FontSize::small, {300, 0}, {260, 50});
+    WalletLayout::text(*block, "FINANCE_BUILDINGS", "FINANCE_BUILDINGS", Theme::FontSize::small, {-250, -60}, {400, 50});
+    buildings = WalletLayout::text(*block, "buildingSum", "", Theme::FontSize::small, {300, -60}, {260, 50});
     return block;
 }
 
@@ -41,24 +41,24 @@ void buildFinanceDialog(GameObject& root) {
     auto* dialog = root.addComponent<FinanceDialog>();
     dialog->insideBgr = panel;
     engine::Handle<engine::Component> self = dialog->handle();
-    WalletLayout::text(*panel, "FINANCE_TITLE", "FINANCE_TITLE", 48, {0, 680}, {900, 80});
+    WalletLayout::text(*panel, "FINANCE_TITLE", "FINANCE_TITLE", Theme::FontSize::title, {0, 680}, {900, 80});
     const char* tabKeys[] = {"FINANCE_TAB_SUMMARY", "FINANCE_TAB_INCOME", "FINANCE_TAB_EXPENSES"};
     for (int i = 0; i < 3; ++i) {
         GameObject* tab = WalletLayout::button(*panel, tabKeys[i], tabKeys[i], {-340.0f + 340.0f * i, 580}, {320, 80},
-                                               DialogTheme::titleBand, [self, i] {
+                                               Theme::primary, [self, i] {
                                                    if (auto* owner = self.get()) static_cast<FinanceDialog*>(owner)->onTabClick(i);
                                                });
         dialog->tabImages[i] = tab->getComponent<engine::Image>();
     }
     GameObject* summary = UiFactory::node(*panel, "summaryObject");
     dialog->summaryObject = summary;
-    WalletLayout::text(*summary, "FINANCE_BUDGET", "FINANCE_BUDGET", 40, {-250, 470}, {400, 60});
-    dialog->budgetText = WalletLayout::text(*summary, "budgetText", "", 40, {300, 470}, {260, 60});
-    WalletLayout::text(*summary, "EXTRA_TAX", "EXTRA_TAX", 36, {-250, -420}, {400, 60});
-    dialog->extraTaxText = WalletLayout::text(*summary, "extraTaxText", "", 36, {300, -420}, {260, 60});
-    WalletLayout::button(*summary, "extraTaxButton", "EXTRA_TAX_BUTTON", {-260, -520}, {380, 90}, DialogTheme::ok,
+    WalletLayout::text(*summary, "FINANCE_BUDGET", "FINANCE_BUDGET", Theme::FontSize::large, {-250, 470}, {400, 60});
+    dialog->budgetText = WalletLayout::text(*summary, "budgetText", "", Theme::FontSize::large, {300, 470}, {260, 60});
+    WalletLayout::text(*summary, "EXTRA_TAX", "EXTRA_TAX", Theme::FontSize::body, {-250, -420}, {400, 60});
+    dialog->extraTaxText = WalletLayout::text(*summary, "extraTaxText", "", Theme::FontSize::body, {300, -420}, {260, 60});
+    WalletLayout::button(*summary, "extraTaxButton", "EXTRA_TAX_BUTTON", {-260, -520}, {380, 90}, Theme::ok,
                          engine::bindMethod(*dialog, &FinanceDialog::onExtraTaxClick));
-    WalletLayout::button(*summary, "watchVideoButton", "FINANCE_WATCH_VIDEO", {260, -520}, {380, 90}, DialogTheme::ok,
+    WalletLayout::button(*summary, "watchVideoButton", "FINANCE_WATCH_VIDEO", {260, -520}, {380, 90}, Theme::ok,
                          engine::bindMethod(*dialog, &FinanceDialog::onWatchVideoClick));
 
     dialog->inSummaryObject = sumBlock(*panel, "inSummaryObject", "FINANCE_INCOME", {0, 280}, dialog->inSumText,
@@ -71,9 +71,9 @@ void buildFinanceDialog(GameObject& root) {
     dialog->outgoingDetailContents =
         WalletLayout::list(*dialog->outDetailObject, "outgoingDetailContents", {0, -100}, {960, 900}, 0);
 
-    WalletLayout::button(*panel, "storeButton", "FINANCE_STORE", {-260, -660}, {380, 90}, WalletLayout::kGold,
+    WalletLayout::button(*panel, "storeButton", "FINANCE_STORE", {-260, -660}, {380, 90}, Theme::gold,
                          engine::bindMethod(*dialog, &FinanceDialog::onStoreClick));
-    WalletLayout::button(*panel, "closeButton", "CLOSE", {260, -660}, {380, 90}, DialogTheme::cancel,
+    WalletLayout::button(*panel, "closeButton", "CLOSE", {260, -660}, {380, 90}, Theme::danger,
                          engine::bindMethod(*dialog, &FinanceDialog::onCloseClick));
 }
 
@@ -95,21 +95,21 @@ FinanceDialogItem* FinanceDialogItem::create(GameObject& parent) {
     rect.place({0.5f, 1.0f}, {960, 60});
     auto* item = root->addComponent<FinanceDialogItem>();
     item->selfRect = &rect;
-    GameObject* line = UiFactory::image(*root, "lineImage", DialogTheme::panelEdge);
+    GameObject* line = UiFactory::image(*root, "lineImage", Theme::primary);
     UiFactory::rect(*line).place({0.5f, 0.0f}, {960, 2}, {0, 0}, {0.5f, 0.0f});
     item->lineImage = line->getComponent<engine::Image>();
-    item->titleText = WalletLayout::text(*root, "titleText", "", 32, {-200, 0}, {540, 50});
-    item->sumText = WalletLayout::text(*root, "sumText", "", 32, {330, 0}, {260, 50});
+    item->titleText = WalletLayout::text(*root, "titleText", "", Theme::FontSize::small, {-200, 0}, {540, 50});
+    item->sumText = WalletLayout::text(*root, "sumText", "", Theme::FontSize::small, {330, 0}, {260, 50});
     return item;
 }
 
 FinanceDialogItem* FinanceDialogItem::init(bool _isMain, const std::string& _title) {
     if (_isMain) {
-        gameObject().addComponent<engine::Image>(engine::Color{0, 0, 0, 0.1f});
+        gameObject().addComponent<engine::Image>(Theme::rowShade);
     } else {
         if (selfRect) selfRect->setSizeDelta({selfRect->sizeDelta().x, 50});
-        if (titleText) titleText->fontSize = 35;
-        if (sumText) sumText->fontSize = 35;
+        if (titleText) titleText->fontSize = Theme::FontSize::body;
+        if (sumText) sumText->fontSize = Theme::FontSize::body;
         if (lineImage) {
             if (auto* rect = lineImage->gameObject().getComponent<engine::RectTransform>()) rect->setSizeDelta({960, 1});
         }

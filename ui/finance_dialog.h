@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "ui/theme.h"
 
 namespace vorn {
 
@@ -23,7 +24,7 @@ public:
     std::string title;
     int sum = 0;
     // 0 a positive sum, 1 zero or less.
-    std::array<engine::Color, 2> usedColors{engine::Color{0.16f, 0.55f, 0.3f, 1.0f}, engine::Color{0.8f, 0.2f, 0.2f, 1.0f}};
+    std::array<engine::Color, 2> usedColors{Theme::positive, Theme::negative};
 
     FinanceDialogItem* init(bool _isMain, const std::string& _title);
     FinanceDialogItem* setSum(int _sum);
@@ -64,8 +65,8 @@ public:
     int outHqSum = 0;
     int outBuildingSum = 0;
     // 0 selected tab, 1 unselected tab, 2 positive budget, 3 budget of zero or less.
-    std::array<engine::Color, 4> usedColors{engine::Color{1, 1, 1, 1}, engine::Color{0.6f, 0.6f, 0.6f, 1.0f},
-                                            engine::Color{0.16f, 0.55f, 0.3f, 1.0f}, engine::Color{0.8f, 0.2f, 0.2f, 1.0f}};
+    std::array<engine::Color, 4> usedColors{Theme::tabSelected, Theme::tabUnselected, Theme::positive,
+                                            Theme::negative};
 
     static FinanceDialog* show();
 

@@ -7,7 +7,7 @@
 #include "state/score_utils.h"
 #include "ui/activity_indicator.h"
 #include "ui/dialog_support.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/message_dialog.h"
 #include "ui/wallet_layout.h"
 
@@ -23,11 +23,11 @@ void buildLeaderboardDialog(GameObject& root) {
     auto* dialog = root.addComponent<LeaderboardDialog>();
     dialog->insideBgr = panel;
     engine::Handle<engine::Component> self = dialog->handle();
-    WalletLayout::text(*panel, "LEADERBOARD_TITLE", "LEADERBOARD_TITLE", 48, {0, 680}, {900, 80});
+    WalletLayout::text(*panel, "LEADERBOARD_TITLE", "LEADERBOARD_TITLE", Theme::FontSize::title, {0, 680}, {900, 80});
     const char* tabKeys[] = {"LEADERBOARD_TAB_0", "LEADERBOARD_TAB_1", "LEADERBOARD_TAB_2", "LEADERBOARD_TAB_3"};
     for (int i = 0; i < 4; ++i) {
         GameObject* tab = WalletLayout::button(*panel, tabKeys[i], tabKeys[i], {-390.0f + 260.0f * i, 580}, {240, 80},
-                                               DialogTheme::titleBand, [self, i] {
+                                               Theme::primary, [self, i] {
                                                    if (auto* owner = self.get()) static_cast<LeaderboardDialog*>(owner)->onTabClick(i);
                                                });
         dialog->tabImages[i] = tab->getComponent<engine::Image>();
@@ -37,8 +37,8 @@ void buildLeaderboardDialog(GameObject& root) {
     UiFactory::rect(dialog->myItem->gameObject()).place({0.5f, 0.5f}, {1020, 90}, {0, -560});
     dialog->dontHaveScoreYetObject = UiFactory::node(*panel, "dontHaveScoreYetObject");
     UiFactory::rect(*dialog->dontHaveScoreYetObject).place({0.5f, 0.5f}, {1020, 90}, {0, -560});
-    WalletLayout::text(*dialog->dontHaveScoreYetObject, "DONT_HAVE_SCORE_YET", "DONT_HAVE_SCORE_YET", 34, {0, 0}, {1000, 80});
-    WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -670}, {380, 90}, DialogTheme::cancel, engine::bindMethod(*dialog, &LeaderboardDialog::onCloseClick));
+    WalletLayout::text(*dialog->dontHaveScoreYetObject, "DONT_HAVE_SCORE_YET", "DONT_HAVE_SCORE_YET", Theme::FontSize::body, {0, 0}, {1000, 80});
+    WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -670}, {380, 90}, Theme::danger, engine::bindMethod(*dialog, &LeaderboardDialog::onCloseClick));
 }
 
 void ensureTemplate() {
@@ -53,13 +53,13 @@ LeaderboardDialogItem* LeaderboardDialogItem::create(GameObject& parent, const c
     GameObject* root = UiFactory::node(parent, name);
     UiFactory::rect(*root).place({0.5f, 1.0f}, {1020, 84});
     auto* item = root->addComponent<LeaderboardDialogItem>();
-    item->rankText = WalletLayout::text(*root, "rankText", "", 30, {-460, 0}, {90, 70});
+    item->rankText = WalletLayout::text(*root, "rankText", "", Theme::FontSize::small, {-460, 0}, {90, 70});
     item->partyIcon = WalletLayout::icon(*root, "partyIcon", {-370, 0}, {70, 70}, engine::Color::white());
     item->partyInsideIcon = WalletLayout::icon(*root, "partyInsideIcon", {-370, 0}, {56, 56}, engine::Color::white());
-    item->nameText = WalletLayout::text(*root, "nameText", "", 30, {-150, 16}, {340, 44});
-    item->partyText = WalletLayout::text(*root, "partyText", "", 24, {-150, -22}, {340, 36});
-    item->ratioText = WalletLayout::text(*root, "ratioText", "", 30, {170, 0}, {220, 70});
-    item->scoreText = WalletLayout::text(*root, "scoreText", "", 30, {390, 0}, {220, 70});
+    item->nameText = WalletLayout::text(*root, "nameText", "", Theme::FontSize::small, {-150, 16}, {340, 44});
+    item->partyText = WalletLayout::text(*root, "partyText", "", Theme::FontSize::caption, {-150, -22}, {340, 36});
+    item->ratioText = WalletLayout::text(*root, "ratioText", "", Theme::FontSize::small, {170, 0}, {220, 70});
+    item->scoreText = WalletLayout::text(*root, "scoreText", "", Theme::FontSize::small, {390, 0}, {220, 70});
     return item;
 }
 
@@ -96,7 +96,7 @@ void LeaderboardDialog::onTabClick(int index) {
     }
     listType = index;
     for (int i = 0; i < static_cast<int>(tabImages.size()); ++i) {
-        if (tabImages[i]) tabImages[i]->setColor(i == listType ? WalletLayout::kTabSelected : WalletLayout::kTabUnselected);
+        if (tabImages[i]) tabImages[i]->setColor(i == listType ? Theme::tabSelected : Theme::tabUnselected);
     }
     request();
 }

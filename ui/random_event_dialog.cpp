@@ -7,7 +7,7 @@
 #include "party/resource_pictures.h"
 #include "state/lang.h"
 #include "ui/dialog_support.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
@@ -22,7 +22,7 @@ void buildRandomEventDialog(GameObject& root) {
     auto* dialog = root.addComponent<RandomEventDialog>();
     dialog->insideBgr = panel;
     dialog->titleImage = WalletLayout::icon(*panel, "titleImage", {0, 430}, {320, 320}, engine::Color::white());
-    dialog->titleText = WalletLayout::text(*panel, "titleText", "", 36, {0, 140}, {920, 220});
+    dialog->titleText = WalletLayout::text(*panel, "titleText", "", Theme::FontSize::body, {0, 140}, {920, 220});
     dialog->contents = WalletLayout::list(*panel, "contents", {0, -330}, {920, 560}, 20);
 }
 
@@ -35,15 +35,15 @@ void ensureTemplate() {
 }  // namespace
 
 RandomEventDialogItem* RandomEventDialogItem::create(GameObject& parent) {
-    GameObject* root = UiFactory::image(parent, "RandomEventDialogItem", DialogTheme::titleBand, DialogTheme::roundedRect());
+    GameObject* root = UiFactory::image(parent, "RandomEventDialogItem", Theme::primary, Theme::roundedRect());
     UiFactory::rect(*root).place({0.5f, 1.0f}, {920, 120});
     auto* item = root->addComponent<RandomEventDialogItem>();
-    item->titleText = WalletLayout::text(*root, "titleText", "", 34, {-110, 0}, {660, 100}, DialogTheme::lightText);
+    item->titleText = WalletLayout::text(*root, "titleText", "", Theme::FontSize::body, {-110, 0}, {660, 100}, Theme::lightText);
     item->priceArea = UiFactory::node(*root, "priceArea");
     UiFactory::rect(*item->priceArea).place({0.5f, 0.5f}, {200, 100}, {340, 0});
-    item->priceText = WalletLayout::text(*item->priceArea, "priceText", "", 36, {-30, 0}, {120, 80}, DialogTheme::lightText);
-    item->goldIcon = &WalletLayout::icon(*item->priceArea, "goldIcon", {60, 0}, {60, 60}, WalletLayout::kGold)->gameObject();
-    item->budgetIcon = &WalletLayout::icon(*item->priceArea, "budgetIcon", {60, 0}, {60, 60}, WalletLayout::kBudget)->gameObject();
+    item->priceText = WalletLayout::text(*item->priceArea, "priceText", "", Theme::FontSize::body, {-30, 0}, {120, 80}, Theme::lightText);
+    item->goldIcon = &WalletLayout::icon(*item->priceArea, "goldIcon", {60, 0}, {60, 60}, Theme::gold)->gameObject();
+    item->budgetIcon = &WalletLayout::icon(*item->priceArea, "budgetIcon", {60, 0}, {60, 60}, Theme::budget)->gameObject();
     root->addComponent<engine::Button>()->addListener(engine::bindMethod(*item, &RandomEventDialogItem::onClick));
     return item;
 }

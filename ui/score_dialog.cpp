@@ -9,7 +9,7 @@
 #include "state/score_utils.h"
 #include "ui/activity_indicator.h"
 #include "ui/dialog_support.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
@@ -23,11 +23,11 @@ void buildScoreDialog(GameObject& root) {
     GameObject* panel = WalletLayout::panel(root, {1040, 1400});
     auto* dialog = root.addComponent<ScoreDialog>();
     dialog->insideBgr = panel;
-    dialog->titleText = WalletLayout::text(*panel, "titleText", "", 44, {0, 620}, {940, 90});
+    dialog->titleText = WalletLayout::text(*panel, "titleText", "", Theme::FontSize::title, {0, 620}, {940, 90});
     dialog->itemsRoot = WalletLayout::list(*panel, "itemsRoot", {0, 40}, {940, 1000}, 6);
-    WalletLayout::text(*panel, "SCORE_TOTAL", "SCORE_TOTAL", 42, {-240, -520}, {440, 70});
-    dialog->totalScoreText = WalletLayout::text(*panel, "totalScoreText", "", 48, {280, -520}, {360, 70}, WalletLayout::kGold);
-    WalletLayout::button(*panel, "closeButton", "OK", {0, -620}, {380, 100}, DialogTheme::ok,
+    WalletLayout::text(*panel, "SCORE_TOTAL", "SCORE_TOTAL", Theme::FontSize::large, {-240, -520}, {440, 70});
+    dialog->totalScoreText = WalletLayout::text(*panel, "totalScoreText", "", Theme::FontSize::title, {280, -520}, {360, 70}, Theme::gold);
+    WalletLayout::button(*panel, "closeButton", "OK", {0, -620}, {380, 100}, Theme::ok,
                          engine::bindMethod(*dialog, &ScoreDialog::onCloseClick));
 }
 
@@ -40,8 +40,8 @@ void ensureTemplate() {
 void addLine(GameObject& list, const ScoreLine& line) {
     GameObject* item = UiFactory::node(list, "ScoreDialogItem");
     UiFactory::rect(*item).place({0.5f, 1.0f}, {940, 64});
-    WalletLayout::text(*item, "titleText", line.title, 34, {-200, 0}, {540, 60});
-    WalletLayout::text(*item, "scoreText", std::to_string(line.score), 34, {330, 0}, {260, 60});
+    WalletLayout::text(*item, "titleText", line.title, Theme::FontSize::body, {-200, 0}, {540, 60});
+    WalletLayout::text(*item, "scoreText", std::to_string(line.score), Theme::FontSize::body, {330, 0}, {260, 60});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "state/permanent.h"
 #include "state/stocks.h"
 #include "ui/dialog_support.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/message_dialog.h"
 #include "ui/wallet_layout.h"
 
@@ -26,11 +26,11 @@ void buildStoreDialog(GameObject& root) {
     auto* dialog = root.addComponent<StoreDialog>();
     dialog->insideBgr = panel;
     engine::Handle<engine::Component> self = dialog->handle();
-    WalletLayout::text(*panel, "STORE_TITLE", "STORE_TITLE", 48, {0, 680}, {900, 80});
+    WalletLayout::text(*panel, "STORE_TITLE", "STORE_TITLE", Theme::FontSize::title, {0, 680}, {900, 80});
     const char* tabKeys[] = {"STORE_TAB_OFFERS", "STORE_TAB_CONVERT"};
     for (int i = 0; i < 2; ++i) {
         GameObject* tab = WalletLayout::button(*panel, tabKeys[i], tabKeys[i], {-240.0f + 480.0f * i, 580}, {440, 80},
-                                               DialogTheme::titleBand, [self, i] {
+                                               Theme::primary, [self, i] {
                                                    if (auto* owner = self.get()) static_cast<StoreDialog*>(owner)->onTabButtonClick(i);
                                                });
         dialog->tabImages[i] = tab->getComponent<engine::Image>();
@@ -40,19 +40,19 @@ void buildStoreDialog(GameObject& root) {
 
     GameObject* convert = UiFactory::node(*panel, "convertPanel");
     dialog->convertPanel = convert;
-    WalletLayout::text(*convert, "CONVERT_GOLD_TITLE", "CONVERT_GOLD_TITLE", 40, {0, 380}, {900, 70});
-    WalletLayout::button(*convert, "decButton", "-", {-300, 200}, {120, 120}, DialogTheme::cancel,
+    WalletLayout::text(*convert, "CONVERT_GOLD_TITLE", "CONVERT_GOLD_TITLE", Theme::FontSize::large, {0, 380}, {900, 70});
+    WalletLayout::button(*convert, "decButton", "-", {-300, 200}, {120, 120}, Theme::danger,
                          engine::bindMethod(*dialog, &StoreDialog::onDecConvertButtonClick));
-    dialog->convertGoldText = WalletLayout::text(*convert, "convertGoldText", "0", 60, {0, 200}, {300, 100}, WalletLayout::kGold);
-    WalletLayout::button(*convert, "incButton", "+", {300, 200}, {120, 120}, DialogTheme::ok,
+    dialog->convertGoldText = WalletLayout::text(*convert, "convertGoldText", "0", Theme::FontSize::number, {0, 200}, {300, 100}, Theme::gold);
+    WalletLayout::button(*convert, "incButton", "+", {300, 200}, {120, 120}, Theme::ok,
                          engine::bindMethod(*dialog, &StoreDialog::onIncConvertButtonClick));
     dialog->convertedBudgetText =
-        WalletLayout::text(*convert, "convertedBudgetText", "0", 60, {0, 40}, {500, 100}, WalletLayout::kBudget);
-    GameObject* button = WalletLayout::button(*convert, "convertButton", "CONVERT", {0, -140}, {440, 110}, DialogTheme::ok,
+        WalletLayout::text(*convert, "convertedBudgetText", "0", Theme::FontSize::number, {0, 40}, {500, 100}, Theme::budget);
+    GameObject* button = WalletLayout::button(*convert, "convertButton", "CONVERT", {0, -140}, {440, 110}, Theme::ok,
                                               engine::bindMethod(*dialog, &StoreDialog::onConvertGoldToBudgetClick));
     dialog->convertButton = button->getComponent<engine::Button>();
 
-    WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -660}, {380, 90}, DialogTheme::cancel,
+    WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -660}, {380, 90}, Theme::danger,
                          engine::bindMethod(*dialog, &StoreDialog::onCancelClick));
 }
 
@@ -65,28 +65,28 @@ void ensureTemplate() {
 }  // namespace
 
 StoreDialogOfferItem* StoreDialogOfferItem::create(StoreDialog& owner, GameObject& parent, const JsonNode& offer) {
-    GameObject* root = UiFactory::image(parent, "StoreDialogOfferItem", engine::Color{0, 0, 0, 0.08f}, DialogTheme::roundedRect());
+    GameObject* root = UiFactory::image(parent, "StoreDialogOfferItem", Theme::rowShade, Theme::roundedRect());
     UiFactory::rect(*root).place({0.5f, 1.0f}, {1000, 240});
     auto* item = root->addComponent<StoreDialogOfferItem>();
     item->owner = &owner;
     item->json = offer;
     item->selfImage = root->getComponent<engine::Image>();
     item->offerImage = WalletLayout::icon(*root, "offerImage", {-390, 0}, {200, 200}, engine::Color::white());
-    item->titleText = WalletLayout::text(*root, "titleText", Lang::text(offer["title"].str()), 36, {0, 70}, {560, 60});
-    item->infoText = WalletLayout::text(*root, "infoText", Lang::text(offer["info"].str()), 28, {0, 0}, {560, 80});
+    item->titleText = WalletLayout::text(*root, "titleText", Lang::text(offer["title"].str()), Theme::FontSize::body, {0, 70}, {560, 60});
+    item->infoText = WalletLayout::text(*root, "infoText", Lang::text(offer["info"].str()), Theme::FontSize::small, {0, 0}, {560, 80});
     item->amountText =
-        WalletLayout::text(*root, "amountText", Lang::text("IAP_GOLD_TITLE", {offer["amount"].i()}), 34, {0, -70}, {560, 60});
+        WalletLayout::text(*root, "amountText", Lang::text("IAP_GOLD_TITLE", {offer["amount"].i()}), Theme::FontSize::body, {0, -70}, {560, 60});
     item->giftArea = UiFactory::node(*root, "giftArea");
     UiFactory::rect(*item->giftArea).place({0.5f, 0.5f}, {200, 200}, {390, 0});
-    item->giftText = WalletLayout::text(*item->giftArea, "giftText", Lang::text("GIFT"), 36, {0, 40}, {200, 60});
-    item->goldIcon = &WalletLayout::icon(*item->giftArea, "goldIcon", {0, -40}, {80, 80}, WalletLayout::kGold)->gameObject();
-    item->budgetIcon = &WalletLayout::icon(*item->giftArea, "budgetIcon", {0, -40}, {80, 80}, WalletLayout::kBudget)->gameObject();
+    item->giftText = WalletLayout::text(*item->giftArea, "giftText", Lang::text("GIFT"), Theme::FontSize::body, {0, 40}, {200, 60});
+    item->goldIcon = &WalletLayout::icon(*item->giftArea, "goldIcon", {0, -40}, {80, 80}, Theme::gold)->gameObject();
+    item->budgetIcon = &WalletLayout::icon(*item->giftArea, "budgetIcon", {0, -40}, {80, 80}, Theme::budget)->gameObject();
     const bool gold = offer["currency"].str() == "gold";
     item->goldIcon->setActive(gold);
     item->budgetIcon->setActive(!gold);
     item->doneArea = UiFactory::node(*root, "doneArea");
     UiFactory::rect(*item->doneArea).place({0.5f, 0.5f}, {200, 200}, {390, 0});
-    WalletLayout::text(*item->doneArea, "OFFER_DONE", Lang::text("OFFER_DONE"), 36, {0, 0}, {200, 80}, DialogTheme::ok);
+    WalletLayout::text(*item->doneArea, "OFFER_DONE", Lang::text("OFFER_DONE"), Theme::FontSize::body, {0, 0}, {200, 80}, Theme::ok);
     item->showDone(Permanent::hasOffer(offer["tag"].str()));
 
     engine::Handle<engine::Component> self = item->handle();

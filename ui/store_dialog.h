@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "state/finance.h"
+#include "ui/theme.h"
 
 namespace vorn {
 
@@ -53,7 +54,7 @@ public:
     engine::Text* convertedBudgetText = nullptr;
     engine::Button* convertButton = nullptr;
     std::array<engine::Image*, 2> tabImages{};
-    std::array<engine::Color, 2> usedColors{engine::Color{1, 1, 1, 1}, engine::Color{0.6f, 0.6f, 0.6f, 1.0f}};
+    std::array<engine::Color, 2> usedColors{Theme::tabSelected, Theme::tabUnselected};
     int tabIndex = 0;
     bool onlyGold = false;
     engine::Handle<StoreDialogOfferItem> senderOfferItem;

@@ -3,7 +3,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_factory.h"
-#include "ui/dialog_theme.h"
 #include "ui/money_counter.h"
 
 namespace vorn {
@@ -13,8 +12,8 @@ using engine::UiFactory;
 
 GameObject* WalletLayout::panel(GameObject& root, engine::Vector2 size) {
     UiFactory::rect(root).stretchToParent();
-    root.addComponent<engine::Image>(DialogTheme::backdrop);
-    GameObject* inside = UiFactory::image(root, "insideBgr", DialogTheme::panel, DialogTheme::roundedRect());
+    root.addComponent<engine::Image>(Theme::backdrop);
+    GameObject* inside = UiFactory::image(root, "insideBgr", Theme::panel, Theme::roundedRect());
     UiFactory::rect(*inside).place({0.5f, 0.5f}, size);
     return inside;
 }
@@ -29,8 +28,8 @@ engine::Text* WalletLayout::text(GameObject& parent, const char* name, std::stri
 GameObject* WalletLayout::button(GameObject& parent, const char* name, std::string_view labelKey,
                                  engine::Vector2 position, engine::Vector2 box, engine::Color color,
                                  std::function<void()> onClick) {
-    GameObject* object = UiFactory::button(parent, name, std::string(labelKey), labelKey, color, DialogTheme::lightText,
-                                           DialogTheme::roundedRect());
+    GameObject* object = UiFactory::button(parent, name, std::string(labelKey), labelKey, color, Theme::lightText,
+                                           Theme::roundedRect());
     UiFactory::rect(*object).place({0.5f, 0.5f}, box, position);
     object->getComponent<engine::Button>()->addListener(std::move(onClick));
     return object;
@@ -55,15 +54,16 @@ engine::Image* WalletLayout::icon(GameObject& parent, const char* name, engine::
 
 MoneyCounter* WalletLayout::counter(GameObject& parent, bool goldVisible, bool budgetVisible) {
     GameObject* root = UiFactory::node(parent, "Stocks");
-    UiFactory::rect(*root).place({0.0f, 1.0f}, {560, 90}, {20, -20}, {0.0f, 1.0f});
+    constexpr float margin = Theme::Spacing::screenMargin;
+    UiFactory::rect(*root).place({0.0f, 1.0f}, {560, 90}, {margin, -margin}, {0.0f, 1.0f});
     // Built inactive so the counter wakes with its texts and flags in place.
     root->setActive(false);
-    GameObject* goldArea = UiFactory::image(*root, "goldArea", kGold, DialogTheme::roundedRect());
+    GameObject* goldArea = UiFactory::image(*root, "goldArea", Theme::gold, Theme::roundedRect());
     UiFactory::rect(*goldArea).place({0.0f, 0.5f}, {260, 80}, {0, 0}, {0.0f, 0.5f});
-    engine::Text* gold = text(*goldArea, "goldText", "", 40, {0, 0}, {240, 70}, DialogTheme::lightText);
-    GameObject* budgetArea = UiFactory::image(*root, "budgetArea", kBudget, DialogTheme::roundedRect());
+    engine::Text* gold = text(*goldArea, "goldText", "", Theme::FontSize::large, {0, 0}, {240, 70}, Theme::lightText);
+    GameObject* budgetArea = UiFactory::image(*root, "budgetArea", Theme::budget, Theme::roundedRect());
     UiFactory::rect(*budgetArea).place({1.0f, 0.5f}, {260, 80}, {0, 0}, {1.0f, 0.5f});
-    engine::Text* budget = text(*budgetArea, "budgetText", "", 40, {0, 0}, {240, 70}, DialogTheme::lightText);
+    engine::Text* budget = text(*budgetArea, "budgetText", "", Theme::FontSize::large, {0, 0}, {240, 70}, Theme::lightText);
 
     auto* stocks = root->addComponent<MoneyCounter>();
     stocks->goldText = gold;

@@ -8,6 +8,7 @@
 #include "engine/core/vector.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "ui/theme.h"
 
 namespace vorn {
 
@@ -20,7 +21,7 @@ public:
     // A text placed by its centre relative to the parent's centre.
     static engine::Text* text(engine::GameObject& parent, const char* name, std::string_view content, float size,
                               engine::Vector2 position, engine::Vector2 box,
-                              engine::Color color = engine::Color{0.12f, 0.14f, 0.2f, 1.0f});
+                              engine::Color color = Theme::text);
     static engine::GameObject* button(engine::GameObject& parent, const char* name, std::string_view labelKey,
                                       engine::Vector2 position, engine::Vector2 box, engine::Color color,
                                       std::function<void()> onClick);
@@ -32,11 +33,6 @@ public:
 
     // The money counter of a screen: gold and budget halves, tapping opens the store.
     static MoneyCounter* counter(engine::GameObject& parent, bool goldVisible, bool budgetVisible);
-
-    static constexpr engine::Color kGold{0.95f, 0.74f, 0.12f, 1.0f};
-    static constexpr engine::Color kBudget{0.2f, 0.62f, 0.3f, 1.0f};
-    static constexpr engine::Color kTabSelected{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr engine::Color kTabUnselected{0.6f, 0.6f, 0.6f, 1.0f};
 };
 
 }  // namespace vorn

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(ScreenshotTest, GalleryQuestionShowsTheDialogColoursWhereTheLayoutPutsThem) {
-    std::ofstream(dir / "ask.txt") << "tap Canvas/buttons/askButton\nwait 30\n";
+    std::ofstream(dir / "ask.txt") << "tap Canvas/Screen/buttons/askButton\nwait 30\n";
     const fs::path shot = dir / "gallery.png";
     ASSERT_EQ(vorn("--screenshot " + shot.string() + " --frames 5 --script " + (dir / "ask.txt").string()), 0)
         << output();

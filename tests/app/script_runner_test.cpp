@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(ScriptRunnerTest, TapOnOkClosesTheMessageDialog) {
-    ASSERT_TRUE(run("tap Canvas/buttons/askButton\n"
+    ASSERT_TRUE(run("tap Canvas/Screen/buttons/askButton\n"
                     "wait 30\n"
                     "exists Canvas/MessageDialog\n"
                     "tap Canvas/MessageDialog/insideBgr/buttons/okButton\n"
@@ -50,7 +50,7 @@ TEST_F(ScriptRunnerTest, TapOnOkClosesTheMessageDialog) {
 
 TEST_F(ScriptRunnerTest, TapsGoWhereThePointerPathSendsThem) {
     // The modal dialog lies over the buttons: a tap "on" a button reaches the backdrop instead.
-    ASSERT_TRUE(run("tap Canvas/buttons/askButton\nwait 30\ntap Canvas/buttons/infoButton\nwait 30\n")) << out.str();
+    ASSERT_TRUE(run("tap Canvas/Screen/buttons/askButton\nwait 30\ntap Canvas/Screen/buttons/infoButton\nwait 30\n")) << out.str();
     EXPECT_NE(out.str().find(R"("hit":"Canvas/MessageDialog")"), std::string::npos) << out.str();
     EXPECT_FALSE(run("absent Canvas/MessageDialog\n"));
     EXPECT_EQ(engine::GameObject::find("Canvas/InfoDialog"), nullptr);
@@ -58,11 +58,11 @@ TEST_F(ScriptRunnerTest, TapsGoWhereThePointerPathSendsThem) {
 
 TEST_F(ScriptRunnerTest, TypesIntoFieldsAndReadsTextsListsAndDocuments) {
     vorn::DocumentRegistry::add("game", [] { return std::string(R"({"day": 3})"); });
-    ASSERT_TRUE(run("tap Canvas/controls/partyName\n"
+    ASSERT_TRUE(run("tap Canvas/Screen/controls/partyName\n"
                     "type Çağdaş Güneş\n"
                     "key return\n"
-                    "expect-text Canvas/controls/partyName/text Çağdaş Güneş\n"
-                    "list Canvas/controls\n"
+                    "expect-text Canvas/Screen/controls/partyName/text Çağdaş Güneş\n"
+                    "list Canvas/Screen/controls\n"
                     "doc game\n"))
         << out.str();
     EXPECT_NE(out.str().find(R"({"active":true,"name":"slider"})"), std::string::npos) << out.str();

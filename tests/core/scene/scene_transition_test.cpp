@@ -74,6 +74,20 @@ TEST_F(SceneTransitionTest, KillsTweensWithoutCompletingResetsTimeScaleAndLoadsA
     EXPECT_NE(GameObject::find("HQRoot"), nullptr);
 }
 
+TEST_F(SceneTransitionTest, AnUnknownSceneIsRefusedAndTheScreenKeepsRunning) {
+    GameObject* kept = GameObject::create("Kept");
+    bool completed = false;
+    auto tween = engine::Tweens::localMoveX(*kept, 10.0f, 0.5f).onComplete([&] { completed = true; });
+    TimeManager::scale(0.5f);
+    EXPECT_FALSE(SceneTransition::load("Road9"));
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(SceneTransition::currentScene(), "Map");
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_TRUE(tween.isActive());
+    FrameLoop::runFrames(70);
+    EXPECT_TRUE(completed);
+}
+
 TEST_F(SceneTransitionTest, PauseFreezesScaledTimeAndAudioResumeRestoresBoth) {
     std::vector<bool> audioCalls;
     engine::AudioPause::setHandler([&](bool paused) { audioCalls.push_back(paused); });

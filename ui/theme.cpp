@@ -1,9 +1,12 @@
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
+
+#include "engine/ui/ui_factory.h"
 
 namespace vorn {
 namespace {
@@ -37,7 +40,17 @@ std::shared_ptr<engine::Texture> coverage(int size, Shape inside, bool withColou
 
 }  // namespace
 
-std::shared_ptr<engine::Sprite> DialogTheme::roundedRect() {
+engine::GameObject* Theme::button(engine::GameObject& parent, const char* name, std::string_view labelKey,
+                                  const ButtonStyle& style) {
+    const std::string label(labelKey);
+    engine::GameObject* object =
+        engine::UiFactory::button(parent, name, label, labelKey, style.fill, style.label, roundedRect());
+    engine::UiFactory::rect(*object).setSizeDelta(style.size);
+    object->findChild(label)->getComponent<engine::Text>()->fontSize = style.fontSize;
+    return object;
+}
+
+std::shared_ptr<engine::Sprite> Theme::roundedRect() {
     static auto sprite = [] {
         static constexpr int size = 64;
         static constexpr float r = 24.0f;
@@ -50,7 +63,7 @@ std::shared_ptr<engine::Sprite> DialogTheme::roundedRect() {
     return sprite;
 }
 
-std::shared_ptr<engine::Sprite> DialogTheme::circle() {
+std::shared_ptr<engine::Sprite> Theme::circle() {
     static auto sprite = [] {
         static constexpr int size = 64;
         auto texture = coverage(size, [](float x, float y) {
@@ -61,7 +74,7 @@ std::shared_ptr<engine::Sprite> DialogTheme::circle() {
     return sprite;
 }
 
-std::shared_ptr<engine::Sprite> DialogTheme::spinnerRing() {
+std::shared_ptr<engine::Sprite> Theme::spinnerRing() {
     static auto sprite = [] {
         static constexpr int size = 128;
         auto texture = coverage(
@@ -82,8 +95,8 @@ std::shared_ptr<engine::Sprite> DialogTheme::spinnerRing() {
     return sprite;
 }
 
-std::shared_ptr<engine::Font> DialogTheme::font() { return engine::Font::defaultFont(false); }
-std::shared_ptr<engine::Font> DialogTheme::boldFont() {
+std::shared_ptr<engine::Font> Theme::font() { return engine::Font::defaultFont(false); }
+std::shared_ptr<engine::Font> Theme::boldFont() {
     auto bold = engine::Font::defaultFont(true);
     return bold ? bold : engine::Font::defaultFont(false);
 }
