@@ -86,7 +86,13 @@ JsonNode CurrentGame::json() {
                            "); kept it as " + aside);
         doc.brokenSlot = true;
         doc.json = JsonNode::object();
-        GameMessages::show("SAVE_SLOT_UNREADABLE", {std::to_string(slot + 1)});
+        // Told once per damaged text, however often the slot is read again.
+        static std::string toldAbout;
+        if (const std::string stored = slotKey(slot) + SecuredPlayerPrefs::storedValue(slotKey(slot)).value_or("");
+            stored != toldAbout) {
+            toldAbout = stored;
+            GameMessages::show("SAVE_SLOT_UNREADABLE", {std::to_string(slot + 1)});
+        }
     }
     return *doc.json;
 }

@@ -65,7 +65,12 @@ JsonNode Permanent::json() {
                                " and it is not saved over until a sound profile arrives");
             profileBroken() = true;
             profile() = freshProfile();
-            GameMessages::show("PROFILE_UNREADABLE", {});
+            // Told once per damaged text, however often the profile is read again.
+            static std::string toldAbout;
+            if (const std::string stored = SecuredPlayerPrefs::storedValue("Permanent").value_or(""); stored != toldAbout) {
+                toldAbout = stored;
+                GameMessages::show("PROFILE_UNREADABLE", {});
+            }
             return *profile();
         }
     }

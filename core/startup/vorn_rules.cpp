@@ -311,17 +311,22 @@ bool VornRules::validateGameData(const JsonNode& document) const {
 
 void VornRules::syncFromCloud(std::string_view slotName, std::string_view cloudData) {
     const std::string cloudText = cloudData.empty() ? std::string() : Encryption::Decrypt(cloudData);
+    const std::string localText = storedText(slotName);
+    const bool localSound = validateGameData(parseObject(localText));
     if (validateGameData(parseObject(cloudText))) {
+        // A local text that cannot be read is kept aside before the cloud's copy replaces it.
+        if (!localSound && SecuredPlayerPrefs::storedValue(slotName).value_or(Encryption::Encrypt("")) != Encryption::Encrypt(""))
+            SecuredPlayerPrefs::KeepAside(slotName);
         SecuredPlayerPrefs::SetString(slotName, cloudText);
         return;
     }
-    const std::string localText = storedText(slotName);
     const std::string cloudKey = cloudKeyOf(slotName);
-    if (validateGameData(parseObject(localText))) {
+    if (localSound) {
         CloudSave::setString(cloudKey, Encryption::Encrypt(localText));
     } else if (slotName != "Permanent") {
         CloudSave::setString(cloudKey, "");
-    } else {
+    } else if (!Permanent::broken()) {
+        // The stand-in for an unreadable profile must not become the cloud's copy.
         CloudSave::setString(cloudKey, Encryption::Encrypt(Permanent::json().dump()));
     }
 }

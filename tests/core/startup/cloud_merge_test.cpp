@@ -5,6 +5,7 @@
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
 #include "core/startup/vorn_rules.h"
+#include "engine/platform/prefs_store.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/permanent.h"
@@ -82,6 +83,24 @@ TEST_F(CloudMerge, AnInvalidProfileOnBothSidesUploadsTheCurrentProfile) {
     rules->syncFromCloud("Permanent", "");
     EXPECT_EQ(Encryption::Decrypt(CloudSave::getString("cloud_pemanent")), vorn::Permanent::json().dump());
     EXPECT_TRUE(vorn::Permanent::json().HasField("gold"));
+}
+
+TEST_F(CloudMerge, AnUnreadableLocalCopyIsKeptAsideAndNeverUploaded) {
+    auto& store = engine::PrefsStore::current();
+    const std::string damaged = "Zm9v###damaged";
+    store.setString(SecuredPlayerPrefs::storedKey("Permanent"), damaged);
+    SecuredPlayerPrefs::resetCaches();
+    vorn::Permanent::clearAll();
+    rules->syncFromCloud("Permanent", "");
+    EXPECT_EQ(CloudSave::getString("cloud_pemanent"), "");  // the stand-in stays local
+    EXPECT_EQ(store.getString(SecuredPlayerPrefs::storedKey("Permanent")), damaged);
+
+    // A sound cloud copy replaces an unreadable slot, which is kept aside first.
+    store.setString(SecuredPlayerPrefs::storedKey("save_slot_1"), damaged);
+    SecuredPlayerPrefs::resetCaches();
+    rules->syncFromCloud("save_slot_1", Encryption::Encrypt(gameText("Cloud")));
+    EXPECT_EQ(SecuredPlayerPrefs::GetString("save_slot_1"), gameText("Cloud"));
+    EXPECT_EQ(SecuredPlayerPrefs::storedValue("save_slot_1_damaged"), damaged);
 }
 
 TEST_F(CloudMerge, AllSixVariablesMergeAndTheActiveGameIsReadAgain) {

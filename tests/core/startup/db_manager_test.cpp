@@ -16,8 +16,10 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_services.h"
+#include "engine/platform/prefs_store.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/permanent.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
@@ -216,6 +218,21 @@ TEST_F(DBManagerTest, SaveDataWithoutNetworkStillWritesTheSlotAndTheCloudCopy) {
     EXPECT_EQ(vorn::SecuredPlayerPrefs::GetString("save_slot_2"), gameText("Kept"));
     EXPECT_EQ(Encryption::Decrypt(vorn::CloudSave::getString("cloud_save_slot_2")), gameText("Kept"));
     EXPECT_FALSE(vorn::CloudSave::getString("cloud_pemanent").empty());
+}
+
+TEST_F(DBManagerTest, AnUnreadableProfileIsNeitherSavedNorSent) {
+    engine::PrefsStore::current().setString(vorn::SecuredPlayerPrefs::storedKey("Permanent"), "Zm9v###damaged");
+    vorn::SecuredPlayerPrefs::resetCaches();
+    vorn::Permanent::clearAll();
+    EXPECT_FALSE(reply(DBManager::saveData).exists());
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_EQ(engine::PrefsStore::current().getString(vorn::SecuredPlayerPrefs::storedKey("Permanent")),
+              "Zm9v###damaged");
+
+    vorn::Permanent::setJson(*JsonNode::parse(R"({"gold": "2977"})").document);
+    EXPECT_TRUE(reply(DBManager::saveData).exists());
+    ASSERT_EQ(backend.requests().size(), 1u);
+    EXPECT_EQ(backend.requests()[0].file, "saveData.php");
 }
 
 TEST_F(DBManagerTest, AFailedRequestGivesNullAndALogLineNamingTheFile) {

@@ -172,6 +172,8 @@ TEST_F(GameDocumentTest, DamagedProfileKeepsItsGoldUntilASoundOneArrives) {
         Permanent::clearAll();
 
         EXPECT_TRUE(Permanent::broken());
+        Permanent::clearAll();
+        EXPECT_TRUE(Permanent::broken());  // read again: still broken, told once
         EXPECT_EQ(shown, std::vector<std::string>{"PROFILE_UNREADABLE"});
         std::move(Permanent::json()["gold"]) = "60";
         Permanent::saveActiveGameToSlot();
