@@ -28,12 +28,6 @@ GameObject* framedPanel(GameObject& parent, const char* name, engine::Color face
     return panel;
 }
 
-GameObject* dialogButton(GameObject& row, const char* name, const char* labelKey, const Theme::ButtonStyle& style) {
-    GameObject* button = Theme::button(row, name, labelKey, style);
-    button->findChild(labelKey)->getComponent<engine::Text>()->font = Theme::boldFont();
-    return button;
-}
-
 GameObject* buttonRow(GameObject& panel, float height, float bottom) {
     GameObject* row = UiFactory::node(panel, "buttons");
     UiFactory::rect(*row).place({0.5f, 0.0f}, {900, height}, {0, bottom}, {0.5f, 0.0f});
@@ -68,8 +62,8 @@ void buildMessageDialog(GameObject& root) {
     messageRect.setOffsetMax({-Theme::Spacing::panelPadding, -130});
 
     GameObject* row = buttonRow(*panel, 110, 44);
-    GameObject* cancel = dialogButton(*row, "cancelButton", "CANCEL", Theme::cancelButton);
-    GameObject* ok = dialogButton(*row, "okButton", "OK", Theme::okButton);
+    GameObject* cancel = Theme::button(*row, "cancelButton", "CANCEL", Theme::cancelButton);
+    GameObject* ok = Theme::button(*row, "okButton", "OK", Theme::okButton);
 
     dialog->insideBgr = &UiFactory::rect(*panel);
     dialog->titleText = title->getComponent<engine::Text>();
@@ -118,8 +112,8 @@ void buildBuyDialog(GameObject& root) {
     messageRect.setOffsetMax({-Theme::Spacing::panelPadding, -30});
 
     GameObject* row = buttonRow(*panel, 104, 34);
-    GameObject* cancel = dialogButton(*row, "cancelButton", "CANCEL", Theme::cancelButton);
-    GameObject* ok = dialogButton(*row, "okButton", "OK", Theme::okButton);
+    GameObject* cancel = Theme::button(*row, "cancelButton", "CANCEL", Theme::cancelButton);
+    GameObject* ok = Theme::button(*row, "okButton", "OK", Theme::okButton);
 
     dialog->group = group;
     dialog->selfImage = backdrop;

@@ -46,7 +46,9 @@ engine::GameObject* Theme::button(engine::GameObject& parent, const char* name, 
     engine::GameObject* object =
         engine::UiFactory::button(parent, name, label, labelKey, style.fill, style.label, roundedRect());
     engine::UiFactory::rect(*object).setSizeDelta(style.size);
-    object->findChild(label)->getComponent<engine::Text>()->fontSize = style.fontSize;
+    auto* text = object->findChild(label)->getComponent<engine::Text>();
+    text->fontSize = style.fontSize;
+    if (style.bold) text->font = boldFont();
     return object;
 }
 

@@ -65,11 +65,18 @@ struct Theme {
         engine::Color label;
         float fontSize;
         engine::Vector2 size;
+        bool bold;
     };
-    static constexpr ButtonStyle okButton{ok, lightText, FontSize::large, {340, 104}};
-    static constexpr ButtonStyle cancelButton{danger, lightText, FontSize::large, {340, 104}};
-    static constexpr ButtonStyle plainButton{primary, lightText, FontSize::body, {380, 92}};
-    static constexpr ButtonStyle smallButton{primary, lightText, FontSize::small, {220, 56}};
+    // A dialog's answer buttons.
+    static constexpr ButtonStyle okButton{ok, lightText, FontSize::large, {340, 104}, true};
+    static constexpr ButtonStyle cancelButton{danger, lightText, FontSize::large, {340, 104}, true};
+    // A dialog's other buttons: a fill that says what the button does, at the size its panel gives it.
+    static constexpr ButtonStyle panelButton(engine::Color fill, engine::Vector2 size) {
+        return {fill, lightText, FontSize::large, size, false};
+    }
+    // A screen's buttons.
+    static constexpr ButtonStyle plainButton{primary, lightText, FontSize::body, {380, 92}, false};
+    static constexpr ButtonStyle smallButton{primary, lightText, FontSize::small, {220, 56}, false};
 
     // A rounded button of that style whose label child is named after its language key.
     static engine::GameObject* button(engine::GameObject& parent, const char* name, std::string_view labelKey,

@@ -28,8 +28,7 @@ engine::Text* WalletLayout::text(GameObject& parent, const char* name, std::stri
 GameObject* WalletLayout::button(GameObject& parent, const char* name, std::string_view labelKey,
                                  engine::Vector2 position, engine::Vector2 box, engine::Color color,
                                  std::function<void()> onClick) {
-    GameObject* object = UiFactory::button(parent, name, std::string(labelKey), labelKey, color, Theme::lightText,
-                                           Theme::roundedRect());
+    GameObject* object = Theme::button(parent, name, labelKey, Theme::panelButton(color, box));
     UiFactory::rect(*object).place({0.5f, 0.5f}, box, position);
     object->getComponent<engine::Button>()->addListener(std::move(onClick));
     return object;
