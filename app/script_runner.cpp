@@ -11,24 +11,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/text_component.h"
-#include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
+#include "engine/ui/path_input.h"
 #include "ui/document_registry.h"
 
 namespace vorn {
 namespace {
 
 using nlohmann::json;
-
-std::string pathOf(const engine::GameObject* object) {
-    std::string path;
-    for (const engine::GameObject* o = object; o; o = o->parent()) path = o->name() + (path.empty() ? "" : "/" + path);
-    return path;
-}
 
 // The rest of the line after the command word, trimmed.
 std::string argument(const std::string& line, size_t commandLength) {
@@ -39,34 +29,19 @@ std::string argument(const std::string& line, size_t commandLength) {
     return rest.substr(first, last - first + 1);
 }
 
+// A failed step; its reason is printed.
 struct StepError {
     std::string reason;
 };
 
-engine::GameObject* findObject(const std::string& path, bool active) {
-    if (path.empty()) throw StepError{"an object path is needed"};
-    engine::GameObject* object = engine::GameObject::find(path, !active);
-    if (!object) throw StepError{(active ? "no active object at " : "no object at ") + path};
-    return object;
-}
-
-engine::Vector2 screenPointOf(engine::GameObject& object) {
-    engine::UiSystem::layoutNow();
-    auto* rt = object.getComponent<engine::RectTransform>();
-    if (!rt) throw StepError{pathOf(&object) + " is not a UI element"};
-    return rt->screenRect().center();
-}
-
-void frames(int n) {
-    for (int i = 0; i < n; ++i) engine::FrameLoop::step(engine::FrameLoop::headlessFrameTime());
-}
+void frames(int n) { engine::PathInput::frames(n); }
 
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) {}
 
-engine::ScriptedInput& ScriptRunner::input() {
-    if (!input_) input_ = &engine::Input::useScript();
+engine::PathInput& ScriptRunner::input() {
+    if (!input_) input_ = std::make_unique<engine::PathInput>(engine::Input::useScript());
     return *input_;
 }
 
@@ -86,7 +61,6 @@ bool ScriptRunner::runLine(const std::string& raw) {
     words >> command;
     const std::string rest = argument(line, command.size());
     json result = {{"step", ++step_}, {"command", command}};
-    const long long next = engine::Time::frameCount() + 1;
     try {
         if (command == "load") {
             if (!engine::SceneRegistry::has(rest)) throw StepError{"no scene named " + rest};
@@ -106,39 +80,23 @@ bool ScriptRunner::runLine(const std::string& raw) {
             frames(count);
             result["frames"] = count;
         } else if (command == "tap") {
-            engine::GameObject* object = findObject(rest, true);
-            const engine::Vector2 at = screenPointOf(*object);
-            engine::Graphic* hit = engine::EventSystem::raycast(at);
-            input().click(next, at);
-            frames(3);
-            result["x"] = at.x;
-            result["y"] = at.y;
-            result["hit"] = hit ? json(pathOf(&hit->gameObject())) : json(nullptr);
+            const engine::PathInput::Tap tap = input().tap(rest);
+            result["x"] = tap.at.x;
+            result["y"] = tap.at.y;
+            result["hit"] = tap.hit.empty() ? json(nullptr) : json(tap.hit);
         } else if (command == "drag") {
             std::string path;
             float dx = 0, dy = 0;
             std::istringstream args(rest);
             if (!(args >> path >> dx >> dy)) throw StepError{"drag needs PATH DX DY"};
-            const engine::Vector2 from = screenPointOf(*findObject(path, true));
-            const engine::Vector2 to = from + engine::Vector2{dx, dy};
-            constexpr int kSteps = 8;
-            input().press(next, from);
-            for (int i = 1; i <= kSteps; ++i) {
-                input().move(next + i, engine::Vector2::lerpUnclamped(from, to, static_cast<float>(i) / kSteps));
-            }
-            input().release(next + kSteps + 1, to);
-            frames(kSteps + 3);
+            const engine::Vector2 to = input().drag(path, {dx, dy});
             result["to"] = {to.x, to.y};
         } else if (command == "type") {
-            input().type(next, rest);
-            frames(2);
+            input().type(rest);
         } else if (command == "key") {
-            const auto key = engine::keyByName(rest);
-            if (!key) throw StepError{"no key named " + rest};
-            input().keyPress(next, *key);
-            frames(3);
+            input().key(rest);
         } else if (command == "text") {
-            engine::GameObject* object = findObject(rest, false);
+            engine::GameObject* object = &engine::PathInput::find(rest, false);
             auto* text = object->getComponentInChildren<engine::TextComponent>(true);
             if (!text) throw StepError{rest + " shows no text"};
             result["text"] = text->text();
@@ -147,7 +105,7 @@ bool ScriptRunner::runLine(const std::string& raw) {
             std::string path;
             args >> path;
             const std::string wanted = argument(rest, path.size());
-            auto* text = findObject(path, false)->getComponentInChildren<engine::TextComponent>(true);
+            auto* text = engine::PathInput::find(path, false).getComponentInChildren<engine::TextComponent>(true);
             if (!text) throw StepError{path + " shows no text"};
             result["text"] = text->text();
             if (text->text() != wanted) throw StepError{path + " shows \"" + text->text() + "\", not \"" + wanted + "\""};
@@ -157,7 +115,7 @@ bool ScriptRunner::runLine(const std::string& raw) {
             if (found != (command == "exists")) throw StepError{rest + (found ? " is there" : " is not there")};
         } else if (command == "list") {
             json children = json::array();
-            for (engine::GameObject* child : findObject(rest, false)->children()) {
+            for (engine::GameObject* child : engine::PathInput::find(rest, false).children()) {
                 children.push_back({{"name", child->name()}, {"active", child->activeSelf()}});
             }
             result["children"] = children;
@@ -171,6 +129,8 @@ bool ScriptRunner::runLine(const std::string& raw) {
         }
     } catch (const StepError& error) {
         failure_ = error.reason;
+    } catch (const engine::PathInput::Error& error) {
+        failure_ = error.what();
     } catch (const std::exception& error) {
         failure_ = command + ": " + error.what();
     }

@@ -2,11 +2,10 @@
 // Scripted play: one step per line (see app/README.md), each answered by one JSON line.
 // Taps and drags go through the real pointer path at the object's place on the screen.
 #include <iosfwd>
+#include <memory>
 #include <string>
 
-namespace engine {
-class ScriptedInput;
-}
+#include "engine/ui/path_input.h"
 
 namespace vorn {
 
@@ -21,11 +20,11 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    engine::ScriptedInput& input();
+    engine::PathInput& input();
     std::ostream& out_;
     int step_ = 0;
     std::string failure_;
-    engine::ScriptedInput* input_ = nullptr;
+    std::unique_ptr<engine::PathInput> input_;
 };
 
 }  // namespace vorn

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/reset_registry.h"
+
 namespace vorn {
 
 class CloudSave {
@@ -43,5 +45,12 @@ private:
         return s;
     }
 };
+
+// A new process has no variables, no cloud data and no push handler.
+inline const bool cloudSaveResetRegistered = engine::ResetRegistry::add("CloudSave", [] {
+    CloudSave::clear();
+    CloudSave::setDataInit(false);
+    CloudSave::setPushHandler(nullptr);
+});
 
 }  // namespace vorn

@@ -1,5 +1,7 @@
 #pragma once
 // Developer switches, both off in every shipped build.
+#include "engine/core/reset_registry.h"
+
 namespace vorn {
 
 struct DevSwitches {
@@ -9,5 +11,10 @@ struct DevSwitches {
     // resources ("ContentsData", "Map", "Lang") instead of the secure store.
     static inline bool loadFromResources = false;
 };
+
+inline const bool devSwitchesResetRegistered = engine::ResetRegistry::add("DevSwitches", [] {
+    DevSwitches::alwaysReloadContents = false;
+    DevSwitches::loadFromResources = false;
+});
 
 }  // namespace vorn

@@ -12,6 +12,7 @@
 #include "base/base64.h"
 #include "base/rijndael.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 
 namespace vorn {
 
@@ -177,5 +178,11 @@ bool Encryption::configure(std::string_view key, std::string_view iv) {
     gCipher = std::move(cipher);
     return true;
 }
+
+namespace {
+// Back to the deployment defaults this file starts with.
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add(
+    "Encryption", [key = Encryption::prm_key, iv = Encryption::prm_iv] { Encryption::configure(key, iv); });
+}  // namespace
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/encryption.h"
+#include "engine/core/reset_registry.h"
 #include "engine/platform/prefs_store.h"
 
 namespace vorn {
@@ -162,5 +163,9 @@ void SecuredPlayerPrefs::resetCaches() {
     floatValues.clear();
     stringValues.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("SecuredPlayerPrefs", [] { SecuredPlayerPrefs::resetCaches(); });
+}  // namespace
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "core/analytics_utils.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 
 namespace vorn {
@@ -304,5 +305,13 @@ void AdsManager::onOspreyFinish(const std::string& placementId, services::osprey
 }
 
 void AdsManager::onOspreyError(const std::string& message) { engine::Log::warning("osprey: " + message); }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("AdsManager", [] {
+    AdsManager::instance = {};
+    AdsManager::intersitialResultAction = nullptr;
+    AdsManager::rewardedResultAction = nullptr;
+});
+}  // namespace
 
 }  // namespace vorn

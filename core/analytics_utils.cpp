@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/core/reset_registry.h"
 #include "services/analytics/analytics_service.h"
 #include "services/analytics/crash_reporter.h"
 #include "services/analytics/social_service.h"
@@ -185,5 +186,13 @@ void AnalyticsUtils::sendCrashTestEvent() {
     services::CrashReporter::recordNonFatal("CrashTestNonFatal", "crash test: a test non-fatal report");
     throw services::CrashTestException("crash test: a test exception left uncaught");
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("AnalyticsUtils", [] {
+    AnalyticsUtils::isReady = false;
+    AnalyticsUtils::setCurrent(nullptr);
+    AnalyticsUtils::setMapSelectionSource(nullptr);
+});
+}  // namespace
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #include "base/secured_player_prefs.h"
 #include "core/app_version.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/app_services.h"
 #include "state/contents_data.h"
@@ -303,5 +304,10 @@ std::string DBManager::unescape(std::string_view text) {
     }
     return out;
 }
+
+namespace {
+// The device id stays: a new process reads the same one from the data folder.
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("DBManager", [] { DBManager::setBaseUrl(""); });
+}  // namespace
 
 }  // namespace vorn

@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "party/cached_textures.h"
 
 #include "engine/core/game_object.h"
@@ -35,5 +36,9 @@ void CachedTextures::getSprite(const std::string& url, ResultAction action) {
         if (action) action(sprite);
     });
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("CachedTextures", [] { CachedTextures::sprites().clear(); });
+}  // namespace
 
 }  // namespace vorn

@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "sound/song_files.h"
 
 #include <system_error>
@@ -53,5 +54,9 @@ SongFiles::Loaded SongFiles::load(std::string_view var) {
     }
     return loaded;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("SongFiles", [] { songFolder().clear(); });
+}  // namespace
 
 }  // namespace vorn

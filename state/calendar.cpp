@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/calendar.h"
 
 #include <algorithm>
@@ -97,5 +98,9 @@ void Calendar::skipDay() {
     if (RuleReports* analytics = RuleHooks::reports()) analytics->logDay("day_skip");
     passDay();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("Calendar", [] { changeListener() = nullptr; });
+}  // namespace
 
 }  // namespace vorn

@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/contents_data.h"
 
 #include "state/document_source.h"
@@ -23,5 +24,12 @@ void ContentsData::setJsonMap(JsonNode document) { mJsonMap = std::move(document
 
 int ContentsData::version() { return documentVersion(json()); }
 int ContentsData::mapVersion() { return documentVersion(jsonMap()); }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("ContentsData", [] {
+    ContentsData::setJson({});
+    ContentsData::setJsonMap({});
+});
+}  // namespace
 
 }  // namespace vorn

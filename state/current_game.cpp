@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/current_game.h"
 
 #include <algorithm>
@@ -439,5 +440,16 @@ JsonNode CurrentGame::getPolitics(std::string_view tag, int slot) { return polit
 void CurrentGame::setPolitics(std::string_view tag, int slot, const JsonNode& value) {
     politics().SetGetField(tag)[std::to_string(slot)] = value;
 }
+
+namespace {
+// The document in memory only: the active slot number lives in the store.
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("CurrentGame", [] {
+    current() = Document{};
+    CurrentGame::partyLogo.reset();
+    CurrentGame::partyFlagTexture.reset();
+    CurrentGame::customBusTextures.clear();
+    CurrentGame::population = 0.0f;
+});
+}  // namespace
 
 }  // namespace vorn

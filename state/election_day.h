@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/reset_registry.h"
+
 namespace vorn {
 
 enum class ElectionStates { NONE = 0, START = 1, PROCESS = 2, BALCONY = 3 };
@@ -27,5 +29,10 @@ private:
         return handler;
     }
 };
+
+inline const bool electionDayResetRegistered = engine::ResetRegistry::add("ElectionDay", [] {
+    ElectionDay::state() = ElectionStates::NONE;
+    ElectionDay::setStart(nullptr);
+});
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 
 namespace vorn {
 
@@ -52,5 +53,8 @@ private:
         return p;
     }
 };
+
+inline const bool gameMessagesResetRegistered =
+    engine::ResetRegistry::add("GameMessages", [] { GameMessages::setPresenter({}); });
 
 }  // namespace vorn

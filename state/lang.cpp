@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/lang.h"
 
 #include "engine/core/game_object.h"
@@ -86,5 +87,9 @@ std::string JsonNode::strLang() const {
     const std::string text = str();
     return text.empty() ? std::string() : Lang::text(text, {});
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("Lang", [] { Lang::setJson({}); });
+}  // namespace
 
 }  // namespace vorn

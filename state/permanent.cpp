@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/permanent.h"
 
 #include <optional>
@@ -157,5 +158,9 @@ void Permanent::addOffer(std::string_view tag, bool save) {
     json().SetGetField("offers")[tag] = true;
     if (save) RuleHooks::save();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("Permanent", [] { Permanent::clearAll(); });
+}  // namespace
 
 }  // namespace vorn

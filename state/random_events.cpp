@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/random_events.h"
 
 #include "engine/core/log.h"
@@ -83,5 +84,12 @@ bool RandomEvents::choose(const JsonNode& event, const JsonNode& choice, const D
     }
     return false;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("RandomEvents", [] {
+    RandomEvents::setShow(nullptr);
+    RandomEvents::setCheck(nullptr);
+});
+}  // namespace
 
 }  // namespace vorn

@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/rule_hooks.h"
 
 #include <utility>
@@ -45,5 +46,9 @@ void RuleHooks::loadScene(const std::string& sceneName) {
 std::string RuleHooks::currentScene() { return engine::SceneManager::activeSceneName(); }
 
 RuleReports* RuleHooks::reports() { return handlers().reports ? handlers().reports() : nullptr; }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("RuleHooks", [] { RuleHooks::install({}); });
+}  // namespace
 
 }  // namespace vorn

@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/score_utils.h"
 
 #include <algorithm>
@@ -125,5 +126,12 @@ void GamesLeaderboard::showBoard() {
 void GamesLeaderboard::install(std::function<void(long long)> submit, std::function<void()> showBoard) {
     hooks() = {std::move(submit), std::move(showBoard)};
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("ScoreUtils", [] {
+    ScoreUtils::setScoreTotal(0.0f);
+    hooks() = {};
+});
+}  // namespace
 
 }  // namespace vorn

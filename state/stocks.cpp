@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/stocks.h"
 
 #include <charconv>
@@ -107,5 +108,12 @@ void Stocks::askForStore(std::string_view key) {
         if (ok) openStore(0, false);
     });
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("Stocks", [] {
+    Stocks::setChangeListener(nullptr);
+    Stocks::setStoreOpener(nullptr);
+});
+}  // namespace
 
 }  // namespace vorn

@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/vote_index.h"
 
 #include "state/current_game.h"
@@ -86,5 +87,9 @@ VoteIndex::City* VoteIndex::city(std::string_view name) {
     const auto it = cityPositions_.find(name);
     return it == cityPositions_.end() ? nullptr : &cities[it->second];
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("VoteIndex", [] { VoteIndex::invalidate(); });
+}  // namespace
 
 }  // namespace vorn

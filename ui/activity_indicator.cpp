@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "ui/activity_indicator.h"
 
 #include "engine/core/clone_map.h"
@@ -38,5 +39,9 @@ void ActivityIndicator::update() {
 }
 
 void ActivityIndicator::onCloned(const engine::CloneMap& map) { indicatorRect = map.map(indicatorRect); }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("ActivityIndicator", [] { ActivityIndicator::mInstance = {}; });
+}  // namespace
 
 }  // namespace vorn

@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "ui/buy_dialog.h"
 
 #include "engine/core/clone_map.h"
@@ -133,5 +134,12 @@ void BuyDialogBlocker::executeClickAction() {
 void BuyDialogBlocker::onPointerClick(engine::PointerEventData&) { onClick(); }
 
 void BuyDialogBlocker::onCloned(const engine::CloneMap& map) { selfImage = map.map(selfImage); }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("BuyDialog", [] {
+    BuyDialog::lastBuyDialog = {};
+    BuyDialogBlocker::instance = {};
+});
+}  // namespace
 
 }  // namespace vorn

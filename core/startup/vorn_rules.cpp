@@ -16,6 +16,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "services/cloud/cloud_save_service.h"
@@ -369,5 +370,9 @@ void VornRules::resetState() {
     tempRealTime = 0.0f;
     NetChecker::resetState();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("VornRules", [] { VornRules::resetState(); });
+}  // namespace
 
 }  // namespace vorn

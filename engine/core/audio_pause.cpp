@@ -1,4 +1,5 @@
 #include "engine/core/audio_pause.h"
+#include "engine/core/reset_registry.h"
 
 namespace engine {
 namespace {
@@ -26,5 +27,10 @@ void AudioPause::setPaused(bool paused) {
 }
 
 bool AudioPause::paused() { return state().paused; }
+
+namespace {
+// The handler is the audio backend's registration and stays; the pause is state.
+[[maybe_unused]] const bool kReset = ResetRegistry::add("AudioPause", [] { AudioPause::setPaused(false); });
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/core/random.h"
+#include "engine/core/reset_registry.h"
 
 #include <random>
 
@@ -43,5 +44,10 @@ int Random::rangeInclusive(int min, int max) {
     }
     return rangeExclusive(min, max + 1);
 }
+
+namespace {
+// A new process draws from the default seed.
+[[maybe_unused]] const bool kReset = ResetRegistry::add("Random", [] { Random::seed(5489u); });
+}  // namespace
 
 }  // namespace engine

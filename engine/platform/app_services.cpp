@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "engine/platform/app_services.h"
 
 #include "engine/platform/network_interfaces.h"
@@ -80,5 +81,14 @@ bool AppServices::openUrl(std::string_view address) {
     }
     return launchInBrowser(address);
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = ResetRegistry::add("AppServices", [] {
+    AppServices& services = AppServices::current();
+    services.setReachabilityOverride(std::nullopt);
+    services.setDeviceLanguageOverride(std::nullopt);
+    services.setOpenUrlHook(nullptr);
+});
+}  // namespace
 
 }  // namespace engine

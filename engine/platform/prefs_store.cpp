@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "engine/platform/prefs_store.h"
 
 namespace engine {
@@ -51,5 +52,7 @@ void MemoryPrefsStore::deleteKey(std::string_view key) {
     if (it != entries_.end()) entries_.erase(it);
 }
 void MemoryPrefsStore::deleteAll() { entries_.clear(); }
+
+[[maybe_unused]] const bool kReset = ResetRegistry::add("PrefsStore", [] { PrefsStore::setCurrent(nullptr); });
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "engine/platform/settings.h"
 
 #include <fstream>
@@ -145,5 +146,7 @@ float Settings::getFloat(std::string_view key, float fallback) const {
 const Settings& Settings::current() { return currentSlot(); }
 
 void Settings::setCurrent(Settings settings) { currentSlot() = std::move(settings); }
+
+[[maybe_unused]] const bool kReset = ResetRegistry::add("Settings", [] { Settings::setCurrent(Settings()); });
 
 }  // namespace engine

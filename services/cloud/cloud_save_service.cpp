@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "services/cloud/cloud_save_service.h"
 
 #include <utility>
@@ -156,5 +157,10 @@ bool CloudSaveService::push() {
         });
     return true;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add(
+    "CloudSaveService", [] { CloudSaveService::setCurrent(std::make_unique<CloudSaveService>(CloudSaveService::Options{})); });
+}  // namespace
 
 }  // namespace services

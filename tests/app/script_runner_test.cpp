@@ -5,9 +5,10 @@
 #include "app/gallery_scene.h"
 #include "app/script_runner.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "ui/dialog_templates.h"
@@ -18,14 +19,14 @@ namespace {
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::reset();
+        engine::ResetRegistry::resetAll();
         engine::UiSystem::install();
         engine::Renderer::setScreenSize(1280, 720);
         vorn::DialogTemplates::registerAll();
         vorn::GalleryScene::registerScene();
         engine::SceneManager::loadNow("Gallery");
     }
-    void TearDown() override { engine::World::reset(); }
+    void TearDown() override { engine::ResetRegistry::resetAll(); }
 
     bool run(const std::string& script) {
         std::istringstream in(script);

@@ -16,6 +16,7 @@
 #include "engine/core/audio_pause.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/prefs_store.h"
@@ -40,13 +41,10 @@ inline JsonNode readShippedDocument(const std::string& file) {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::reset();
-        engine::Time::setTimeScale(1.0f);
+        engine::ResetRegistry::resetAll();
         engine::Audio::setBackend(nullptr);
-        engine::AudioPause::setPaused(false);
         engine::AudioClip::clearResourceFolders();
         engine::AudioClip::addResourceFolder(kContent / "assets");
-        engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
         ContentsData::setJson(readShippedDocument("ContentsData.json"));
         CurrentGame::setJson(JsonNode::object());
         CurrentGame::setPartyShortName("AUP");
@@ -56,10 +54,8 @@ protected:
         SongFiles::setFolder(folder / "songs");
     }
     void TearDown() override {
-        engine::World::reset();
-        SongFiles::setFolder({});
+        engine::ResetRegistry::resetAll();
         engine::AudioClip::clearResourceFolders();
-        engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
         std::filesystem::remove_all(folder);
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -16,14 +17,14 @@ namespace ui_test {
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::reset();
+        engine::ResetRegistry::resetAll();
         engine::UiSystem::install();
         engine::Renderer::setScreenSize(1920, 1080);
         engine::Time::setTimeScale(1.0f);
         script = &engine::Input::useScript();
         canvas = engine::UiFactory::canvas("Canvas");
     }
-    void TearDown() override { engine::World::reset(); }
+    void TearDown() override { engine::ResetRegistry::resetAll(); }
 
     void frames(int n) { engine::FrameLoop::runFrames(n); }
     void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }

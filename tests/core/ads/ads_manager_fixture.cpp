@@ -7,7 +7,7 @@
 #include "core/analytics_utils.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
+#include "engine/core/reset_registry.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
 #include "engine/render/renderer.h"
@@ -36,14 +36,11 @@ constexpr const char* kAds = R"({
 }  // namespace
 
 void AdsManagerTest::SetUp() {
-    engine::World::reset();
+    engine::ResetRegistry::resetAll();
     engine::UiSystem::install();
     engine::Renderer::setScreenSize(1920, 1080);
     engine::Input::useScript();
     useSettings("");
-    vorn::AdsManager::intersitialResultAction = nullptr;
-    vorn::AdsManager::rewardedResultAction = nullptr;
-    vorn::AnalyticsUtils::isReady = false;
     ads = vorn::JsonNode::parse(kAds).document.value();
     vorn::ContentsData::setJson(vorn::JsonNode::parse(
         R"({"commonParams": {"totalDays": 60, "firstElectionYear": 2028, "startBudget": 300}})").document.value());
@@ -56,13 +53,9 @@ void AdsManagerTest::SetUp() {
 }
 
 void AdsManagerTest::TearDown() {
-    engine::World::reset();
+    engine::ResetRegistry::resetAll();
     services::AnalyticsService::removeSink(analyticsEvents);
     services::SocialService::removeSink(socialEvents);
-    engine::Settings::setCurrent(engine::Settings());
-    vorn::AdsManager::intersitialResultAction = nullptr;
-    vorn::AdsManager::rewardedResultAction = nullptr;
-    vorn::AnalyticsUtils::isReady = false;
 }
 
 void AdsManagerTest::useSettings(const std::string& adsMembers) {

@@ -6,6 +6,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "state/rule_hooks.h"
 
@@ -14,18 +15,15 @@ namespace {
 class RuleHooksGlueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::reset();
+        engine::ResetRegistry::resetAll();
         engine::SceneRegistry::add("HQ", [] {});
         engine::SceneRegistry::add("Board", [] {});
         engine::SceneManager::loadNow("HQ");
     }
     void TearDown() override {
-        vorn::RuleHooks::install({});
-        vorn::AnalyticsUtils::setCurrent(nullptr);
         engine::SceneRegistry::remove("HQ");
         engine::SceneRegistry::remove("Board");
-        engine::Time::setTimeScale(1.0f);
-        engine::World::reset();
+        engine::ResetRegistry::resetAll();
     }
 };
 

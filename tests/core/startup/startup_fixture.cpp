@@ -13,7 +13,7 @@
 #include "core/startup/vorn_rules.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"
@@ -98,7 +98,13 @@ void pressOk() {
 }
 
 void StartupTest::SetUp() {
-    engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
+    engine::ResetRegistry::resetAll();
+    installRun();
+}
+
+void StartupTest::TearDown() { engine::ResetRegistry::resetAll(); }
+
+void StartupTest::installRun() {
     engine::UiSystem::install();
     engine::Renderer::setScreenSize(1920, 1080);
     engine::AppServices::current().setReachabilityOverride(engine::Reachability::ViaLocalAreaNetwork);
@@ -107,36 +113,13 @@ void StartupTest::SetUp() {
     vorn::GameMessagesPresenter::install();
 }
 
-void StartupTest::TearDown() {
-    engine::World::reset();
-    vorn::GameMessages::setPresenter({});
-    vorn::RuleHooks::install({});
-    vorn::VornRules::resetState();
-    vorn::CloudSave::clear();
-    vorn::CloudSave::setDataInit(false);
-    vorn::CloudSave::setPushHandler(nullptr);
-    services::CloudSaveService::setCurrent(std::make_unique<services::CloudSaveService>(services::CloudSaveService::Options{}));
-    engine::AppServices::current().setReachabilityOverride(std::nullopt);
-    engine::AppServices::current().setOpenUrlHook(nullptr);
-}
-
 void StartupTest::newRun(const std::string& baseUrl, const std::string& playerId) {
-    engine::World::reset();
-    engine::Time::setTimeScale(1.0f);
+    // Everything a process holds goes, except the store it finds on disk.
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::setCurrent(nullptr);
+    engine::ResetRegistry::resetAll();
+    engine::PrefsStore::setCurrent(std::move(store));
+    installRun();
     engine::UiFactory::canvas("Canvas");
-    vorn::SecuredPlayerPrefs::resetCaches();
-    vorn::ContentsData::setJson({});
-    vorn::ContentsData::setJsonMap({});
-    vorn::Lang::setJson({});
-    vorn::Permanent::clearAll();
-    // Drops the game in memory; the active slot stays what the store says.
-    const int slot = vorn::CurrentGame::gameIdDB();
-    vorn::CurrentGame::clearAll();
-    if (slot != -1) vorn::CurrentGame::setGameIdDB(slot);
-    vorn::SecuredPlayerPrefs::resetCaches();
-    vorn::CloudSave::clear();
-    vorn::CloudSave::setDataInit(false);
-    vorn::VornRules::resetState();
     services::CloudSaveService::setCurrent(std::make_unique<services::CloudSaveService>(
         services::CloudSaveService::Options{baseUrl, services::GamesIdentity{playerId, "Name of " + playerId}}));
     vorn::DBManager::setBaseUrl(baseUrl);

@@ -63,6 +63,10 @@ protected:
     bool startUp();
 
     TempDir dir;
+
+private:
+    // What each run installs before start-up: the UI, the screen, the network, the dialogs.
+    static void installRun();
 };
 
 // A game document and a profile as the cloud merge tells them apart, in the compact text

@@ -154,10 +154,10 @@ TEST_F(StartupWithBackend, SetFromDBReplacesTheProfileAndSkipsOnlyItsCloudMerge)
 TEST_F(StartupTest, ARequiredVersionAboveOursStopsStartUpForGood) {
     auto server = startServer(dir, {}, R"({"requiredVersion": 10500, "androidLink": "https://example.invalid/vorn"})");
     ASSERT_TRUE(server);
+    newInstall(server->baseUrl());
     std::string opened;
     engine::AppServices::current().setOpenUrlHook([&](const std::string& address) { opened = address; });
     engine::AppServices::current().setVersionText("1.4.12");
-    newInstall(server->baseUrl());
     ASSERT_TRUE(startUp());
     EXPECT_EQ(dialogText(), "YOU_NEED_UPDATE");
     pressOk();

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/text_component.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"
@@ -42,23 +43,11 @@ const char* kLanguage = R"({
 class LangTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
-        vorn::SecuredPlayerPrefs::resetCaches();
+        engine::ResetRegistry::resetAll();
         Lang::setJson(*JsonNode::parse(kLanguage).document);
         Lang::setSuffix("en");
-        engine::World::reset();
     }
-    void TearDown() override {
-        engine::World::reset();
-        Lang::setJson({});
-        vorn::ContentsData::setJson({});
-        vorn::ContentsData::setJsonMap({});
-        engine::AppServices::current().setDeviceLanguageOverride(std::nullopt);
-        vorn::SecuredPlayerPrefs::resetCaches();
-        engine::PrefsStore::setCurrent(std::move(previous_));
-    }
-
-    std::unique_ptr<engine::PrefsStore> previous_;
+    void TearDown() override { engine::ResetRegistry::resetAll(); }
 };
 
 TEST_F(LangTest, TranslatesWithFallbackToTheKey) {

@@ -1,6 +1,5 @@
 #pragma once
-// A fresh run for every test: the shipped content, map and language documents, an empty
-// in-memory store, no game, a seeded random source and the screens the day cycle loads.
+// The game fixture with stand-ins for the screens the day cycle loads, "HQ" loaded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,12 +7,13 @@
 #include <vector>
 
 #include "base/json_node.h"
+#include "tests/support/game_fixture.h"
 
 namespace vorn::test {
 
 JsonNode readContent(std::string_view file);
 
-class RulesTest : public ::testing::Test {
+class RulesTest : public GameTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,17 +1,13 @@
 #pragma once
-// A fresh run per test: the shipped documents, an empty in-memory store, a new game of one
-// party, a seeded random source, and every message or question the rules put recorded.
+// The game fixture with a new game of one party, its own seed, and every message or
+// question the rules put recorded.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/cloud_save.h"
 #include "base/secured_player_prefs.h"
-#include "core/rule_hooks_glue.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_services.h"
@@ -23,19 +19,11 @@
 #include "state/permanent.h"
 #include "state/rule_hooks.h"
 #include "state/stocks.h"
+#include "tests/support/game_fixture.h"
 
 namespace vorn::test {
 
-inline JsonNode readShippedDocument(const std::string& file) {
-    std::ifstream in(std::string(VORN_SOURCE_DIR) + "/content/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = JsonNode::parse(text.str());
-    EXPECT_TRUE(parsed) << file;
-    return parsed ? *parsed.document : JsonNode::object();
-}
-
-class WalletTest : public ::testing::Test {
+class WalletTest : public GameTest {
 protected:
     struct Message {
         std::string key;
@@ -48,19 +36,7 @@ protected:
     std::vector<int> storeTabs;  // stores opened
 
     void SetUp() override {
-        engine::World::reset();
-        RuleHooksGlue::install();
-        engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);
-        engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
-        SecuredPlayerPrefs::resetCaches();
-        CloudSave::clear();
-        CloudSave::setDataInit(true);
-        ContentsData::setJson(readShippedDocument("ContentsData.json"));
-        ContentsData::setJsonMap(readShippedDocument("Map.json"));
-        Lang::setJson(readShippedDocument("Lang.json"));
-        Lang::setSuffix("en");
-        CurrentGame::clearAll();
-        Permanent::clearAll();
+        GameTest::SetUp();
         engine::Random::seed(11);
         CurrentGame::setJson(JsonNode::object());
         CurrentGame::setPartyShortName("AUP");
@@ -74,16 +50,6 @@ protected:
         };
         GameMessages::setPresenter(presenter);
         Stocks::setStoreOpener([this](int tab, bool) { storeTabs.push_back(tab); });
-    }
-
-    void TearDown() override {
-        Stocks::setStoreOpener(nullptr);
-        GameMessages::setPresenter({});
-        CurrentGame::clearAll();
-        Permanent::clearAll();
-        engine::World::reset();
-        RuleHooks::install({});
-        engine::AppServices::current().setReachabilityOverride(std::nullopt);
     }
 
     static JsonNode commonParams() { return ContentsData::commonParams(); }
