@@ -1,3 +1,4 @@
+#include "engine/core/reset_registry.h"
 #include "state/save_health.h"
 
 #include "engine/core/log.h"
@@ -58,5 +59,9 @@ void SaveHealth::checkAtStart() {
 bool SaveHealth::failedThisRun() { return told().failed; }
 const std::string& SaveHealth::lastFailure() { return told().lastFailure; }
 void SaveHealth::reset() { told() = Told{}; }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("SaveHealth", [] { SaveHealth::reset(); });
+}  // namespace
 
 }  // namespace vorn
