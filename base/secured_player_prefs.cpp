@@ -72,6 +72,11 @@ std::optional<std::string> SecuredPlayerPrefs::storedValue(std::string_view key)
     return store.getString(stored);
 }
 
+bool SecuredPlayerPrefs::StoresNothing(std::string_view key) {
+    const auto value = storedValue(key);
+    return !value || value->empty() || *value == Encryption::Encrypt("");
+}
+
 std::string SecuredPlayerPrefs::KeepAside(std::string_view key) {
     const std::string aside = std::string(key) + "_damaged";
     if (const auto value = storedValue(key)) engine::PrefsStore::current().setString(storedKey(aside), *value);

@@ -34,6 +34,9 @@ public:
     // The stored value of a key as it is in the platform store (an envelope, or whatever a
     // damaged file left), or nothing when the store has no such entry.
     static std::optional<std::string> storedValue(std::string_view key);
+    // True when the platform store has no entry for the key or it holds an empty text: an
+    // empty `GetString` from anything else is a value that did not decrypt.
+    static bool StoresNothing(std::string_view key);
     // Copies the stored value of a key, as it is, to the key followed by "_damaged", so a
     // value that cannot be read survives whatever is written under the key later. Returns
     // that key.

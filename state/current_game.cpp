@@ -69,11 +69,7 @@ JsonNode CurrentGame::json() {
     }
     // Asking first keeps a never-stored slot from being cached as present.
     const std::string text = SecuredPlayerPrefs::HasKey(slotKey(slot)) ? SecuredPlayerPrefs::GetString(slotKey(slot)) : "";
-    // An empty text read from anything but the envelope of an empty text did not decrypt.
-    const std::string emptyEnvelope = Encryption::Encrypt("");
-    const bool storedNothing =
-        text.empty() && SecuredPlayerPrefs::storedValue(slotKey(slot)).value_or(emptyEnvelope) == emptyEnvelope;
-    if (storedNothing) {
+    if (text.empty() && SecuredPlayerPrefs::StoresNothing(slotKey(slot))) {
         doc.json = JsonNode::object();
     } else if (auto parsed = JsonNode::parse(text); parsed && parsed.document->isObject()) {
         doc.json = *parsed.document;

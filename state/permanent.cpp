@@ -56,11 +56,7 @@ JsonNode Permanent::json() {
             profile() = *parsed.document;
             return *profile();
         }
-        // An empty text read from anything but the envelope of an empty text did not decrypt.
-        const std::string emptyEnvelope = Encryption::Encrypt("");
-        const bool storedNothing =
-            text.empty() && SecuredPlayerPrefs::storedValue("Permanent").value_or(emptyEnvelope) == emptyEnvelope;
-        if (!storedNothing) {
+        if (!text.empty() || !SecuredPlayerPrefs::StoresNothing("Permanent")) {
             const std::string aside = SecuredPlayerPrefs::KeepAside("Permanent");
             engine::Log::error("the stored profile cannot be read; kept it as " + aside +
                                " and it is not saved over until a sound profile arrives");

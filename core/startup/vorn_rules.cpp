@@ -316,8 +316,7 @@ void VornRules::syncFromCloud(std::string_view slotName, std::string_view cloudD
     const bool localSound = validateGameData(parseObject(localText));
     if (validateGameData(parseObject(cloudText))) {
         // A local text that cannot be read is kept aside before the cloud's copy replaces it.
-        if (!localSound && SecuredPlayerPrefs::storedValue(slotName).value_or(Encryption::Encrypt("")) != Encryption::Encrypt(""))
-            SecuredPlayerPrefs::KeepAside(slotName);
+        if (!localSound && !SecuredPlayerPrefs::StoresNothing(slotName)) SecuredPlayerPrefs::KeepAside(slotName);
         SecuredPlayerPrefs::SetString(slotName, cloudText);
         return;
     }

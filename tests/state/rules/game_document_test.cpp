@@ -133,16 +133,17 @@ TEST_F(GameDocumentTest, BrokenSlotIsReportedAndNeverOverwritten) {
 }
 
 // A stored value that cannot be read: not an envelope at all, or an envelope of broken text.
-const struct {
+struct DamagedValue {
     const char* name;
     std::string stored;
-} kDamagedValues[] = {
-    {"not an envelope", "Zm9v###damaged"},
-    {"broken text", Encryption::Encrypt("{\"gold\": \"29")},
 };
 
+std::vector<DamagedValue> damagedValues() {
+    return {{"not an envelope", "Zm9v###damaged"}, {"broken text", Encryption::Encrypt("{\"gold\": \"29")}};
+}
+
 TEST_F(GameDocumentTest, DamagedSlotIsKeptAsideAndShownBrokenNotReplaced) {
-    for (const auto& damaged : kDamagedValues) {
+    for (const auto& damaged : damagedValues()) {
         SCOPED_TRACE(damaged.name);
         shown.clear();
         shownArgs.clear();
@@ -163,7 +164,7 @@ TEST_F(GameDocumentTest, DamagedSlotIsKeptAsideAndShownBrokenNotReplaced) {
 }
 
 TEST_F(GameDocumentTest, DamagedProfileKeepsItsGoldUntilASoundOneArrives) {
-    for (const auto& damaged : kDamagedValues) {
+    for (const auto& damaged : damagedValues()) {
         SCOPED_TRACE(damaged.name);
         shown.clear();
         const std::string storedKey = SecuredPlayerPrefs::storedKey("Permanent");
