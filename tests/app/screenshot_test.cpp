@@ -71,6 +71,21 @@ TEST_F(ScreenshotTest, GalleryQuestionShowsTheDialogColoursWhereTheLayoutPutsThe
     EXPECT_LT(sky[2], 150);
 }
 
+TEST_F(ScreenshotTest, GalleryFrameShowsTheCounterAndTheCalendarInTheirCornersAtBothSizes) {
+    for (const char* size : {"1280x720", "1920x1080"}) {
+        SCOPED_TRACE(size);
+        const fs::path shot = dir / "frame.png";
+        ASSERT_EQ(vorn(std::string("--size ") + size + " --screenshot " + shot.string() + " --frames 3"), 0) << output();
+        const auto image = engine::readPng(shot);
+        ASSERT_TRUE(image);
+        // Counter halves at the top left, 20 units in, 80 high; the calendar's panel at the top right.
+        EXPECT_TRUE(near(at(*image, 50, 1080 - 65), 242, 189, 31)) << "gold half";
+        EXPECT_TRUE(near(at(*image, 550, 1080 - 65), 41, 158, 87)) << "budget half";
+        EXPECT_TRUE(near(at(*image, 1880, 1080 - 170), 247, 247, 252)) << "calendar panel";
+        EXPECT_TRUE(near(at(*image, 960, 700), 120, 164, 214, 30)) << "the sky of the scene between them";
+    }
+}
+
 TEST_F(ScreenshotTest, BadArgumentsAndUnknownScenesExitNonZero) {
     EXPECT_NE(vorn("--frames many"), 0);
     EXPECT_NE(vorn("--headless --scene Nowhere"), 0);

@@ -71,6 +71,17 @@ TEST_F(ScriptRunnerTest, TypesIntoFieldsAndReadsTextsListsAndDocuments) {
     vorn::DocumentRegistry::remove("game");
 }
 
+TEST_F(ScriptRunnerTest, FindsTheScreenFrameByPath) {
+    ASSERT_TRUE(run("exists Canvas/Screen\n"
+                    "exists Canvas/Stocks/goldArea\n"
+                    "exists Canvas/Stocks/budgetArea\n"
+                    "exists Canvas/Calendar/passDayButton\n"
+                    "exists Canvas/titleBar\n"
+                    "exists Main Camera\n"
+                    "exists Directional Light\n"))
+        << out.str();
+}
+
 TEST_F(ScriptRunnerTest, FailedStepStopsWithItsReason) {
     EXPECT_FALSE(run("wait 1\ntap Canvas/nothing\nwait 1\n"));
     EXPECT_EQ(runner.failure(), "no active object at Canvas/nothing");
