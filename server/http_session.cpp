@@ -107,8 +107,11 @@ private:
         parser_.emplace();
         // The route's limit is known only once the headers are in.
         parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
-        lowest().expires_after(served_ == 0 ? shared_.times.firstHeaders
-                                            : shared_.times.nextHeaders);
+        // A TLS connection's first deadline, set before its handshake, covers the headers too.
+        if (served_ > 0)
+            lowest().expires_after(shared_.times.nextHeaders);
+        else if (!kTls)
+            lowest().expires_after(shared_.times.firstHeaders);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = this->shared_from_this()](beast::error_code ec,
                                                                   std::size_t) {

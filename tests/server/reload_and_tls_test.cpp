@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -100,6 +105,38 @@ TEST(Tls, ServesHttpsWithCertificateAndKey) {
 
     // Plain HTTP on the same port gets no answer.
     EXPECT_EQ(server.postForm("login.php", body).status, 0);
+}
+
+TEST(Tls, HandshakeAndHeadersShareTheHeaderDeadline) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(writeSelfSigned(dir.path() / "cert.pem", dir.path() / "key.pem"));
+    std::ofstream(dir.path() / "settings.json") << R"({"header_timeout": 1})";
+    ServerProcess server(dir.path(), {"--cert", (dir.path() / "cert.pem").string(), "--key",
+                                      (dir.path() / "key.pem").string(), "--config",
+                                      (dir.path() / "settings.json").string()});
+
+    // A client that completes the handshake and then says nothing.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    SSL* ssl = SSL_new(context);
+    SSL_set_fd(ssl, fd);
+    ASSERT_EQ(SSL_connect(ssl), 1);
+
+    timeval wait{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    auto start = std::chrono::steady_clock::now();
+    char byte;
+    EXPECT_LE(SSL_read(ssl, &byte, 1), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500))
+        << "closed by the deadline, not by the read giving up";
+    SSL_free(ssl);
+    SSL_CTX_free(context);
+    close(fd);
 }
 
 TEST(Tls, UnusableKeyIsAnOperatorError) {
