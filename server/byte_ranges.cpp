@@ -28,12 +28,12 @@ ByteRange parseByteRange(std::string_view header, std::uint64_t size) {
     header = trimmed(header);
     constexpr std::string_view kUnit = "bytes=";
     if (header.substr(0, kUnit.size()) != kUnit) return whole;
-    std::string_view spec = trimmed(header.substr(kUnit.size()));
-    if (spec.find(',') != std::string_view::npos) return whole;
-    std::size_t dash = spec.find('-');
+    std::string_view wanted = trimmed(header.substr(kUnit.size()));
+    if (wanted.find(',') != std::string_view::npos) return whole;
+    std::size_t dash = wanted.find('-');
     if (dash == std::string_view::npos) return whole;
-    std::string_view from = trimmed(spec.substr(0, dash));
-    std::string_view to = trimmed(spec.substr(dash + 1));
+    std::string_view from = trimmed(wanted.substr(0, dash));
+    std::string_view to = trimmed(wanted.substr(dash + 1));
 
     ByteRange range;
     range.kind = ByteRange::Kind::Part;
