@@ -1,0 +1,37 @@
+#include "campaign/text_fit.h"
+
+#include "engine/ui/rect_transform.h"
+
+namespace vorn {
+namespace {
+constexpr float kSmallest = 20.0f;
+}
+
+void setFittedText(engine::Text& label, std::string_view text, float size) {
+    label.setText(text);
+    label.fontSize = size;
+    auto* rect = label.gameObject().getComponent<engine::RectTransform>();
+    if (!rect) return;
+    const engine::Vector2 box = rect->rect().size();
+    if (box.x <= 0 || box.y <= 0) return;
+    // The longest word must fit on a line and the wrapped lines in the height.
+    while (label.fontSize > kSmallest) {
+        label.wrap = false;
+        bool fits = true;
+        std::size_t start = 0;
+        const std::string whole(text);
+        while (fits && start < whole.size()) {
+            std::size_t end = whole.find_first_of(" \n", start);
+            if (end == std::string::npos) end = whole.size();
+            label.setText(whole.substr(start, end - start));
+            fits = label.preferredWidth() <= box.x;
+            start = end + 1;
+        }
+        label.wrap = true;
+        label.setText(whole);
+        if (fits && label.preferredHeight(box.x) <= box.y) return;
+        label.fontSize -= 2.0f;
+    }
+}
+
+}  // namespace vorn
