@@ -4,26 +4,27 @@
 
 #include "campaign/map/map.h"
 #include "state/contents_data.h"
+#include "state/scene_names.h"
 
 namespace vorn {
 namespace {
 
 constexpr std::array<EventContract, 6> kContracts{{
-    {CampaignEvent::Meeting, "meeting", "meeting", "EVENT_FINISH_RETRY_WITHOUT_BUDGET_MESSAGE", "Meeting",
+    {CampaignEvent::Meeting, "meeting", "meeting", "EVENT_FINISH_RETRY_WITHOUT_BUDGET_MESSAGE", SceneNames::kMeeting,
      false, true, "DAY_SUMMARY_MEETING_SUCCESS", "DAY_SUMMARY_MEETING_FAIL", "meetingPerfect", "minigame_meeting",
-     "Map", "meeting"},
-    {CampaignEvent::Penalty, "penalty", "penalty", "EVENT_FINISH_RETRY_WITHOUT_BUDGET_MESSAGE", "Penalty",
+     SceneNames::kMap, "meeting"},
+    {CampaignEvent::Penalty, "penalty", "penalty", "EVENT_FINISH_RETRY_WITHOUT_BUDGET_MESSAGE", SceneNames::kPenalty,
      false, true, "DAY_SUMMARY_PENALTY_SUCCESS", "DAY_SUMMARY_PENALTY_FAIL", "penaltyPerfect", "minigame_penalty",
-     "Map", "penalty"},
-    {CampaignEvent::Road, "road", "visit", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", "Road", false,
-     true, "DAY_SUMMARY_VISIT_SUCCESS", "DAY_SUMMARY_VISIT_FAIL", "visitPerfect", "minigame_travel", "Map",
+     SceneNames::kMap, "penalty"},
+    {CampaignEvent::Road, "road", "visit", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", SceneNames::kRoadPrefix, false,
+     true, "DAY_SUMMARY_VISIT_SUCCESS", "DAY_SUMMARY_VISIT_FAIL", "visitPerfect", "minigame_travel", SceneNames::kMap,
      "visit"},
-    {CampaignEvent::Tv, "tv", "TV", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", "TV", true, true,
-     "DAY_SUMMARY_TV_SUCCESS", "DAY_SUMMARY_TV_FAIL", "tvPerfect", "minigame_tv", "HQ", ""},
-    {CampaignEvent::Law, "law", "law", "FAILED_LAW_DIDNT_PASSED", "Law", true, false,
-     "DAY_SUMMARY_LAW_SUCCESS", "DAY_SUMMARY_LAW_FAIL", "lawPerfect", "minigame_kanun", "HQ", ""},
-    {CampaignEvent::Board, "board", "board", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", "Board", true, false,
-     "DAY_SUMMARY_BOARD_SUCCESS", "DAY_SUMMARY_BOARD_FAIL", "boardPerfect", "minigame_tokmak", "HQ", ""},
+    {CampaignEvent::Tv, "tv", "TV", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", SceneNames::kTV, true, true,
+     "DAY_SUMMARY_TV_SUCCESS", "DAY_SUMMARY_TV_FAIL", "tvPerfect", "minigame_tv", SceneNames::kHQ, ""},
+    {CampaignEvent::Law, "law", "law", "FAILED_LAW_DIDNT_PASSED", SceneNames::kLaw, true, false,
+     "DAY_SUMMARY_LAW_SUCCESS", "DAY_SUMMARY_LAW_FAIL", "lawPerfect", "minigame_kanun", SceneNames::kHQ, ""},
+    {CampaignEvent::Board, "board", "board", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", SceneNames::kBoard, true, false,
+     "DAY_SUMMARY_BOARD_SUCCESS", "DAY_SUMMARY_BOARD_FAIL", "boardPerfect", "minigame_tokmak", SceneNames::kHQ, ""},
 }};
 
 }  // namespace
@@ -31,7 +32,7 @@ constexpr std::array<EventContract, 6> kContracts{{
 const EventContract& contractOf(CampaignEvent event) { return kContracts[static_cast<std::size_t>(event)]; }
 
 std::string playSceneOf(CampaignEvent event) {
-    if (event == CampaignEvent::Road) return "Road" + std::to_string(Map::selectedCityRoad());
+    if (event == CampaignEvent::Road) return SceneNames::road(Map::selectedCityRoad());
     return std::string(contractOf(event).scene);
 }
 

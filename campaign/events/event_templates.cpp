@@ -5,7 +5,7 @@
 #include "engine/core/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_factory.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
@@ -22,7 +22,7 @@ GameObject* labelled(GameObject& parent, const char* name, const char* key, Vect
                      engine::Color colour, std::function<void()> onClick) {
     GameObject* button = WalletLayout::button(parent, name, key, at, box, colour, std::move(onClick));
     auto* label = button->findChild(key)->getComponent<engine::Text>();
-    label->font = DialogTheme::boldFont();
+    label->font = Theme::boldFont();
     label->fontSize = 36;
     return button;
 }
@@ -34,21 +34,21 @@ void buildEventDialog(GameObject& root) {
     dialog->logoImage = WalletLayout::icon(*panel, "logoImage", {0, 290}, {150, 150}, engine::Color::white());
     dialog->messageText = WalletLayout::text(*panel, "messageText", "", 42, {0, 110}, {1100, 200});
 
-    GameObject* simulate = UiFactory::image(*panel, "simulatePanel", DialogTheme::panelEdge.withAlpha(0.08f),
-                                            DialogTheme::roundedRect());
+    GameObject* simulate = UiFactory::image(*panel, "simulatePanel", Theme::primary.withAlpha(0.08f),
+                                            Theme::roundedRect());
     UiFactory::rect(*simulate).place({0.5f, 0.5f}, {1100, 150}, {0, -70});
     dialog->simulatePanel = simulate;
     GameObject* track = UiFactory::image(*simulate, "slider", engine::Color{0.78f, 0.8f, 0.84f, 1.0f},
-                                         DialogTheme::roundedRect());
+                                         Theme::roundedRect());
     UiFactory::rect(*track).place({0.5f, 0.5f}, {560, 30}, {-200, 0});
     auto* slider = track->addComponent<engine::Slider>();
     slider->minValue = 0.0f;
     slider->maxValue = 100.0f;
     slider->wholeNumbers = true;
-    GameObject* fill = UiFactory::image(*track, "fill", DialogTheme::ok, DialogTheme::roundedRect());
+    GameObject* fill = UiFactory::image(*track, "fill", Theme::ok, Theme::roundedRect());
     UiFactory::rect(*fill).stretchToParent();
     slider->fillRect = &UiFactory::rect(*fill);
-    GameObject* knob = UiFactory::image(*track, "handle", DialogTheme::panelEdge, DialogTheme::circle());
+    GameObject* knob = UiFactory::image(*track, "handle", Theme::primary, Theme::circle());
     UiFactory::rect(*knob).place({0.0f, 0.5f}, {56, 56});
     slider->handleRect = &UiFactory::rect(*knob);
     slider->setValue(50.0f);
@@ -61,13 +61,13 @@ void buildEventDialog(GameObject& root) {
         if (EventDialog* d = self.get()) d->onSliderChanged(value);
     });
 
-    labelled(*panel, "cancelButton", "CANCEL", {-400, -270}, {340, 110}, DialogTheme::cancel,
+    labelled(*panel, "cancelButton", "CANCEL", {-400, -270}, {340, 110}, Theme::danger,
              engine::bindMethod(*dialog, &EventDialog::onCancelClick));
     dialog->viceButton = labelled(*panel, "viceButton", "EVENT_DIALOG_VICE_BUTTON_TEXT", {0, -270}, {380, 110},
                                   kDelegateColour, engine::bindMethod(*dialog, &EventDialog::onViceClick));
     dialog->planeButton = labelled(*panel, "planeButton", "EVENT_DIALOG_PLANE_BUTTON_TEXT", {0, -270}, {380, 110},
                                    kDelegateColour, engine::bindMethod(*dialog, &EventDialog::onPlaneClick));
-    GameObject* join = labelled(*panel, "joinButton", "joinText", {400, -270}, {380, 110}, DialogTheme::ok,
+    GameObject* join = labelled(*panel, "joinButton", "joinText", {400, -270}, {380, 110}, Theme::ok,
                                 engine::bindMethod(*dialog, &EventDialog::onJoinClick));
     auto& joinLabel = UiFactory::rect(*join->findChild("joinText"));
     joinLabel.setOffsetMin({90, 0});
@@ -94,18 +94,18 @@ void buildEventFinishDialog(GameObject& root) {
     GameObject* scale = UiFactory::node(*successArea, "successScale");
     UiFactory::rect(*scale).place({0.5f, 0.5f}, {290, 24}, {0, -40});
     scale->transform().setLocalScale({3.0f, 3.0f, 1.0f});
-    GameObject* lose = UiFactory::image(*scale, "lossHalf", DialogTheme::cancel, DialogTheme::roundedRect());
+    GameObject* lose = UiFactory::image(*scale, "lossHalf", Theme::danger, Theme::roundedRect());
     UiFactory::rect(*lose).place({0.5f, 0.5f}, {145, 10}, {-72.5f, 0});
-    GameObject* gain = UiFactory::image(*scale, "gainHalf", DialogTheme::ok, DialogTheme::roundedRect());
+    GameObject* gain = UiFactory::image(*scale, "gainHalf", Theme::ok, Theme::roundedRect());
     UiFactory::rect(*gain).place({0.5f, 0.5f}, {145, 10}, {72.5f, 0});
-    GameObject* marker = UiFactory::image(*scale, "successIndicator", DialogTheme::panelEdge, DialogTheme::circle());
+    GameObject* marker = UiFactory::image(*scale, "successIndicator", Theme::primary, Theme::circle());
     UiFactory::rect(*marker).place({0.5f, 0.5f}, {22, 22}, {-145, 0});
     dialog->successIndicator = &UiFactory::rect(*marker);
 
     dialog->reviveButton = labelled(*panel, "reviveButton", "EVENT_FINISH_REVIVE_BUTTON_TEXT", {-300, -270},
                                     {480, 110}, kDelegateColour,
                                     engine::bindMethod(*dialog, &EventFinishDialog::onReviveClick));
-    labelled(*panel, "returnButton", "EVENT_FINISH_RETURN_BUTTON_TEXT", {300, -270}, {480, 110}, DialogTheme::ok,
+    labelled(*panel, "returnButton", "EVENT_FINISH_RETURN_BUTTON_TEXT", {300, -270}, {480, 110}, Theme::ok,
              engine::bindMethod(*dialog, &EventFinishDialog::onReturnClick));
 }
 

@@ -23,6 +23,8 @@ public:
     static int selectedCityLevel();
     // The map document's "road" number of the selected city (the road-trip scene number).
     static int selectedCityRoad();
+    // Analytics reads the city and level of every mini-game event from the selection.
+    static void installAnalyticsSource();
 };
 
 }  // namespace vorn

@@ -1,17 +1,17 @@
 // The map's class-wide selection.
 #include "campaign/map/map.h"
 #include "core/analytics_utils.h"
+#include "engine/core/reset_registry.h"
 #include "state/contents_data.h"
 
 namespace vorn {
 namespace {
 
-// Analytics reads the city and level of every mini-game event from here.
-const bool kSource = [] {
-    AnalyticsUtils::setMapSelectionSource(
-        [] { return AnalyticsUtils::MapSelection{Map::selectedCity, Map::selectedCityLevel()}; });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("Map", [] {
+    Map::instance = {};
+    Map::selectedCity.clear();
+    Map::canMiniGameRevive = true;
+});
 
 }  // namespace
 
@@ -23,6 +23,10 @@ int Map::selectedCityLevel() {
 int Map::selectedCityRoad() {
     if (selectedCity.empty()) return 0;
     return ContentsData::cities()[selectedCity]["road"].i();
+}
+
+void Map::installAnalyticsSource() {
+    AnalyticsUtils::setMapSelectionSource([] { return AnalyticsUtils::MapSelection{selectedCity, selectedCityLevel()}; });
 }
 
 }  // namespace vorn

@@ -5,17 +5,14 @@
 #include "campaign/map/map.h"
 #include "core/ads_manager.h"
 #include "core/analytics_utils.h"
-#include "engine/core/frame_loop.h"
-#include "engine/core/time.h"
-#include "engine/input/input.h"
+#include "engine/core/scene.h"
 #include "engine/platform/settings.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_factory.h"
-#include "engine/ui/ui_system.h"
 #include "services/ads/ad_overlay.h"
 #include "services/analytics/analytics_service.h"
 #include "state/current_game.h"
+#include "state/scene_names.h"
 
 namespace vorn::test {
 namespace {
@@ -29,55 +26,41 @@ constexpr const char* kAds = R"({
 }  // namespace
 
 void CampaignTest::SetUp() {
-    RulesTest::SetUp();
-    engine::UiSystem::install();
-    engine::Renderer::setScreenSize(1920, 1080);
-    engine::Time::setTimeScale(1.0f);
-    script = &engine::Input::useScript();
+    ScreenTest::SetUp();
+    for (const std::string& name : {std::string(SceneNames::kHQ), std::string(SceneNames::kMap),
+                                    std::string(SceneNames::kMeeting), std::string(SceneNames::kPenalty),
+                                    std::string(SceneNames::kTV), std::string(SceneNames::kLaw),
+                                    std::string(SceneNames::kBoard), std::string(SceneNames::kCity),
+                                    SceneNames::road(2)}) {
+        if (engine::SceneRegistry::has(name)) continue;
+        engine::SceneRegistry::add(name, [] {});
+        standIns_.push_back(name);
+    }
     engine::Settings::setCurrent(engine::Settings::fromText(
         R"({"ads": {"fillRate": 1, "initSeconds": 0.1, "loadSeconds": 0.1, "interstitialSeconds": 1, "rewardedSeconds": 1}})",
         "test settings"));
-    AdsManager::intersitialResultAction = nullptr;
-    AdsManager::rewardedResultAction = nullptr;
+    newGame("AUP");
+    fresh_ = CurrentGame::json().deepCopy();
+    ASSERT_TRUE(engine::SceneManager::loadNow(std::string(SceneNames::kHQ)));
     host = engine::GameObject::create("VornRules");
     host->dontDestroyOnLoad();
     host->addComponent<AnalyticsUtils>();
     AnalyticsUtils::isReady = true;
+    Map::installAnalyticsSource();
     services::AnalyticsService::addSink(events);
-    newGame("AUP");
-    Map::selectedCity.clear();
-    Map::canMiniGameRevive = true;
-    engine::UiFactory::canvas("Canvas");
+    makeCanvas();
 }
 
 void CampaignTest::TearDown() {
     services::AnalyticsService::removeSink(events);
-    AnalyticsUtils::isReady = false;
-    AdsManager::intersitialResultAction = nullptr;
-    AdsManager::rewardedResultAction = nullptr;
-    Map::selectedCity.clear();
-    Map::canMiniGameRevive = true;
-    RulesTest::TearDown();
+    ScreenTest::TearDown();
+    for (const std::string& name : standIns_) engine::SceneRegistry::remove(name);
     engine::Settings::setCurrent(engine::Settings());
 }
 
-void CampaignTest::frames(int n) { engine::FrameLoop::runFrames(n); }
+std::string CampaignTest::scene() { return engine::SceneManager::activeSceneName(); }
 
-void CampaignTest::seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
-
-void CampaignTest::tapAt(engine::Vector2 at) {
-    script->click(engine::Time::frameCount() + 1, at);
-    frames(2);
-}
-
-engine::GameObject* CampaignTest::find(const std::string& path) { return engine::GameObject::find(path); }
-
-void CampaignTest::tap(const std::string& path) {
-    engine::GameObject* object = find(path);
-    ASSERT_NE(object, nullptr) << "nothing active at " << path;
-    engine::UiSystem::layoutNow();
-    tapAt(engine::UiFactory::rect(*object).screenRect().center());
-}
+void CampaignTest::makeCanvas() { engine::UiFactory::canvas("Canvas"); }
 
 void CampaignTest::startAds() {
     AdsManager::create(*host, JsonNode::parse(kAds).document.value());
@@ -103,15 +86,6 @@ std::vector<std::string> CampaignTest::reported() const {
     return names;
 }
 
-int CampaignTest::dayBudgetChange() {
-    const JsonNode saved = CurrentGame::json().deepCopy();
-    const int before = CurrentGame::budget();
-    CurrentGame::nextDay();
-    const int change = CurrentGame::budget() - before;
-    CurrentGame::setJson(saved);
-    return change;
-}
-
 float CampaignTest::reportedScore(const std::string& name) const {
     for (const auto& event : events->events()) {
         if (event.name != name) continue;
@@ -127,6 +101,17 @@ float CampaignTest::share(const std::string& city) {
     return CurrentGame::getVotes(city, false)[CurrentGame::partyShortName()].n();
 }
 
-int CampaignTest::summaryLines() { return static_cast<int>(CurrentGame::json()["daySummary"].count()); }
+int CampaignTest::summaryLines() { return CurrentGame::json()["daySummary"].count(); }
+
+void CampaignTest::restoreGame() const { CurrentGame::setJson(fresh_.deepCopy()); }
+
+int CampaignTest::dayBudgetChange() {
+    const JsonNode saved = CurrentGame::json().deepCopy();
+    const int before = CurrentGame::budget();
+    CurrentGame::nextDay();
+    const int change = CurrentGame::budget() - before;
+    CurrentGame::setJson(saved);
+    return change;
+}
 
 }  // namespace vorn::test

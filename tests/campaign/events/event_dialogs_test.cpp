@@ -31,15 +31,10 @@ protected:
     }
     void TearDown() override {
         VornRules::testMode = false;
-        engine::SceneRegistry::remove("Road2");
         CampaignTest::TearDown();
     }
     static bool shown(const std::string& path) { return find(path) != nullptr; }
-    static std::string textOf(const std::string& path) {
-        engine::GameObject* object = find(path);
-        return object ? object->getComponent<engine::Text>()->text() : std::string("<none>");
-    }
-    static std::string scene() { return engine::SceneManager::activeSceneName(); }
+    static std::string textOf(const std::string& path) { return text(path); }
 };
 
 TEST_F(EventDialogsTest, EachEventShowsItsButtonsAndJoinAnswersPlayAfterTheClosingAnimation) {
@@ -101,7 +96,6 @@ TEST_F(EventDialogsTest, JoiningARallyChargesItsPriceCountsItAndLoadsTheRally) {
 }
 
 TEST_F(EventDialogsTest, TakingTheBusPassesTheDayAndLoadsTheCitysRoad) {
-    engine::SceneRegistry::add("Road2", [] {});
     ASSERT_EQ(ContentsData::cities()["ADANA"]["road"].i(), 2);
     const int days = Calendar::daysLeft();
     const int dayChange = dayBudgetChange();
@@ -196,7 +190,7 @@ TEST_F(EventDialogsTest, ARetryIsOfferedOnceAndReloadsTheMiniGameWithoutSettling
     EXPECT_EQ(summaryLines(), lines);
     EXPECT_EQ(reported(), std::vector<std::string>{"minigame_meeting_restart_video"});
 
-    engine::UiFactory::canvas("Canvas");
+    makeCanvas();
     EventFinish::played(CampaignEvent::Meeting, 30.0f, 0);
     seconds(0.5f);
     EXPECT_FALSE(shown("Canvas/EventFinishDialog/insideBgr/reviveButton"));
@@ -214,7 +208,7 @@ TEST_F(EventDialogsTest, WithoutARetryTheRoadMessagesTurnIntoTheirPlainForms) {
     EXPECT_EQ(CurrentGame::getCityEvents("ADANA", "visit")["count"].i(), 1);
     EXPECT_EQ(scene(), "Map");
 
-    engine::UiFactory::canvas("Canvas");
+    makeCanvas();
     ContentsData::commonParams()["infiniteViceRevive"] = true;
     EventFinish::roadStopped(RoadStop::TimeIsUp, nullptr);
     seconds(0.5f);

@@ -48,7 +48,7 @@ TEST_F(EventSettlementTest, PlayedRallyMovesTheCityByTwiceSMinusHundredWithTheSu
     };
     for (const PlayedCase& c : cases) {
         SCOPED_TRACE(c.s);
-        newGame("AUP");
+        restoreGame();
         events->clear();
         const float before = share("ADANA");
         const float elsewhere = share("ANKARA");
@@ -112,7 +112,7 @@ TEST_F(EventSettlementTest, TheBusMusicSystemAddsToAVisitsVotes) {
     EventSettlement::applyPlayed(CampaignEvent::Road, 100.0f, 0);
     const float plain = share("ADANA") - own;
 
-    newGame("AUP");
+    restoreGame();
     CurrentGame::HQ()["garage"]["bus"]["slots"]["music"] = "bus.music3";
     EventSettlement::applyPlayed(CampaignEvent::Road, 100.0f, 0);
     EXPECT_NEAR(share("ADANA") - own, plain * 1.04f, 0.001f);
