@@ -1,5 +1,6 @@
 // The per-city vote model inside the game document: building it, moving shares, surveys,
 // the player's buildings and events in a city, and the choice of a rival's next city.
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +18,10 @@ void setNumber(JsonNode& node, float value) { node.setNumber(value); }
 
 float maxVotesLimit() { return ContentsData::json()["commonParams"]["maxVotesLimit"].n(); }
 
+// A share that already stands above the cap (a rival's visit, a lowered cap) has no room to
+// grow: a gain must never pull it down.
+float roomFor(float votes, float share, float limit) { return votes > 0.0f ? std::max(limit - share, 0.0f) : share; }
+
 // The vote change of one party in one city, by name: for a city that lacks some party's
 // member, which the index does not cover.
 void addVotesByName(const JsonNode& cityRecord, std::string_view party, float votes, float effect, float limit) {
@@ -24,7 +29,7 @@ void addVotesByName(const JsonNode& cityRecord, std::string_view party, float vo
     JsonNode national = CurrentGame::parties()["votes"];
     const float weight = cityRecord["effect"].n();
     const float s = cityVotes[party].n();
-    const float room = votes > 0.0f ? limit - s : s;
+    const float room = roomFor(votes, s, limit);
     const float delta = room * votes * 0.01f * effect * 0.01f;
     cityVotes.AddValue(party, delta);
     national.AddValue(party, delta * weight);
@@ -42,7 +47,7 @@ void addVotesByName(const JsonNode& cityRecord, std::string_view party, float vo
 void addVotesIndexed(VoteIndex& index, VoteIndex::City& city, int party, float votes, float effect, float limit) {
     JsonNode& own = city.shares[party];
     const float s = own.n();
-    const float room = votes > 0.0f ? limit - s : s;
+    const float room = roomFor(votes, s, limit);
     const float delta = room * votes * 0.01f * effect * 0.01f;
     setNumber(own, s + delta);
     setNumber(index.national[party], index.national[party].n() + delta * city.effect);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <set>
 
 #include "engine/core/random.h"
@@ -65,6 +67,33 @@ TEST_F(VotesTest, FullGainReachesTheCapAndFullLossTakesTheWholeShare) {
     CurrentGame::AddVotes("AUP", -100.0f, 100.0f, "ANKARA");
     EXPECT_NEAR(share("AUP"), 0.0f, 1e-4);
     EXPECT_NEAR(citySum(), 100.0f, 1e-3);
+}
+
+TEST_F(VotesTest, AGainNeverLowersAShareAboveTheCap) {
+    // A rival's visit or a lowered cap can leave a share above the cap: a gain has no room
+    // there, it must not take the share down.
+    struct Form {
+        const char* name;
+        void (*addGain)();
+    };
+    const Form forms[] = {
+        {"one city", [] { CurrentGame::AddVotes("AUP", 50.0f, 100.0f, "ANKARA"); }},
+        {"every city", [] { CurrentGame::AddVotes("AUP", 50.0f, 100.0f); }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        SetUp();
+        JsonNode votes = CurrentGame::Map()["ANKARA"]["votes"];
+        votes["AUP"] = 70;
+        votes["BYP"] = 20;
+        votes["KLP"] = 10;
+        const float nationalBefore = CurrentGame::parties()["votes"]["AUP"].n();
+        form.addGain();
+        EXPECT_NEAR(share("AUP"), 70.0f, 1e-4);
+        EXPECT_NEAR(share("BYP"), 20.0f, 1e-4);
+        EXPECT_NEAR(share("KLP"), 10.0f, 1e-4);
+        EXPECT_GE(CurrentGame::parties()["votes"]["AUP"].n(), nationalBefore - 1e-4f);
+    }
 }
 
 TEST_F(VotesTest, WholeCityInOnePartyHasNothingToHandOut) {
@@ -152,6 +181,62 @@ TEST_F(VotesTest, SurveyErrorsStayInsideTheirWidth) {
             EXPECT_LE(highest / lowest, 110.0f / 90.0f + 1e-4f) << city["name"].str();
         }
     }
+}
+
+TEST_F(VotesTest, SurveysDrawNoiseAndOneNationalErrorFollowsEachPosition) {
+    newGame("AUP");
+    int noisyCities = 0;
+    for (int round = 0; round < 5; ++round) {
+        CurrentGame::makeSurvey();
+        // With one error per position for every city, the ratio of the first two parties'
+        // survey-to-share factors, (100 + e0) / (100 + e1), is the same in each city.
+        float expectedRatio = 0.0f;
+        for (const JsonNode& city : CurrentGame::Map()) {
+            const JsonNode votes = city["votes"];
+            const JsonNode survey = city["survey"];
+            const std::string first(votes.keyAt(0)), second(votes.keyAt(1));
+            if (votes[first].n() <= 0.5f || votes[second].n() <= 0.5f) continue;
+            const float ratio = (survey[first].n() / votes[first].n()) / (survey[second].n() / votes[second].n());
+            if (expectedRatio == 0.0f) expectedRatio = ratio;
+            EXPECT_NEAR(ratio, expectedRatio, 1e-3) << city["name"].str();
+            for (const auto& party : votes.keys()) {
+                if (std::fabs(survey[party].n() - votes[party].n()) > 0.01f) {
+                    ++noisyCities;
+                    break;
+                }
+            }
+        }
+    }
+    // 81 cities × 5 rounds of errors up to ±10: a survey equal to the shares everywhere
+    // means no noise was drawn.
+    EXPECT_GT(noisyCities, 81 * 5 / 2);
+}
+
+TEST_F(VotesTest, ACitySurveyReplacesItsWeightOfTheNationalSurvey) {
+    JsonNode national = CurrentGame::parties()["survey"];
+    const float weight = CurrentGame::Map()["ANKARA"]["effect"].n();
+    ASSERT_GT(weight, 0.0f);
+    std::map<std::string, float> before;
+    for (const auto& party : national.keys()) before[party] = national[party].n();
+    CurrentGame::makeSurvey("ANKARA", nullptr);
+    const JsonNode citySurvey = CurrentGame::Map()["ANKARA"]["survey"];
+    for (const auto& [party, old] : before) {
+        SCOPED_TRACE(party);
+        EXPECT_NEAR(national[party].n(), old * (1.0f - weight) + citySurvey[party].n() * weight, 1e-4);
+    }
+}
+
+TEST_F(VotesTest, TheNationalSurveyBlendsEveryCityInMapOrder) {
+    JsonNode national = CurrentGame::parties()["survey"];
+    std::map<std::string, double> blended;
+    for (const auto& party : national.keys()) blended[party] = national[party].n();
+    CurrentGame::makeSurvey();
+    for (const JsonNode& city : CurrentGame::Map()) {
+        const double weight = city["effect"].n();
+        for (auto& [party, value] : blended) value = value * (1.0 - weight) + city["survey"][party].n() * weight;
+    }
+    for (const auto& [party, value] : blended) EXPECT_NEAR(national[party].n(), value, 1e-3) << party;
+    EXPECT_EQ(CurrentGame::json()["nationalSurveyLastDay"].i(), CurrentGame::json()["daysLeft"].i());
 }
 
 TEST_F(VotesTest, SurveyWidthNeverDropsBelowFive) {
