@@ -11,6 +11,7 @@
 #include "state/contents_data.h"
 #include "state/game_messages.h"
 #include "state/permanent.h"
+#include "state/stocks.h"
 #include "state/vote_index.h"
 
 namespace vorn {
@@ -186,7 +187,11 @@ int CurrentGame::budget() {
     return parseInteger(member("budget", start.c_str()).str());
 }
 
-void CurrentGame::setBudget(int value) { json()["budget"] = std::to_string(value); }
+void CurrentGame::setBudget(int value) {
+    json()["budget"] = std::to_string(value);
+    // The day's income and salaries are written here too, not only the wallet's spending.
+    Stocks::notifyChanged();
+}
 
 // --- party ---
 

@@ -72,7 +72,7 @@ public:
     static int extraTaxThisPeriod();
     static void setExtraTaxThisPeriod(int value);
 
-    // The party money, a decimal text in the document.
+    // The party money, a decimal text in the document; a write refreshes the money counter.
     static int budget();
     static void setBudget(int value);
 

@@ -37,16 +37,13 @@ void Stocks::setGold(int value) {
         analytics->logStockChanges(change < 0 ? "gold_spend" : "gold_earn", change);
     }
     Permanent::json()["gold"] = std::to_string(value);
-    changed();
+    notifyChanged();
     RuleHooks::save();
 }
 
 int Stocks::budget() { return CurrentGame::budget(); }
 
-void Stocks::setBudget(int value) {
-    CurrentGame::setBudget(value);
-    changed();
-}
+void Stocks::setBudget(int value) { CurrentGame::setBudget(value); }
 
 bool Stocks::isBuyable(const JsonNode& price) { return price.HasField("price") && price.HasField("currency"); }
 

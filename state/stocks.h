@@ -21,6 +21,10 @@ public:
     // Runs after every write of gold or budget; the counter on screen installs it.
     using ChangeListener = std::function<void()>;
     static void setChangeListener(ChangeListener listener) { changeListener() = std::move(listener); }
+    // Called by every write of the two balances, the game document's own included.
+    static void notifyChanged() {
+        if (changeListener()) changeListener()();
+    }
 
     static int gold();
     // Reports the change to analytics ("gold_spend" / "gold_earn") and saves.
@@ -43,9 +47,6 @@ public:
     static void openStore(int tabIndex, bool onlyGold);
 
 private:
-    static void changed() {
-        if (changeListener()) changeListener()();
-    }
     static ChangeListener& changeListener() {
         static ChangeListener listener;
         return listener;

@@ -177,5 +177,13 @@ TEST_F(WalletDialogsTest, TheCounterFollowsEveryWriteAndOpensTheStoreForWhatTheS
     EXPECT_EQ(MoneyCounter::instance, nullptr);
 }
 
+TEST_F(WalletDialogsTest, TheCounterShowsTheBudgetThePassedDayLeft) {
+    MoneyCounter* counter = WalletLayout::counter(*engine::GameObject::find("Canvas"), true, true);
+    Stocks::setBudget(0);
+    CurrentGame::nextDay();
+    ASSERT_NE(Stocks::budget(), 0);
+    EXPECT_EQ(counter->budgetText->text(), std::to_string(Stocks::budget()));
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -12,6 +12,7 @@
 #include "state/current_game.h"
 #include "state/election_day.h"
 #include "state/random_events.h"
+#include "state/stocks.h"
 #include "tests/state/rules/rules_fixture.h"
 
 namespace vorn::test {
@@ -115,6 +116,18 @@ TEST_F(DayCycleTest, BuildingsPayAndStaffCostsEveryDay) {
     // Office votes plus the staff's drift in the office city, staff's drift alone elsewhere.
     EXPECT_GT(CurrentGame::Map()["ANKARA"]["votes"]["AUP"].n(), ankaraBefore);
     EXPECT_TRUE(CurrentGame::json()["budget"].isString());
+}
+
+TEST_F(DayCycleTest, TheDaysIncomeAndSalariesReachTheMoneyCounterAsTheyAreWritten) {
+    onlyRival("KLP", 0.0f, {});
+    placeRooms({"halkla", "yardimci"});
+    const int before = CurrentGame::budget();
+    const int income = ContentsData::jsonMap()["cityItemsEffects"]["office"]["budget"][0].i();
+    std::vector<int> shown;
+    Stocks::setChangeListener([&shown] { shown.push_back(Stocks::budget()); });
+    CurrentGame::nextDay();
+    Stocks::setChangeListener(nullptr);
+    EXPECT_EQ(shown, (std::vector<int>{before + income, before + income - (8 + 8)}));
 }
 
 TEST_F(DayCycleTest, LowMoneyIsReported) {
