@@ -44,12 +44,24 @@ void ContentChecker::checkMapDocument() {
             std::string path = "cityItemsDialog[" + std::to_string(i) + "]";
             const ordered_json* name = text(kMapFile, (*dialog)[i], path, "name");
             integer(kMapFile, (*dialog)[i], path, "slotType");
+            // The wallet buys only what carries both; a free building says "price": 0.
+            integer(kMapFile, (*dialog)[i], path, "price");
+            text(kMapFile, (*dialog)[i], path, "currency");
             if (name && items && !items->contains(name->get<std::string>())) {
                 problem(kMapFile, path + ".name", "\"" + name->get<std::string>() + "\" is not in cityItems");
             }
         }
     }
-    object(kMapFile, m, "", "cityItemsActions");
+    if (const ordered_json* actions = object(kMapFile, m, "", "cityItemsActions")) {
+        for (const auto& [name, entry] : actions->items()) {
+            const ordered_json& list = child(entry, "actions");
+            for (size_t i = 0; i < list.size(); ++i) {
+                std::string path = "cityItemsActions." + name + ".actions[" + std::to_string(i) + "]";
+                integer(kMapFile, list[i], path, "price");
+                text(kMapFile, list[i], path, "currency");
+            }
+        }
+    }
     if (const ordered_json* events = object(kMapFile, m, "", "cityEvents")) {
         for (const char* e : {"meeting", "penalty", "visit"}) {
             if (const ordered_json* event = object(kMapFile, *events, "cityEvents", e))

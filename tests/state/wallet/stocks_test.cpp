@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "base/secured_player_prefs.h"
 #include "core/analytics_utils.h"
@@ -116,6 +117,29 @@ TEST_F(StocksTest, CheckBudgetPaysOnlyWhenCoveredAndTheContinuationSpendsNothing
     Stocks::checkGold(Stocks::gold() + 1, [&] { ++ran; });
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(keys(), (std::vector<std::string>{"NOT_ENOUGH_BUDGET", "NOT_ENOUGH_GOLD"}));
+}
+
+TEST_F(StocksTest, EveryBuildingAndBuildingActionOfTheMapIsBuyableAtItsPrice) {
+    // A free one carries "price": 0; without a price the wallet would refuse it.
+    const JsonNode map = ContentsData::jsonMap();
+    std::vector<JsonNode> nodes;
+    for (const JsonNode& entry : map["cityItemsDialog"]) nodes.push_back(entry);
+    for (const JsonNode& building : map["cityItemsActions"]) {
+        for (const JsonNode& action : building["actions"]) nodes.push_back(action);
+    }
+    ASSERT_GT(nodes.size(), 10u);
+    int free = 0;
+    for (const JsonNode& node : nodes) {
+        SCOPED_TRACE(node.dump());
+        const int price = node["price"].i();
+        if (price == 0) ++free;
+        Stocks::setBudget(price);
+        EXPECT_TRUE(Stocks::hasEnough(node));
+        EXPECT_TRUE(Stocks::spendPrice(node));
+        EXPECT_EQ(Stocks::budget(), 0);
+    }
+    EXPECT_GT(free, 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
