@@ -11,7 +11,7 @@
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
-#include "state/permanent.h"
+#include "state/stocks.h"
 
 namespace vorn {
 
@@ -23,7 +23,9 @@ AnalyticsUtils::MapSelection selection(const AnalyticsUtils::MapSelectionSource&
     return source ? source() : AnalyticsUtils::MapSelection{};
 }
 
-int gold() { return Permanent::json()["gold"].i(); }
+// The wallet's reading: the profile keeps gold as a decimal text, and a profile that has none
+// yet holds the start gold.
+int gold() { return Stocks::gold(); }
 int period() { return Calendar::electionPeriodYear(-1); }
 
 }  // namespace

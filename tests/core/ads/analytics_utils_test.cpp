@@ -16,6 +16,7 @@
 #include "services/analytics/social_service.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/permanent.h"
 
 namespace ads_test {
 namespace {
@@ -102,6 +103,30 @@ TEST_F(AnalyticsUtilsTest, EventsCarryTheirParametersInOrder) {
     // The social channel gets the same events with the same parameters.
     ASSERT_GE(socialEvents->events().size(), 7u);
     EXPECT_EQ(describe(socialEvents->events().back()), describe(events[6]));
+}
+
+TEST_F(AnalyticsUtilsTest, TheGoldParameterIsTheWalletsGold) {
+    startAnalytics();
+    vorn::ContentsData::json()["commonParams"].add("startGold", 25);
+    struct Case {
+        const char* profile;
+        const char* gold;
+    };
+    const Case cases[] = {
+        {R"({})", "gold=25"},  // no gold yet: the start gold, as the wallet reads it
+        {R"({"gold": "42"})", "gold=42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        vorn::Permanent::setJson(vorn::JsonNode::parse(c.profile).document.value());
+        AnalyticsUtils::current()->logBudgetUnder5("budget_below_5", 3);
+        AnalyticsUtils::current()->logStockChanges("gold_earn", 1);
+        const auto& events = analyticsEvents->events();
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(describe(events[events.size() - 2])[1], c.gold);
+        EXPECT_EQ(describe(events.back())[2], c.gold);
+    }
+    vorn::Permanent::clearAll();
 }
 
 TEST_F(AnalyticsUtilsTest, PageViewCarriesThePageAsParameterAndAsTheSocialValue) {
