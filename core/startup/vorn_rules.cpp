@@ -64,6 +64,22 @@ JsonNode parseObject(const std::string& text) {
     return parsed && parsed.document->isObject() ? *parsed.document : JsonNode::object();
 }
 
+bool isGameDocument(const JsonNode& document) {
+    return document.isObject() && document.HasField("leaderName") && document.HasField("partyName") &&
+           document.HasField("partyShortName") && !document.HasField("gold");
+}
+
+bool isProfile(const JsonNode& document) {
+    return document.isObject() && document.HasField("gold") && !document.HasField("leaderName");
+}
+
+// A save slot holds a game, "Permanent" the profile; the other kind there is as good as none.
+bool belongsUnder(std::string_view slotName, const JsonNode& document) {
+    return slotName == "Permanent" ? isProfile(document) : isGameDocument(document);
+}
+
+const char* kindOf(const JsonNode& document) { return isProfile(document) ? "a permanent profile" : "a game document"; }
+
 // Asking first keeps a never-stored key from being cached as present.
 std::string storedText(std::string_view key) {
     return SecuredPlayerPrefs::HasKey(key) ? SecuredPlayerPrefs::GetString(key) : std::string();
@@ -303,24 +319,26 @@ void VornRules::markSignInButton() const {
 }
 
 bool VornRules::validateGameData(const JsonNode& document) const {
-    if (!document.isObject()) return false;
-    const bool game = document.HasField("leaderName") && document.HasField("partyName") &&
-                      document.HasField("partyShortName") && !document.HasField("gold");
-    const bool profile = document.HasField("gold") && !document.HasField("leaderName");
-    return game || profile;
+    return isGameDocument(document) || isProfile(document);
 }
 
 void VornRules::syncFromCloud(std::string_view slotName, std::string_view cloudData) {
     const std::string cloudText = cloudData.empty() ? std::string() : Encryption::Decrypt(cloudData);
+    const JsonNode cloudDocument = parseObject(cloudText);
+    const std::string cloudKey = cloudKeyOf(slotName);
     const std::string localText = storedText(slotName);
-    const bool localSound = validateGameData(parseObject(localText));
-    if (validateGameData(parseObject(cloudText))) {
+    const bool localSound = belongsUnder(slotName, parseObject(localText));
+    if (belongsUnder(slotName, cloudDocument)) {
         // A local text that cannot be read is kept aside before the cloud's copy replaces it.
         if (!localSound && !SecuredPlayerPrefs::StoresNothing(slotName)) SecuredPlayerPrefs::KeepAside(slotName);
         SecuredPlayerPrefs::SetString(slotName, cloudText);
         return;
     }
-    const std::string cloudKey = cloudKeyOf(slotName);
+    // Taken as it stands, a profile in a slot would become the active game (or a game the
+    // profile); it is treated as no copy at all.
+    if (validateGameData(cloudDocument))
+        engine::Log::warning(cloudKey + " holds " + kindOf(cloudDocument) + ", not what " + std::string(slotName) +
+                             " keeps; skipped");
     if (localSound) {
         CloudSave::setString(cloudKey, Encryption::Encrypt(localText));
     } else if (slotName != "Permanent") {

@@ -5,6 +5,7 @@
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
 #include "core/startup/vorn_rules.h"
+#include "engine/core/log.h"
 #include "engine/platform/prefs_store.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -77,6 +78,49 @@ TEST_F(CloudMerge, ASaveSlotFollowsTheValidCopyAndIsClearedWhenNeitherIs) {
         EXPECT_EQ(SecuredPlayerPrefs::GetString("save_slot_1"), c.expectedLocal);
         EXPECT_EQ(Encryption::Decrypt(CloudSave::getString("cloud_save_slot_1")), c.expectedCloudText);
     }
+}
+
+TEST_F(CloudMerge, ACopyOfTheOtherKindIsSkippedAndTheLocalOneStands) {
+    const std::vector<SlotCase> cases = {
+        {"a profile in a game slot", gameText("Local"), Encryption::Encrypt(profileText("70")), gameText("Local"),
+         gameText("Local")},
+        {"a profile in a game slot, nothing valid here", "", Encryption::Encrypt(profileText("70")), "", ""},
+    };
+    for (const SlotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        if (c.local.empty()) {
+            SecuredPlayerPrefs::DeleteKey("save_slot_2");
+        } else {
+            SecuredPlayerPrefs::SetString("save_slot_2", c.local);
+        }
+        rules->syncFromCloud("save_slot_2", c.cloud);
+        EXPECT_EQ(SecuredPlayerPrefs::HasKey("save_slot_2") ? SecuredPlayerPrefs::GetString("save_slot_2") : "",
+                  c.expectedLocal);
+        EXPECT_EQ(Encryption::Decrypt(CloudSave::getString("cloud_save_slot_2")), c.expectedCloudText);
+        EXPECT_TRUE(log.contains("cloud_save_slot_2 holds a permanent profile"));
+    }
+
+    SecuredPlayerPrefs::SetString("Permanent", profileText("10"));
+    rules->syncFromCloud("Permanent", Encryption::Encrypt(gameText("Cloud")));
+    EXPECT_EQ(SecuredPlayerPrefs::GetString("Permanent"), profileText("10"));
+    EXPECT_EQ(Encryption::Decrypt(CloudSave::getString("cloud_pemanent")), profileText("10"));
+}
+
+TEST_F(CloudMerge, ACloudSlotHoldingAProfileIsNotLoadedAsTheGame) {
+    VornRules::cloudDataInit = true;
+    vorn::ContentsData::setJson(*vorn::JsonNode::parse(R"({"commonParams": {"maxSaveSlot": 5}})").document);
+    SecuredPlayerPrefs::SetString("Permanent", profileText("10"));
+    vorn::CurrentGame::setGameIdDB(0);
+    SecuredPlayerPrefs::SetString("save_slot_0", gameText("Mine"));
+    ASSERT_EQ(vorn::CurrentGame::leaderName(), "Mine");
+    CloudSave::setString("cloud_save_slot_0", Encryption::Encrypt(profileText("70")));
+
+    rules->loadDataFromCloud();
+    EXPECT_EQ(vorn::CurrentGame::leaderName(), "Mine");
+    EXPECT_FALSE(vorn::CurrentGame::json().HasField("gold"));
+    EXPECT_EQ(SecuredPlayerPrefs::GetString("save_slot_0"), gameText("Mine"));
+    EXPECT_EQ(vorn::Permanent::json()["gold"].str(), "10");
 }
 
 TEST_F(CloudMerge, AnInvalidProfileOnBothSidesUploadsTheCurrentProfile) {
