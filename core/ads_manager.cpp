@@ -24,9 +24,11 @@ AdsManager::Done AdsManager::intersitialResultAction;
 AdsManager::RewardedAction AdsManager::rewardedResultAction;
 
 AdsManager* AdsManager::create(engine::GameObject& host, const JsonNode& ads) {
-    // A start-up that runs again (after a sign-in change) finds the component in place.
+    // A start-up that runs again (after a sign-in change) finds the component in place; the
+    // section it downloaded this time is the one to follow.
     if (AdsManager* existing = host.getComponent<AdsManager>()) {
         instance = existing;
+        existing->takeSection(ads);
         return existing;
     }
     AdsManager* manager = nullptr;
@@ -63,7 +65,24 @@ void AdsManager::onDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
+void AdsManager::takeSection(const JsonNode& ads) {
+    json = ads;
+    // Before the networks are up, their readiness reads the section anyway. After, what the
+    // section now turns on loads; loaded adverts take new units at their next load.
+    if (!networksReady_) return;
+    if (interstitialsActive() && !interstitial) loadInterstitial();
+    if (rewardedActive() && !rewardedAd) loadRewarded();
+    if (specialActive() && !specialRewardedAd) {
+        loadSpecialRewarded();
+        if (!specialReloadStarted_) {
+            specialReloadStarted_ = true;
+            startRoutine(specialReloadCheck(json["specialRewarded"]["retryTimer"].n()));
+        }
+    }
+}
+
 void AdsManager::networksReady() {
+    networksReady_ = true;
     if (interstitialsActive()) {
         const float firstWait = json["interstitial"]["firstwaitTime"].n();
         if (firstWait > -1.0f) startSpacingTimer(firstWait);

@@ -30,7 +30,7 @@ public:
     static RewardedAction rewardedResultAction;
 
     // Adds the component to `host` with the content's "Ads" section and makes it the instance;
-    // a host that has one already keeps it.
+    // a host that has one already keeps it and hands it the section.
     static AdsManager* create(engine::GameObject& host, const JsonNode& ads);
 
     static void showInterstitial(Done _action);
@@ -58,6 +58,7 @@ protected:
     void onDestroy() override;
 
 private:
+    void takeSection(const JsonNode& ads);
     void networksReady();
     void loadInterstitial();
     void loadRewarded();
@@ -77,6 +78,7 @@ private:
     static void invokeAndNullInterstitial();
     static void invokeAndNullRewarded(bool result);
 
+    bool networksReady_ = false;
     bool specialReloadStarted_ = false;
     engine::PauseSubscription pauseSubscription_;
 };

@@ -240,6 +240,25 @@ TEST_F(AdsManagerTest, ASecondStartUpKeepsTheOneComponent) {
     EXPECT_EQ(AdsManager::instance.get(), first);
 }
 
+TEST_F(AdsManagerTest, ASecondStartUpHandsTheKeptComponentTheNewSection) {
+    ads["interstitial"]["active"] = false;
+    AdsManager* kept = start();
+    Answers answers;
+    AdsManager::showInterstitial(answers.interstitial());
+    EXPECT_EQ(answers.done, 1);
+    EXPECT_EQ(AdOverlay::showing(), nullptr);
+
+    vorn::JsonNode downloaded = ads.deepCopy();
+    downloaded["interstitial"]["active"] = true;
+    EXPECT_EQ(AdsManager::create(*host, downloaded), kept);
+    EXPECT_TRUE(kept->json["interstitial"].isTrue("active"));
+    seconds(0.5f);
+    AdsManager::showInterstitial(answers.interstitial());
+    EXPECT_EQ(shownNetwork(), "kestrel");
+    watchToEndAndClose();
+    EXPECT_EQ(answers.done, 2);
+}
+
 TEST_F(AdsManagerTest, ResumingLoadsEveryAdvertAfresh) {
     AdsManager* manager = start();
     auto interstitial = manager->interstitial;
