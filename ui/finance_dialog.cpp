@@ -56,9 +56,10 @@ void buildFinanceDialog(GameObject& root) {
     dialog->budgetText = WalletLayout::text(*summary, "budgetText", "", Theme::FontSize::large, {300, 470}, {260, 60});
     WalletLayout::text(*summary, "EXTRA_TAX", "EXTRA_TAX", Theme::FontSize::body, {-250, -420}, {400, 60});
     dialog->extraTaxText = WalletLayout::text(*summary, "extraTaxText", "", Theme::FontSize::body, {300, -420}, {260, 60});
-    WalletLayout::button(*summary, "extraTaxButton", "EXTRA_TAX_BUTTON", {-260, -520}, {380, 90}, Theme::ok,
+    // Tall enough for a label on two lines: the video offer does not fit one in either language.
+    WalletLayout::button(*summary, "extraTaxButton", "EXTRA_TAX_BUTTON", {-260, -520}, {380, 110}, Theme::ok,
                          engine::bindMethod(*dialog, &FinanceDialog::onExtraTaxClick));
-    WalletLayout::button(*summary, "watchVideoButton", "FINANCE_WATCH_VIDEO", {260, -520}, {380, 90}, Theme::ok,
+    WalletLayout::button(*summary, "watchVideoButton", "FINANCE_WATCH_VIDEO", {260, -520}, {380, 110}, Theme::ok,
                          engine::bindMethod(*dialog, &FinanceDialog::onWatchVideoClick));
 
     dialog->inSummaryObject = sumBlock(*panel, "inSummaryObject", "FINANCE_INCOME", {0, 280}, dialog->inSumText,
