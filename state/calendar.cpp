@@ -2,6 +2,8 @@
 #include "state/calendar.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "state/contents_data.h"
@@ -24,6 +26,12 @@ Calendar::ChangeListener& changeListener() {
 
 void changed() {
     if (changeListener()) changeListener()();
+}
+
+// The day's lines go along to the next hub, which shows them once the player is back.
+void leaveWithSummaryDue(std::string_view scene) {
+    Calendar::setShowSummaryFlag(true);
+    RuleHooks::loadScene(std::string(scene));
 }
 
 }  // namespace
@@ -71,13 +79,13 @@ void Calendar::passDay() {
         if (scene == SceneNames::kHQ) {
             ElectionDay::start();
         } else if (scene == SceneNames::kMap) {
-            RuleHooks::loadScene(std::string(SceneNames::kHQ));
+            leaveWithSummaryDue(SceneNames::kHQ);
         }
         return;
     }
     if (!SceneNames::isHub(scene)) return;
     if (isBoardDay(daysLeft())) {
-        RuleHooks::loadScene(std::string(SceneNames::kBoard));
+        leaveWithSummaryDue(SceneNames::kBoard);
     } else {
         RandomEvents::check();
     }

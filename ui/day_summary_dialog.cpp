@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene.h"
 #include "engine/core/text_component.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
@@ -37,6 +38,13 @@ std::vector<std::string> DaySummaryDialog::takeLines() {
 }
 
 DaySummaryDialog* DaySummaryDialog::show(ResultAction action) {
+    // A dialog on a screen about to be replaced (the board meeting of a board day) would go
+    // with it and take the day's lines along: they stay for the summary after it.
+    if (!engine::SceneManager::pendingSceneName().empty()) {
+        engine::Log::info("day summary: kept for the next screen, " + engine::SceneManager::pendingSceneName());
+        Calendar::setShowSummaryFlag(true);
+        return nullptr;
+    }
     std::vector<std::string> lines = takeLines();
     DaySummaryLayout::ensureTemplate();
     engine::GameObject* canvas = engine::GameObject::find("Canvas");

@@ -25,7 +25,8 @@ public:
     ResultAction resultAction;
 
     // Builds the dialog from "Dialogs/DaySummaryDialog" under the screen's "Canvas"; null
-    // when the screen has no canvas or the template is missing (the lines are still taken).
+    // when the screen has no canvas or the template is missing (the lines are still taken),
+    // and null with the lines kept and the summary due when a screen change is pending.
     static DaySummaryDialog* show(ResultAction action);
     // The lines the dialog shows, with the days-left line; the summary is cleared.
     static std::vector<std::string> takeLines();

@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_factory.h"
 #include "state/calendar.h"
 #include "state/current_game.h"
+#include "state/lang.h"
 #include "tests/ui/day_cycle_fixture.h"
+#include "ui/day_summary_dialog.h"
 #include "ui/day_summary_layout.h"
 
 namespace vorn::test {
@@ -68,6 +73,24 @@ TEST_F(CalendarWidgetTest, CalendarWidgetSkipsTheDayFromItsButton) {
     canvas->findDescendant("passDayButton")->getComponent<engine::Button>()->click();
     EXPECT_EQ(Calendar::daysLeft(), before - 1);
     EXPECT_EQ(calendar->daysLeftText->text(), std::to_string(before - 1));
+}
+
+TEST_F(CalendarWidgetTest, SkippingToABoardDayKeepsTheDaysLinesForTheSummaryAfterTheBoard) {
+    Calendar::setDaysLeft(commonParams()["boardDays"][0].i() + 1);
+    loadScene("Map");
+    engine::GameObject* canvas = engine::UiFactory::canvas("Canvas");
+    DaySummaryLayout::createCalendar(*canvas);
+    Calendar::addToSummary("held a rally");
+    canvas->findDescendant("passDayButton")->getComponent<engine::Button>()->click();
+    engine::FrameLoop::runFrames(2);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Board");
+    EXPECT_TRUE(Calendar::showSummaryFlag());
+
+    // Back on a hub, the summary holds what happened on the day of the board.
+    const std::vector<std::string> lines = DaySummaryDialog::takeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "held a rally");
+    EXPECT_EQ(lines.back(), Lang::text("DAY_SUMMARY_DAYS_LEFT", {Calendar::daysLeft() + 1}));
 }
 
 }  // namespace

@@ -147,6 +147,29 @@ TEST_F(DayCycleTest, BoardDayLoadsTheBoardInsteadOfARandomEvent) {
     EXPECT_EQ(randomChecks, 1);
 }
 
+TEST_F(DayCycleTest, LeavingTheHubForTheBoardOrTheElectionLeavesTheDaysSummaryDue) {
+    struct Case {
+        const char* name;
+        int daysLeft;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"board day", commonParams()["boardDays"][0].i() + 1, "Board"},
+        {"last day on the map", 1, "HQ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calendar::setDaysLeft(c.daysLeft);
+        Calendar::clearSummary();
+        loadScene("Map");
+        Calendar::addToSummary("held a rally");
+        Calendar::passDay();
+        EXPECT_EQ(engine::SceneManager::pendingSceneName(), c.next);
+        EXPECT_TRUE(Calendar::showSummaryFlag());
+        EXPECT_EQ(CurrentGame::json()["daySummary"][0].str(), "held a rally");
+    }
+}
+
 TEST_F(DayCycleTest, MiniGameScreensOnlyCountTheDay) {
     loadScene("Meeting");
     Calendar::setDaysLeft(commonParams()["boardDays"][0].i() + 1);
