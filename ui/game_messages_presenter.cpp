@@ -1,5 +1,6 @@
 #include "ui/game_messages_presenter.h"
 
+#include "state/current_game.h"
 #include "state/game_messages.h"
 #include "ui/activity_indicator.h"
 #include "ui/message_dialog.h"
@@ -9,10 +10,11 @@ namespace vorn {
 void GameMessagesPresenter::install() {
     GameMessages::Presenter presenter;
     presenter.show = [](const std::string& key, const std::vector<std::string>& args, const std::string& title,
-                        bool /*partyLogo: the logo picture arrives with the party images*/, GameMessages::Closed onClose) {
+                        bool partyLogo, GameMessages::Closed onClose) {
         LangArgs values(args.begin(), args.end());
         MessageDialog* dialog = MessageDialog::show(key, std::move(onClose), values);
         if (dialog && !title.empty()) dialog->setTitle(title);
+        if (dialog && partyLogo && CurrentGame::partyLogo) dialog->setTitleImage(CurrentGame::partyLogo);
     };
     presenter.ask = [](const std::string& key, GameMessages::Answer answer) { MessageDialog::ask(key, std::move(answer)); };
     presenter.busy = [](bool shown) {

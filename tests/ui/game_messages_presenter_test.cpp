@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/ui/sprite.h"
+#include "state/current_game.h"
 #include "state/game_messages.h"
 #include "ui/activity_indicator.h"
 #include "ui/game_messages_presenter.h"
@@ -35,6 +39,21 @@ TEST_F(GameMessagesPresenterTest, RulesMessagesAndQuestionsBecomeMessageDialogs)
     tapObject(*dialogs[1]->gameObject().findDescendant("cancelButton"));
     seconds(0.4f);
     EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+TEST_F(GameMessagesPresenterTest, TheCallerChoosesThePartyLogoAsTitlePicture) {
+    vorn::GameMessagesPresenter::install();
+    vorn::CurrentGame::partyLogo = std::make_shared<engine::Sprite>();
+    vorn::GameMessages::show("LEADER_UNLOCKED_MESSAGE", {"Ada"}, "CONGRATS", true);
+    vorn::GameMessages::show("CHECK_CONNECTIVITY", {});
+    auto dialogs = canvas->getComponentsInChildren<vorn::MessageDialog>();
+    ASSERT_EQ(dialogs.size(), 2u);
+    ASSERT_TRUE(dialogs[0]->titleImage);
+    EXPECT_TRUE(dialogs[0]->titleImage->gameObject().activeSelf());
+    EXPECT_EQ(dialogs[0]->titleImage->sprite, vorn::CurrentGame::partyLogo);
+    ASSERT_TRUE(dialogs[1]->titleImage);
+    EXPECT_NE(dialogs[1]->titleImage->sprite, vorn::CurrentGame::partyLogo);
+    vorn::CurrentGame::partyLogo.reset();
 }
 
 TEST_F(GameMessagesPresenterTest, AMessageRunsItsCloseActionOnceOnOkAndBusyShowsTheIndicator) {
