@@ -1,9 +1,9 @@
-#include "engine/core/reset_registry.h"
 #include "party/cached_textures.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/net/http_client.h"
 #include "engine/render/png_image.h"
 #include "engine/render/texture.h"

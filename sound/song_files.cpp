@@ -1,8 +1,8 @@
-#include "engine/core/reset_registry.h"
 #include "sound/song_files.h"
 
 #include <system_error>
 
+#include "engine/core/reset_registry.h"
 #include "state/contents_data.h"
 
 namespace vorn {

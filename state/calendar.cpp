@@ -1,4 +1,3 @@
-#include "engine/core/reset_registry.h"
 #include "state/calendar.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/reset_registry.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/election_day.h"

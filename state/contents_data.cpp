@@ -1,6 +1,6 @@
-#include "engine/core/reset_registry.h"
 #include "state/contents_data.h"
 
+#include "engine/core/reset_registry.h"
 #include "state/document_source.h"
 
 namespace vorn {

@@ -1,7 +1,7 @@
-#include "engine/core/reset_registry.h"
 #include "state/lang.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/text_component.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"

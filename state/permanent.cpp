@@ -1,4 +1,3 @@
-#include "engine/core/reset_registry.h"
 #include "state/permanent.h"
 
 #include <optional>
@@ -7,6 +6,7 @@
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/platform/prefs_store.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"

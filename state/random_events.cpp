@@ -1,8 +1,8 @@
-#include "engine/core/reset_registry.h"
 #include "state/random_events.h"
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/reset_registry.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"

@@ -1,10 +1,10 @@
-#include "engine/core/reset_registry.h"
 #include "state/rule_hooks.h"
 
 #include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
 #include "state/permanent.h"
 

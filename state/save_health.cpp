@@ -1,7 +1,7 @@
-#include "engine/core/reset_registry.h"
 #include "state/save_health.h"
 
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/platform/prefs_store.h"
 #include "state/game_messages.h"
 

@@ -1,4 +1,3 @@
-#include "engine/core/reset_registry.h"
 #include "state/score_utils.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/game_messages.h"

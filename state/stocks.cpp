@@ -1,10 +1,10 @@
-#include "engine/core/reset_registry.h"
 #include "state/stocks.h"
 
 #include <charconv>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/game_messages.h"

@@ -1,6 +1,6 @@
-#include "engine/core/reset_registry.h"
 #include "state/vote_index.h"
 
+#include "engine/core/reset_registry.h"
 #include "state/current_game.h"
 
 namespace vorn {

@@ -1,7 +1,7 @@
-#include "engine/core/reset_registry.h"
 #include "ui/activity_indicator.h"
 
 #include "engine/core/clone_map.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/time.h"
 #include "ui/dialog_support.h"
 

@@ -1,7 +1,7 @@
-#include "engine/core/reset_registry.h"
 #include "ui/buy_dialog.h"
 
 #include "engine/core/clone_map.h"
+#include "engine/core/reset_registry.h"
 #include "engine/input/input.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_factory.h"

@@ -1,6 +1,6 @@
-#include "engine/core/reset_registry.h"
 #include "engine/platform/app_services.h"
 
+#include "engine/core/reset_registry.h"
 #include "engine/platform/network_interfaces.h"
 #include "engine/platform/url_launcher.h"
 

@@ -1,5 +1,6 @@
-#include "engine/core/reset_registry.h"
 #include "engine/platform/prefs_store.h"
+
+#include "engine/core/reset_registry.h"
 
 namespace engine {
 namespace {

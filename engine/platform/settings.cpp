@@ -1,4 +1,3 @@
-#include "engine/core/reset_registry.h"
 #include "engine/platform/settings.h"
 
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 
 namespace engine {
 namespace {

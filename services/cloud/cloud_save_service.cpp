@@ -1,4 +1,3 @@
-#include "engine/core/reset_registry.h"
 #include "services/cloud/cloud_save_service.h"
 
 #include <utility>
@@ -8,6 +7,7 @@
 #include "base/encryption.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/core/reset_registry.h"
 #include "engine/net/http_client.h"
 
 namespace services {
