@@ -34,6 +34,10 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& argume
             options.headless = true;
         } else if (flag == "--screenshot") {
             if (!value(options.screenshotFile)) return std::nullopt;
+        } else if (flag == "--new-game") {
+            options.newGame = true;
+            // The party is optional: a next word that is no flag names it.
+            if (i + 1 < rest.size() && !rest[i + 1].starts_with("-")) options.newGameParty = rest[++i];
         } else if (flag == "--scene") {
             if (!value(options.scene)) return std::nullopt;
         } else if (flag == "--script") {

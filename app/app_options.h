@@ -14,6 +14,8 @@ struct AppOptions {
     std::string screenshotFile;          // --screenshot FILE
     int frames = 0;                      // --frames N
     std::string scene = "Gallery";       // --scene NAME
+    bool newGame = false;                // --new-game [PARTY]: a fresh game before the scene
+    std::string newGameParty;            // its party tag; empty: the content's first party
     std::string scriptFile;              // --script FILE
     int width = 1280;                    // --size WxH
     int height = 720;

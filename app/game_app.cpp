@@ -10,18 +10,16 @@
 
 #include "app/backend_setup.h"
 #include "app/gallery_scene.h"
+#include "app/game_start.h"
 #include "app/script_runner.h"
 #include "app/sdl_window.h"
 #include "base/json_node.h"
 #include "core/rule_hooks_glue.h"
-#include "core/startup/vorn_rules.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/core/scene.h"
-#include "engine/core/world.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/settings.h"
@@ -31,9 +29,12 @@
 #include "services/analytics/analytics_files.h"
 #include "services/avatar/avatar.h"
 #include "sound/song_files.h"
+#include "state/current_game.h"
 #include "state/lang.h"
+#include "state/permanent.h"
 #include "state/save_health.h"
 #include "ui/dialog_templates.h"
+#include "ui/document_registry.h"
 #include "ui/game_messages_presenter.h"
 #include "ui/wallet_dialogs.h"
 
@@ -64,25 +65,24 @@ bool runScript(const AppOptions& options) {
     return true;
 }
 
-bool loadScene(const std::string& name) {
-    if (!engine::SceneRegistry::has(name)) {
-        std::cerr << "vorn: no scene named " << name << "\n";
-        return false;
-    }
-    engine::SceneManager::loadNow(name);
+// Headless and screenshot runs wait for start-up at fixed frame steps.
+bool headlessFrame() {
+    engine::FrameLoop::step(engine::FrameLoop::headlessFrameTime());
     return true;
 }
 
 int runHeadless(const AppOptions& options) {
     engine::Renderer::setScreenSize(options.width, options.height);
-    if (!loadScene(options.scene)) return 2;
-    SaveHealth::checkAtStart();
+    if (auto code = GameStart::run(options, true, headlessFrame)) {
+        GameStart::finish();
+        return *code;
+    }
     const engine::PrefsHealth atStart = engine::PrefsStore::current().health();
     if (!atStart.setAside.empty())
         std::cerr << "vorn: the damaged store (" << atStart.damage << ") was kept as " << atStart.setAside << "\n";
     engine::FrameLoop::runFrames(options.frames);
     const bool ok = runScript(options);
-    engine::World::reset();
+    GameStart::finish();
     if (!ok) return 1;
     if (SaveHealth::failedThisRun()) {
         std::cerr << "vorn: saving failed during this run: " << SaveHealth::lastFailure() << "\n";
@@ -99,12 +99,16 @@ int runScreenshot(const AppOptions& options) {
         engine::Log::error("screenshot: " + error);
         return 3;
     }
-    if (!loadScene(options.scene)) return 2;
-    if (!runScript(options)) return 1;
-    engine::FrameLoop::runFrames(std::max(1, options.frames));
+    if (auto code = GameStart::run(options, true, headlessFrame)) {
+        GameStart::finish();
+        return *code;
+    }
+    const bool ok = runScript(options);
+    if (ok) engine::FrameLoop::runFrames(std::max(1, options.frames));
     engine::PixelImage image{engine::Renderer::screenWidth(), engine::Renderer::screenHeight(),
-                        engine::Renderer::readScreenPixels()};
-    engine::World::reset();
+                             engine::Renderer::readScreenPixels()};
+    GameStart::finish();
+    if (!ok) return 1;
     if (!engine::writePng(options.screenshotFile, image)) return 4;
     engine::Log::info("screenshot written to " + options.screenshotFile);
     return 0;
@@ -124,17 +128,11 @@ int runWindow(const AppOptions& options) {
     } else {
         engine::Log::warning("no sound device, playing silently: " + audioError);
     }
-    BackendSetup::startBackend();
-    engine::Log::info("Before first Scene loaded");
-    if (!loadScene(options.scene)) return 2;
-    engine::Log::info("After first Scene loaded");
-    VornRules::onFirstSceneLoaded();
-    SaveHealth::checkAtStart();
-    if (!runScript(options)) return 1;
     using Clock = std::chrono::steady_clock;
     const auto budget = std::chrono::duration<double>(1.0 / engine::FrameLoop::targetFrameRate());
     auto last = Clock::now();
-    while (window->pumpEvents()) {
+    const auto frame = [&] {
+        if (!window->pumpEvents()) return false;
         const auto now = Clock::now();
         // A long stall (a dragged window, a debugger) counts as one slow frame.
         const float seconds = std::min(0.1f, std::chrono::duration<float>(now - last).count());
@@ -143,11 +141,23 @@ int runWindow(const AppOptions& options) {
         window->present();
         const auto spent = Clock::now() - now;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        return true;
+    };
+    // The player watches start-up behind the busy indicator; only a new game waits for it.
+    if (auto code = GameStart::run(options, false, frame)) {
+        GameStart::finish();
+        return *code;
+    }
+    if (!runScript(options)) {
+        GameStart::finish();
+        return 1;
+    }
+    last = Clock::now();
+    while (frame()) {
     }
     // Closing the window is the desktop's way into the background: save like a phone would.
     engine::AppServices::current().notifyPause(true);
-    engine::World::reset();
-    BackendSetup::stopBackend();
+    GameStart::finish();
     engine::Log::info("quit");
     return 0;
 }
@@ -181,6 +191,9 @@ bool GameApp::prepare(const AppOptions& options) {
     GameMessagesPresenter::install();
     WalletDialogs::install();
     GalleryScene::registerScene();
+    // What a script's "doc" step can print.
+    DocumentRegistry::add("game", [] { return CurrentGame::json().dump(); });
+    DocumentRegistry::add("permanent", [] { return Permanent::json().dump(); });
     ensureLanguage();
     return true;
 }

@@ -32,6 +32,28 @@ TEST(AppOptionsTest, ReadsModesSizesAndPaths) {
     EXPECT_EQ(plain->height, 720);
 }
 
+TEST(AppOptionsTest, NewGameTakesAnOptionalPartyButNeverTheNextFlag) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool newGame;
+        std::string party;
+        std::string scene;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--new-game", "--scene", "HQ"}, true, "", "HQ"},
+             {{"--new-game", "KLP", "--scene", "HQ"}, true, "KLP", "HQ"},
+             {{"--scene", "Map", "--new-game"}, true, "", "Map"},
+             {{"--scene", "Map", "--new-game", "GKP", "--headless"}, true, "GKP", "Map"},
+             {{"--scene", "Map"}, false, "", "Map"}}) {
+        std::string error;
+        const auto options = vorn::parseAppOptions(c.arguments, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->newGame, c.newGame) << c.arguments.front();
+        EXPECT_EQ(options->newGameParty, c.party) << c.arguments.front();
+        EXPECT_EQ(options->scene, c.scene);
+    }
+}
+
 TEST(AppOptionsTest, RefusesMissingAndMalformedValues) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--frames"}, {"--frames", "-2"}, {"--frames", "3x"}, {"--size", "100"}, {"--size", "0x10"},
