@@ -30,7 +30,7 @@ struct Theme {
     static constexpr engine::Color budget = ok;
     static constexpr engine::Color positive = ok;
     static constexpr engine::Color negative = danger;
-    static constexpr engine::Color tabSelected = engine::Color::white();
+    static constexpr engine::Color tabSelected = primary;  // tab labels are light text
     static constexpr engine::Color tabUnselected{0.6f, 0.6f, 0.6f, 1.0f};
     static constexpr engine::Color backdrop{0.04f, 0.06f, 0.12f, 0.62f};  // behind a modal panel
     static constexpr engine::Color veil{0.0f, 0.0f, 0.0f, 0.35f};         // behind a hint, a buy offer, the spinner

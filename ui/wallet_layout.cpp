@@ -4,6 +4,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_factory.h"
 #include "ui/money_counter.h"
+#include "ui/panel_fit.h"
 
 namespace vorn {
 
@@ -13,6 +14,8 @@ using engine::UiFactory;
 GameObject* WalletLayout::panel(GameObject& root, engine::Vector2 size) {
     UiFactory::rect(root).stretchToParent();
     root.addComponent<engine::Image>(Theme::backdrop);
+    // These panels were drawn for a tall screen; on a wide one they shrink to stay whole.
+    root.addComponent<PanelFit>(size);
     GameObject* inside = UiFactory::image(root, "insideBgr", Theme::panel, Theme::roundedRect());
     UiFactory::rect(*inside).place({0.5f, 0.5f}, size);
     return inside;
