@@ -14,6 +14,7 @@
 #include "state/lang.h"
 #include "state/rule_hooks.h"
 #include "state/save_health.h"
+#include "state/scene_names.h"
 
 namespace vorn {
 
@@ -100,7 +101,7 @@ void Permanent::saveActiveGameToSlot() {
     const int slot = CurrentGame::gameIdDB();
     engine::Log::info("saveActiveGameToSlot gameIdDB: " + std::to_string(slot));
     // A game being customised is not saved yet.
-    if (slot >= 0 && slot < CurrentGame::kSavedSlots && RuleHooks::currentScene() != "Customize") {
+    if (slot >= 0 && slot < CurrentGame::kSavedSlots && RuleHooks::currentScene() != SceneNames::kCustomize) {
         if (CurrentGame::activeSlotBroken()) {
             engine::Log::error("save slot " + std::to_string(slot) + " is broken and was not overwritten");
         } else {
