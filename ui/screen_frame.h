@@ -49,7 +49,8 @@ struct ScreenOptions {
     std::string backKey = "BACK";
 };
 
-// What the frame built, for the screen to fill in; the parts it was not asked for are null.
+// What the frame built, for the screen to fill in while it builds; the parts it was not asked
+// for are null. A controller that keeps one holds it as a handle.
 struct ScreenParts {
     engine::GameObject* canvas = nullptr;
     engine::GameObject* ui = nullptr;
