@@ -16,10 +16,6 @@ namespace {
 
 class GameMessagesPresenterTest : public ui_test::DialogTest {
 protected:
-    void TearDown() override {
-        vorn::GameMessages::setPresenter({});
-        DialogTest::TearDown();
-    }
 };
 
 TEST_F(GameMessagesPresenterTest, RulesMessagesAndQuestionsBecomeMessageDialogs) {

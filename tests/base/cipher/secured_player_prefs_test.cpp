@@ -4,6 +4,7 @@
 
 #include "base/encryption.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/platform/prefs_store.h"
 
 namespace {
@@ -13,17 +14,9 @@ using vorn::SecuredPlayerPrefs;
 // A fresh platform store and a new run for every test.
 class SecuredPlayerPrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
-        SecuredPlayerPrefs::resetCaches();
-    }
-    void TearDown() override {
-        SecuredPlayerPrefs::resetCaches();
-        engine::PrefsStore::setCurrent(std::move(previous_));
-    }
+    void SetUp() override { engine::ResetRegistry::resetAll(); }
+    void TearDown() override { engine::ResetRegistry::resetAll(); }
     engine::PrefsStore& store() { return engine::PrefsStore::current(); }
-
-    std::unique_ptr<engine::PrefsStore> previous_;
 };
 
 TEST_F(SecuredPlayerPrefsTest, EntriesAreStoredAsEnvelopesOfKeyAndValue) {

@@ -19,10 +19,6 @@ protected:
         StartupTest::SetUp();
         newInstall(kClosedBaseUrl);
     }
-    void TearDown() override {
-        NetChecker::resetState();
-        StartupTest::TearDown();
-    }
     static void reachable(bool yes) {
         engine::AppServices::current().setReachabilityOverride(yes ? engine::Reachability::ViaCarrierDataNetwork
                                                                     : engine::Reachability::NotReachable);

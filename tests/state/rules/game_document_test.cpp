@@ -26,10 +26,6 @@ protected:
                                     },
                                     nullptr});
     }
-    void TearDown() override {
-        GameMessages::setPresenter({});
-        RulesTest::TearDown();
-    }
     static void storeSlot(int slot, const std::string& text) { SecuredPlayerPrefs::SetString(CurrentGame::slotKey(slot), text); }
     static std::string storedSlotEnvelope(int slot) {
         return engine::PrefsStore::current().getString(SecuredPlayerPrefs::storedKey(CurrentGame::slotKey(slot)));

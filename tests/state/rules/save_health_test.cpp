@@ -22,20 +22,12 @@ class SaveHealthTest : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        SaveHealth::reset();
         GameMessages::setPresenter({[this](const std::string& key, const std::vector<std::string>& args,
                                            const std::string&, bool, GameMessages::Closed) {
                                         shown.push_back(key);
                                         shownArgs.push_back(args);
                                     },
                                     nullptr});
-    }
-    void TearDown() override {
-        GameMessages::setPresenter({});
-        engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
-        SecuredPlayerPrefs::resetCaches();
-        SaveHealth::reset();
-        RulesTest::TearDown();
     }
     void useStore(std::unique_ptr<engine::PrefsStore> store) {
         engine::PrefsStore::setCurrent(std::move(store));
