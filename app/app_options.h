@@ -14,7 +14,7 @@ struct AppOptions {
     bool headless = false;               // --headless: null renderer, no window, fixed frame step
     std::string screenshotFile;          // --screenshot FILE
     int frames = 0;                      // --frames N
-    std::string scene{SceneNames::kGallery};  // --scene NAME
+    std::string scene{SceneNames::kMainMenu};  // --scene NAME
     bool newGame = false;                // --new-game [PARTY]: a fresh game before the scene
     std::string newGameParty;            // its party tag; empty: the content's first party
     std::string scriptFile;              // --script FILE

@@ -26,6 +26,7 @@
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "party/menu/menu_scenes.h"
 #include "services/analytics/analytics_files.h"
 #include "services/avatar/avatar.h"
 #include "sound/song_files.h"
@@ -194,6 +195,7 @@ bool GameApp::prepare(const AppOptions& options) {
     // What a script's "doc" step can print.
     DocumentRegistry::add("game", [] { return CurrentGame::json().dump(); });
     DocumentRegistry::add("permanent", [] { return Permanent::json().dump(); });
+    MenuScenes::registerAll();
     ensureLanguage();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "state/contents_data.h"
 #include "state/game_messages.h"
 #include "state/permanent.h"
+#include "state/save_slots.h"
 #include "state/stocks.h"
 #include "state/vote_index.h"
 
@@ -21,6 +22,7 @@ namespace {
 struct Document {
     std::optional<JsonNode> json;
     bool brokenSlot = false;
+    bool invitedGame = false;
 };
 
 Document& current() {
@@ -104,6 +106,7 @@ void CurrentGame::setJson(const JsonNode& document) {
 bool CurrentGame::hasDocument() { return current().json.has_value(); }
 
 int CurrentGame::gameIdDB() {
+    if (current().invitedGame) return kInvitedGame;
     if (!SecuredPlayerPrefs::HasKey("gameIdDB")) return -1;
     return SecuredPlayerPrefs::GetInt("gameIdDB");
 }
@@ -115,7 +118,14 @@ void CurrentGame::setGameIdDB(int slot) {
         current().brokenSlot = false;
         VoteIndex::invalidate();
     }
-    SecuredPlayerPrefs::SetInt("gameIdDB", slot);
+    current().invitedGame = slot == kInvitedGame;
+    SecuredPlayerPrefs::SetInt("gameIdDB", slot == kInvitedGame ? -1 : slot);
+}
+
+bool CurrentGame::canContinueGame() {
+    const int slot = gameIdDB();
+    if (slot == kInvitedGame) return true;
+    return SaveSlots::read(slot).state == SaveSlots::State::Game;
 }
 
 int CurrentGame::getEmptyInternalSaveSlots() {
@@ -131,6 +141,19 @@ void CurrentGame::clearAll() {
     setGameIdDB(-1);
     current().json.reset();
     current().brokenSlot = false;
+    VoteIndex::invalidate();
+}
+
+void CurrentGame::loadFromSlot(int slot) {
+    setGameIdDB(slot);
+    current().json.reset();
+    current().brokenSlot = false;
+    VoteIndex::invalidate();
+    json();
+}
+
+void CurrentGame::resetState() {
+    current() = Document{};
     VoteIndex::invalidate();
 }
 

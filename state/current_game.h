@@ -24,6 +24,8 @@ struct LeaderSlotParam {
 class CurrentGame {
 public:
     static constexpr int kSavedSlots = 5;
+    // The active "slot" of a game loaded from an invitation: it is never written into a slot.
+    static constexpr int kInvitedGame = 1000;
 
     // The party's pictures, made at run time from its slots; never saved.
     static std::shared_ptr<engine::Sprite> partyLogo;
@@ -35,11 +37,19 @@ public:
     static void setJson(const JsonNode& document);
     static bool hasDocument();
     static int gameIdDB();
+    // An invited game is active for this process only: the store is told there is no game,
+    // so a restart never continues a game that has no slot.
     static void setGameIdDB(int slot);
-    static bool canContinueGame() { return gameIdDB() != -1; }
+    // True for an invited game in this process, or when the active slot holds a game document.
+    static bool canContinueGame();
     // The lowest slot below "maxSaveSlot" (never above 5) without a stored game, or -1.
     static int getEmptyInternalSaveSlots();
     static void clearAll();
+    // Makes `slot` the active one and reads its game afresh, dropping the one in memory.
+    static void loadFromSlot(int slot);
+    // Forgets what this process holds (the loaded document, an invited game) and leaves the
+    // store alone, as a new process finds it.
+    static void resetState();
     // True when the active slot holds a text that is not a game document. Such a slot is
     // never replaced by an empty game and never written until the player picks a slot again.
     static bool activeSlotBroken();

@@ -118,6 +118,23 @@ void VornRules::init() {
     instance()->initClass();
 }
 
+void VornRules::signOutAndRestart() {
+    DBManager::saveData();
+    cloud().signOut();
+    Permanent::clearAll();
+    CurrentGame::clearAll();
+    SecuredPlayerPrefs::DeleteAll();
+    CurrentGame::setGameIdDB(-1);
+    isInitialized = false;
+    init();
+}
+
+void VornRules::restart() {
+    CurrentGame::setGameIdDB(-1);
+    isInitialized = false;
+    init();
+}
+
 float VornRules::playTime() { return SecuredPlayerPrefs::GetFloat("playTime"); }
 
 void VornRules::setPlayTime(float seconds) { SecuredPlayerPrefs::SetFloat("playTime", seconds); }

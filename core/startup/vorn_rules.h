@@ -46,6 +46,13 @@ public:
     static void onFirstSceneLoaded();
     // Starts a start-up unless one is running.
     static void init();
+    // The games sign-out of the main menu. The game and the profile are saved (locally, to the
+    // cloud and in a request to the backend) while the player is still signed in and before
+    // anything is cleared; then the service signs out, the local store is erased and the
+    // start-up runs again, which signs in anew and refills the profile.
+    static void signOutAndRestart();
+    // Forgets the active game and runs the start-up again, which offers the sign-in.
+    static void restart();
     // Seconds played, kept in the secure store under "playTime"; grows at each pause.
     static float playTime();
     static void setPlayTime(float seconds);

@@ -27,7 +27,7 @@ TEST(AppOptionsTest, ReadsModesSizesAndPaths) {
 
     const auto plain = vorn::parseAppOptions({}, error);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->scene, "Gallery");
+    EXPECT_EQ(plain->scene, "MainMenu");
     EXPECT_EQ(plain->width, 1280);
     EXPECT_EQ(plain->height, 720);
 }

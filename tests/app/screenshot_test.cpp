@@ -46,7 +46,7 @@ protected:
 TEST_F(ScreenshotTest, GalleryQuestionShowsTheDialogColoursWhereTheLayoutPutsThem) {
     std::ofstream(dir / "ask.txt") << "tap Canvas/Screen/buttons/askButton\nwait 30\n";
     const fs::path shot = dir / "gallery.png";
-    ASSERT_EQ(vorn("--screenshot " + shot.string() + " --frames 5 --script " + (dir / "ask.txt").string()), 0)
+    ASSERT_EQ(vorn("--scene Gallery --screenshot " + shot.string() + " --frames 5 --script " + (dir / "ask.txt").string()), 0)
         << output();
     const auto image = engine::readPng(shot);
     ASSERT_TRUE(image);

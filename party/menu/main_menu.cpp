@@ -1,0 +1,281 @@
+#include "party/menu/main_menu.h"
+
+#include "core/analytics_utils.h"
+#include "core/db_manager.h"
+#include "core/scene_transition.h"
+#include "core/startup/vorn_rules.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/ui_factory.h"
+#include "models/bus.h"
+#include "models/podium.h"
+#include "party/logo/custom_texture_generator.h"
+#include "party/logo/party_flag.h"
+#include "party/menu/how_to_play.h"
+#include "party/menu/invitation_dialog.h"
+#include "party/menu/load_game_dialog.h"
+#include "party/menu/menu_icons.h"
+#include "party/menu/settings_dialog.h"
+#include "services/avatar/avatar.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+#include "state/lang.h"
+#include "ui/dialog_theme.h"
+#include "ui/message_dialog.h"
+#include "ui/wallet_layout.h"
+
+namespace vorn {
+
+engine::Handle<MainMenu> MainMenu::instance;
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::UiFactory;
+using engine::Vector3;
+
+constexpr engine::Vector2 kMenuButton{640, 104};
+constexpr float kMenuButtonStep = 126.0f;
+
+void report(std::string_view event) {
+    if (AnalyticsUtils* analytics = AnalyticsUtils::current()) analytics->logSimpleEvent(event);
+}
+
+GameObject* shape(GameObject* parent, const char* name, engine::MeshData data, Color color, Vector3 at) {
+    GameObject* object = GameObject::create(name, parent);
+    object->transform().setLocalPosition(at);
+    engine::Material material;
+    material.color = color;
+    object->addComponent<engine::MeshRenderer>(engine::Mesh::create(std::move(data)), material);
+    return object;
+}
+
+// The square before party headquarters: the real parties' flags in a row, the podium where
+// the leader stands, the campaign bus waiting.
+GameObject* buildBackdrop() {
+    GameObject* camera = GameObject::create("Main Camera");
+    camera->transform().setPosition({1.2f, 2.3f, -7.5f});
+    camera->transform().lookAt({1.6f, 1.5f, 0});
+    auto* cam = camera->addComponent<engine::Camera>();
+    cam->fieldOfView = 48;
+    cam->backgroundColor = Color::fromBytes(126, 170, 222);
+    cam->cullingMask = ~(1u << CustomTextureGenerator::kRigLayer);
+
+    GameObject* sun = GameObject::create("Directional Light");
+    sun->transform().setEulerAngles({45, -35, 0});
+    sun->addComponent<engine::Light>()->intensity = 0.95f;
+    engine::RenderSettings::setAmbientLight({0.42f, 0.44f, 0.5f, 1});
+
+    GameObject* world = GameObject::create("Backdrop");
+    shape(world, "ground", engine::Primitives::plane(60, 60), Color::fromBytes(112, 150, 98), {0, 0, 0});
+    shape(world, "square", engine::Primitives::box({14, 0.04f, 7}), Color::fromBytes(196, 188, 172), {2, 0.02f, 1.5f});
+    shape(world, "building", engine::Primitives::box({16, 7, 1}), Color::fromBytes(232, 226, 214), {2, 3.5f, 6.5f});
+    for (int i = 0; i < 7; ++i) {
+        shape(world, "window", engine::Primitives::box({1.2f, 1.6f, 0.1f}), Color::fromBytes(52, 70, 96),
+              {-4.0f + i * 2.0f, 4.4f, 5.95f});
+    }
+    int index = 0;
+    for (const JsonNode& party : ContentsData::json()["parties"]) {
+        PartyFlag* flag = PartyFlag::create(world, 3.4f);
+        flag->gameObject().transform().setLocalPosition({0.2f + index * 1.7f, 0, 4.2f});
+        flag->set(party["icon"].str());
+        ++index;
+    }
+    GameObject* podium = models::buildPodium(world, {.front = DialogTheme::titleBand});
+    podium->transform().setLocalPosition({2.4f, 0, 0.6f});
+    podium->transform().setLocalEulerAngles({0, 180, 0});
+    GameObject* bus = models::buildBus(world, {.accent = Color::fromBytes(215, 38, 61), .signText = "VORN"});
+    bus->transform().setLocalPosition({-6.5f, 0, 3.0f});
+    bus->transform().setLocalEulerAngles({0, 110, 0});
+
+    GameObject* avatarRoot = GameObject::create("AvatarSystem", world);
+    avatarRoot->transform().setLocalPosition({2.4f, 0, 1.25f});
+    avatarRoot->transform().setLocalEulerAngles({0, 180, 0});
+    avatarRoot->setActive(false);
+    return avatarRoot;
+}
+
+GameObject* menuButton(GameObject& column, const char* name, const char* key, int row, Color color,
+                       std::function<void()> onClick) {
+    GameObject* button = WalletLayout::button(column, name, key, {0, 0}, kMenuButton, color, std::move(onClick));
+    UiFactory::rect(*button).place({0, 1}, kMenuButton, {0, -kMenuButtonStep * static_cast<float>(row)}, {0, 1});
+    auto* label = button->findChild(key)->getComponent<engine::Text>();
+    label->font = DialogTheme::boldFont();
+    label->fontSize = 44;
+    return button;
+}
+
+GameObject* roundButton(GameObject& canvas, const char* name, engine::Vector2 at, std::shared_ptr<engine::Sprite> icon,
+                        std::function<void()> onClick) {
+    GameObject* button = UiFactory::image(canvas, name, DialogTheme::titleBand, DialogTheme::circle());
+    UiFactory::rect(*button).place({1, 1}, {130, 130}, at, {1, 1});
+    button->addComponent<engine::Button>()->addListener(std::move(onClick));
+    engine::Image* picture = WalletLayout::icon(*button, "icon", {0, 0}, {86, 86}, DialogTheme::lightText);
+    picture->sprite = std::move(icon);
+    picture->raycastTarget = false;
+    return button;
+}
+
+void buildCanvas(MainMenu& menu) {
+    GameObject* canvas = UiFactory::canvas("Canvas", 10);
+
+    GameObject* title = UiFactory::text(*canvas, "title", "VORN", 170, DialogTheme::lightText, engine::TextAnchor::MiddleLeft);
+    UiFactory::rect(*title).place({0, 1}, {900, 200}, {110, -60}, {0, 1});
+    title->getComponent<engine::Text>()->font = DialogTheme::boldFont();
+    title->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{5, -5});
+    GameObject* subtitle = UiFactory::text(*canvas, "MAIN_MENU_SUBTITLE", "MAIN_MENU_SUBTITLE", 40, DialogTheme::lightText,
+                                           engine::TextAnchor::MiddleLeft);
+    UiFactory::rect(*subtitle).place({0, 1}, {900, 60}, {116, -255}, {0, 1});
+    subtitle->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{2, -2});
+
+    GameObject* column = UiFactory::node(*canvas, "buttons");
+    UiFactory::rect(*column).place({0, 1}, {kMenuButton.x, 5 * kMenuButtonStep}, {110, -360}, {0, 1});
+    menuButton(*column, "newGameButton", "NEW_GAME", 0, DialogTheme::ok, engine::bindMethod(menu, &MainMenu::onNewGameClick));
+    GameObject* resume = menuButton(*column, "continueButton", "CONTINUE", 1, DialogTheme::titleBand,
+                                    engine::bindMethod(menu, &MainMenu::onContinueGameClick));
+    menu.continueButton = resume->getComponent<engine::Button>();
+    menuButton(*column, "loadGameButton", "LOAD_GAME", 2, DialogTheme::titleBand, engine::bindMethod(menu, &MainMenu::onLoadGameClick));
+    menuButton(*column, "invitationButton", "LOAD_INVITATION", 3, DialogTheme::titleBand,
+               engine::bindMethod(menu, &MainMenu::onLoadInvitationClick));
+    menuButton(*column, "howToPlayButton", "HOW_TO_PLAY", 4, DialogTheme::titleBand, engine::bindMethod(menu, &MainMenu::onHowToPlayClick));
+
+    roundButton(*canvas, "settingsButton", {-50, -50}, MenuIcons::get(MenuIcons::Icon::Gear),
+                engine::bindMethod(menu, &MainMenu::onSettingsClick));
+    GameObject* account = WalletLayout::button(*canvas, "GGPSlogInOut", "GAMES_ACCOUNT", {0, 0}, {380, 100},
+                                               DialogTheme::cancel, engine::bindMethod(menu, &MainMenu::kestrelGamePlayLogInOut));
+    UiFactory::rect(*account).place({1, 1}, {380, 100}, {-210, -65}, {1, 1});
+    account->findChild("GAMES_ACCOUNT")->getComponent<engine::Text>()->fontSize = 32;
+    menu.kestrelButtonImage = account->getComponent<engine::Image>();
+
+    GameObject* code = UiFactory::text(*canvas, "userIdDBText", "", 30, Color{1, 1, 1, 0.85f}, engine::TextAnchor::MiddleLeft);
+    UiFactory::rect(*code).place({0, 0}, {700, 50}, {110, 30}, {0, 0});
+    code->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{2, -2});
+    menu.userIdDBText = code->getComponent<engine::Text>();
+
+    GameObject* wait = UiFactory::image(*canvas, "waitPanel", DialogTheme::titleBand);
+    UiFactory::rect(*wait).stretchToParent();
+    WalletLayout::text(*wait, "LOADING", "LOADING", 54, {0, 0}, {1200, 100}, DialogTheme::lightText);
+    menu.waitPanel = wait;
+    Lang::executeHierarchy(canvas, false);
+}
+
+void build() {
+    GameObject* avatarRoot = buildBackdrop();
+    GameObject* owner = GameObject::create("MainMenu");
+    auto* menu = owner->addComponent<MainMenu>();
+    menu->avatarSystemRoot = avatarRoot;
+    buildCanvas(*menu);
+    engine::Handle<MainMenu> self(menu);
+    services::Avatar* avatar = services::Avatar::create("AvatarMale", avatarRoot);
+    avatar->onCreated([self] {
+        if (MainMenu* m = self.get()) m->onAvatarSystemReady();
+    });
+}
+
+}  // namespace
+
+void MainMenu::registerScene() { engine::SceneRegistry::add("MainMenu", build); }
+
+void MainMenu::awake() { instance = this; }
+
+void MainMenu::start() { startRoutine(startMenu()); }
+
+engine::Routine MainMenu::startMenu() {
+    if (engine::Image* image = kestrelButtonImage.get()) {
+        image->setColor(VornRules::cloudSigned ? Color{0.0f, 1.0f, 0.0f, 1.0f} : Color{1.0f, 0.0f, 0.0f, 1.0f});
+    }
+    CustomTextureGenerator::isGenerated = false;
+    setContinueUsable(false);
+    co_await engine::WaitForEndOfFrame{};
+    if (GameObject* root = avatarSystemRoot.get()) root->setActive(true);
+    if (engine::Text* code = userIdDBText.get()) code->setText("");
+    co_await engine::WaitUntil{[] { return VornRules::isInitialized; }};
+    Lang::executeHierarchy(GameObject::find("Canvas", true), false);
+    engine::Log::info("game id: " + std::to_string(CurrentGame::gameIdDB()));
+    setContinueUsable(CurrentGame::canContinueGame());
+    if (engine::Text* code = userIdDBText.get()) {
+        code->setText("PQM4-" + std::to_string(DBManager::appVersion()) + "-" + std::to_string(DBManager::userIdDB()));
+    }
+}
+
+void MainMenu::setContinueUsable(bool usable) {
+    if (engine::Button* button = continueButton.get()) button->interactable = usable;
+}
+
+void MainMenu::onAvatarSystemReady() {
+    if (GameObject* panel = waitPanel.get()) panel->setActive(false);
+}
+
+void MainMenu::onNewGameClick() {
+    auto startNew = [](bool save) {
+        report("new_game_start");
+        CustomTextureGenerator::isGenerated = false;
+        if (save) DBManager::saveData();
+        CurrentGame::clearAll();
+        SceneTransition::load("Customize");
+    };
+    if (!CurrentGame::canContinueGame()) {
+        startNew(false);
+        return;
+    }
+    MessageDialog::ask("GAME_WILL_BE_SAVED_AND_START_NEW_GAME", [startNew](bool ok) {
+        if (ok) startNew(true);
+    });
+}
+
+void MainMenu::onContinueGameClick() {
+    if (engine::Button* button = continueButton.get(); button && !button->interactable) return;
+    report("continue_game");
+    SceneTransition::load("HQ");
+}
+
+void MainMenu::onLoadGameClick() {
+    LoadGameDialog::show([](JsonNode game) {
+        if (!game.exists()) return;
+        report("load_game");
+        DBManager::saveData();
+        CustomTextureGenerator::isGenerated = false;
+        CurrentGame::loadFromSlot(game["id"].i());
+        SceneTransition::load("HQ");
+    });
+}
+
+void MainMenu::onLoadInvitationClick() {
+    InvitationDialog::show([] { SceneTransition::load("HQ"); });
+}
+
+void MainMenu::onHowToPlayClick() {
+    report("how_to_play");
+    HowToPlay::show();
+}
+
+void MainMenu::onSettingsClick() { SettingsDialog::show(""); }
+
+void MainMenu::kestrelGamePlayLogInOut() {
+    engine::Handle<MainMenu> self(this);
+    auto restarted = [self] {
+        MainMenu* menu = self.get();
+        if (!menu) return;
+        menu->setContinueUsable(false);
+        CustomTextureGenerator::isGenerated = false;
+        menu->startRoutine(menu->startMenu());
+    };
+    if (!VornRules::cloudSigned) {
+        VornRules::restart();
+        restarted();
+        return;
+    }
+    MessageDialog::ask("ARE_YOU_SURE_TO_LOGOUT_KESTREL_GAME_PLAY", [restarted](bool ok) {
+        if (!ok) return;
+        VornRules::signOutAndRestart();
+        restarted();
+    });
+}
+
+}  // namespace vorn

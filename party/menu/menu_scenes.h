@@ -1,0 +1,10 @@
+#pragma once
+// The party screens' scenes: "MainMenu", "PrepareStart" and "PrepareCustomLogo".
+namespace vorn {
+
+class MenuScenes {
+public:
+    static void registerAll();
+};
+
+}  // namespace vorn

@@ -1,0 +1,193 @@
+#include "party/menu/settings_dialog.h"
+
+#include <algorithm>
+
+#include "core/scene_transition.h"
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_factory.h"
+#include "party/menu/menu_icons.h"
+#include "sound/vorn_sounds.h"
+#include "state/lang.h"
+#include "ui/dialog_support.h"
+#include "ui/dialog_theme.h"
+#include "ui/wallet_layout.h"
+
+namespace vorn {
+
+namespace {
+
+using engine::GameObject;
+using engine::UiFactory;
+
+constexpr float kRoundButton = 190.0f;
+
+// The screens that are a hub or a menu have no way out to offer.
+bool hidesExit(const std::string& scene) {
+    for (const char* name : {"Customize", "HQ", "Map", "City", "MainMenu"}) {
+        if (scene == name) return true;
+    }
+    return false;
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// A round button with its picture (or text) inside and its label key under it.
+GameObject* roundButton(GameObject& parent, const char* name, const char* labelKey, float x,
+                        std::function<void()> onClick) {
+    GameObject* holder = UiFactory::node(parent, name);
+    UiFactory::rect(*holder).place({0.5f, 0.5f}, {260, 300}, {x, 30});
+    GameObject* button = UiFactory::image(*holder, "button", DialogTheme::titleBand, DialogTheme::circle());
+    UiFactory::rect(*button).place({0.5f, 1.0f}, {kRoundButton, kRoundButton}, {0, 0}, {0.5f, 1.0f});
+    button->addComponent<engine::Button>()->addListener(std::move(onClick));
+    engine::Text* label = WalletLayout::text(*holder, labelKey, labelKey, 32, {0, -110}, {260, 80});
+    label->font = DialogTheme::boldFont();
+    return holder;
+}
+
+engine::Image* iconIn(GameObject& holder) {
+    GameObject* button = holder.findChild("button");
+    engine::Image* icon = WalletLayout::icon(*button, "icon", {0, 0}, {120, 120}, DialogTheme::lightText);
+    icon->raycastTarget = false;
+    return icon;
+}
+
+void buildSettingsDialog(GameObject& root) {
+    GameObject* panel = WalletLayout::panel(root, {1240, 780});
+    auto* dialog = root.addComponent<SettingsDialog>();
+    dialog->insideBgr = panel;
+    WalletLayout::text(*panel, "SETTINGS", "SETTINGS", 52, {0, 310}, {1100, 100}, DialogTheme::panelEdge)->font =
+        DialogTheme::boldFont();
+
+    GameObject* lang = roundButton(*panel, "langButton", "LANGUAGE", -435, engine::bindMethod(*dialog, &SettingsDialog::onLangClick));
+    dialog->langText = WalletLayout::text(*lang->findChild("button"), "langText", "", 64, {0, 0}, {170, 120}, DialogTheme::lightText);
+    dialog->langText->font = DialogTheme::boldFont();
+    GameObject* music = roundButton(*panel, "musicButton", "MUSIC", -145, engine::bindMethod(*dialog, &SettingsDialog::onMusicClick));
+    dialog->musicImage = iconIn(*music);
+    GameObject* fx = roundButton(*panel, "fxButton", "SOUND_EFFECTS", 145, engine::bindMethod(*dialog, &SettingsDialog::onSoundFxClick));
+    dialog->fxImage = iconIn(*fx);
+    GameObject* controller =
+        roundButton(*panel, "controllerButton", "CONTROLLER", 435, engine::bindMethod(*dialog, &SettingsDialog::onControllerClick));
+    dialog->controllerImage = iconIn(*controller);
+    dialog->controllerButton = controller;
+
+    GameObject* row = UiFactory::node(*panel, "buttons");
+    UiFactory::rect(*row).place({0.5f, 0.0f}, {1100, 110}, {0, 40}, {0.5f, 0.0f});
+    dialog->homeButton = WalletLayout::button(*row, "homeButton", "SETTINGS_EXIT", {-220, 0}, {400, 100}, DialogTheme::cancel,
+                                              engine::bindMethod(*dialog, &SettingsDialog::onExitClick));
+    WalletLayout::button(*row, "backButton", "BACK", {220, 0}, {400, 100}, DialogTheme::ok,
+                         engine::bindMethod(*dialog, &SettingsDialog::onBackClick));
+
+    using Icon = MenuIcons::Icon;
+    dialog->controllerSprites = {MenuIcons::get(Icon::Arrows), MenuIcons::get(Icon::Slide), MenuIcons::get(Icon::Tilt)};
+    dialog->musicSprites = {MenuIcons::get(Icon::MusicOff), MenuIcons::get(Icon::MusicOn)};
+    dialog->fxSprites = {MenuIcons::get(Icon::FxOff), MenuIcons::get(Icon::FxOn)};
+}
+
+void ensureTemplate() {
+    if (!engine::Resources::hasTemplate("Dialogs/SettingsDialog"))
+        engine::Resources::addTemplate("Dialogs/SettingsDialog", buildSettingsDialog);
+}
+
+}  // namespace
+
+int SettingsDialog::controllerSpriteIndex(ControllerType type) {
+    switch (type) {
+        case ControllerType::ARROW: return 0;
+        case ControllerType::GYRO: return 2;
+        default: return 1;
+    }
+}
+
+SettingsDialog* SettingsDialog::show(std::string_view _exitToMenu, ResultAction _resultAction) {
+    ensureTemplate();
+    GameObject* root = DialogSupport::create("SettingsDialog", true);
+    if (!root) return nullptr;
+    auto* dialog = root->getComponent<SettingsDialog>();
+    dialog->exitToMenu = std::string(_exitToMenu);
+    dialog->resultAction = std::move(_resultAction);
+    const std::string scene = SceneTransition::currentScene();
+    if (dialog->homeButton) dialog->homeButton->setActive(!hidesExit(scene) && !dialog->exitToMenu.empty());
+    if (dialog->controllerButton) dialog->controllerButton->setActive(scene.find("Road") != std::string::npos);
+    dialog->showStates();
+    VornSounds::pause();
+    dialog->mTimeScale = engine::Time::timeScale();
+    engine::Time::setTimeScale(0.0f);
+    if (dialog->insideBgr) DialogSupport::scaleIn(*dialog->insideBgr, 0.8f);
+    return dialog;
+}
+
+void SettingsDialog::showStates() {
+    if (engine::Image* image = musicImage.get()) image->sprite = musicSprites[VornSounds::musicState() ? 1 : 0];
+    if (engine::Image* image = fxImage.get()) image->sprite = fxSprites[VornSounds::fxState() ? 1 : 0];
+    if (engine::Image* image = controllerImage.get())
+        image->sprite = controllerSprites[controllerSpriteIndex(ControllerSetting::get())];
+    if (engine::Text* text = langText.get()) text->setText(upper(Lang::suffix()));
+}
+
+void SettingsDialog::onLangClick() {
+    if (closing_) return;
+    Lang::setSuffix(Lang::suffix() == "tr" ? "en" : "tr");
+    showStates();
+    // The screen behind speaks the new language too, not only this dialog.
+    Lang::executeHierarchy(DialogSupport::canvas(), false);
+}
+
+void SettingsDialog::onControllerClick() {
+    if (closing_) return;
+    const ControllerType type = ControllerSetting::next(ControllerSetting::get());
+    ControllerSetting::set(type);
+    showStates();
+    if (GameObject* steering = GameObject::find("TouchController", true)) {
+        if (auto* listener = steering->getComponent<ControllerTypeListener>()) listener->setControllerType(type);
+    }
+}
+
+void SettingsDialog::onMusicClick() {
+    if (closing_) return;
+    VornSounds::setMusicState(!VornSounds::musicState());
+    showStates();
+}
+
+void SettingsDialog::onSoundFxClick() {
+    if (closing_) return;
+    VornSounds::setFxState(!VornSounds::fxState());
+    showStates();
+}
+
+void SettingsDialog::onExitClick() {
+    if (closing_ || exitToMenu.empty()) return;
+    closing_ = true;
+    // The sounds of the screen being left go with it; the next screen starts its own.
+    VornSounds::unPause();
+    SceneTransition::load(exitToMenu);
+}
+
+void SettingsDialog::onBackClick() {
+    if (closing_) return;
+    closing_ = true;
+    engine::Handle<SettingsDialog> self(this);
+    auto finish = [self] {
+        SettingsDialog* dialog = self.get();
+        if (!dialog) return;
+        engine::Time::setTimeScale(dialog->mTimeScale != 0.0f ? 1.0f : 0.0f);
+        VornSounds::unPause();
+        if (auto action = std::move(dialog->resultAction)) {
+            dialog->resultAction = nullptr;
+            action();
+        }
+        dialog->gameObject().destroy();
+    };
+    GameObject* panel = insideBgr.get();
+    if (!panel) {
+        finish();
+        return;
+    }
+    DialogSupport::scaleOut(*panel).onComplete(finish);
+}
+
+}  // namespace vorn
