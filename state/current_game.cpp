@@ -119,7 +119,8 @@ void CurrentGame::setGameIdDB(int slot) {
         VoteIndex::invalidate();
     }
     current().invitedGame = slot == kInvitedGame;
-    SecuredPlayerPrefs::SetInt("gameIdDB", slot == kInvitedGame ? -1 : slot);
+    // The store keeps the player's own active slot, which a restart continues.
+    if (slot != kInvitedGame) SecuredPlayerPrefs::SetInt("gameIdDB", slot);
 }
 
 bool CurrentGame::canContinueGame() {

@@ -37,8 +37,8 @@ public:
     static void setJson(const JsonNode& document);
     static bool hasDocument();
     static int gameIdDB();
-    // An invited game is active for this process only: the store is told there is no game,
-    // so a restart never continues a game that has no slot.
+    // An invited game is active for this process only: the store keeps the slot that was
+    // active before it, so a restart never continues a game that has no slot.
     static void setGameIdDB(int slot);
     // True for an invited game in this process, or when the active slot holds a game document.
     static bool canContinueGame();

@@ -1,5 +1,6 @@
 #include "state/permanent.h"
 
+#include <ctime>
 #include <optional>
 
 #include "base/cloud_save.h"
@@ -105,6 +106,8 @@ void Permanent::saveActiveGameToSlot() {
         if (CurrentGame::activeSlotBroken()) {
             engine::Log::error("save slot " + std::to_string(slot) + " is broken and was not overwritten");
         } else {
+            // Seconds as text: a 32-bit float number would round the time by minutes.
+            CurrentGame::json()["lastPlayed"] = std::to_string(static_cast<long long>(std::time(nullptr)));
             writeEncrypted(CurrentGame::slotKey(slot), CurrentGame::json().dump(), CurrentGame::cloudSlotKey(slot),
                            CloudSave::dataInit());
         }

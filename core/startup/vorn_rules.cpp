@@ -119,13 +119,23 @@ void VornRules::init() {
 }
 
 void VornRules::signOutAndRestart() {
+    isInitialized = false;
     DBManager::saveData();
+    instance()->startRoutine(instance()->signOutAfterPush());
+}
+
+engine::Routine VornRules::signOutAfterPush() {
+    // The copies just sent must reach the cloud before the player is gone, or the next
+    // sign-in would bring back an older game.
+    const float started = engine::Time::realtimeSinceStartup();
+    co_await engine::WaitUntil{[started] {
+        return cloud().pushesInFlight() == 0 || engine::Time::realtimeSinceStartup() - started > kSignOutPushSeconds;
+    }};
     cloud().signOut();
     Permanent::clearAll();
     CurrentGame::clearAll();
     SecuredPlayerPrefs::DeleteAll();
     CurrentGame::setGameIdDB(-1);
-    isInitialized = false;
     init();
 }
 

@@ -48,9 +48,11 @@ public:
     static void init();
     // The games sign-out of the main menu. The game and the profile are saved (locally, to the
     // cloud and in a request to the backend) while the player is still signed in and before
-    // anything is cleared; then the service signs out, the local store is erased and the
-    // start-up runs again, which signs in anew and refills the profile.
+    // anything is cleared; once the cloud has them (or after a few seconds without an
+    // answer) the service signs out, the local store is erased and the start-up runs again,
+    // which signs in anew and refills the profile. `isInitialized` is false from the call on.
     static void signOutAndRestart();
+    static constexpr float kSignOutPushSeconds = 10.0f;
     // Forgets the active game and runs the start-up again, which offers the sign-in.
     static void restart();
     // Seconds played, kept in the secure store under "playTime"; grows at each pause.
@@ -81,6 +83,7 @@ protected:
 
 private:
     engine::Routine waitForCloudService();
+    engine::Routine signOutAfterPush();
     void applyLoginReply(const JsonNode& reply);
     void storeIfNewer(const JsonNode& reply, std::string_view member, std::string_view storeKey, int cachedVersion,
                       std::string_view logName);
