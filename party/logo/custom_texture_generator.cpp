@@ -5,13 +5,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/resources.h"
 #include "engine/render/mesh_data.h"
 #include "party/logo/party_flag.h"
 #include "party/resource_pictures.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 
 namespace vorn {
 
@@ -70,7 +71,7 @@ engine::WorldText* label(GameObject& parent, const char* name, Vector3 at, float
     object->setLayer(CustomTextureGenerator::kRigLayer);
     object->transform().setLocalPosition(at);
     auto* text = object->addComponent<engine::WorldText>();
-    text->setFont(DialogTheme::boldFont());
+    text->setFont(Theme::boldFont());
     text->setFontSize(size);
     return text;
 }
@@ -254,11 +255,8 @@ engine::Routine CustomTextureGenerator::photograph(engine::Camera& camera, bool 
     result = engine::Texture::fromPixels(width, height, std::move(pixels));
 }
 
-void CustomTextureGenerator::resetState() {
-    isGenerated = false;
-    CurrentGame::partyLogo.reset();
-    CurrentGame::partyFlagTexture.reset();
-    CurrentGame::customBusTextures.clear();
-}
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("CustomTextureGenerator", [] { CustomTextureGenerator::isGenerated = false; });
+}  // namespace
 
 }  // namespace vorn

@@ -51,7 +51,6 @@ public:
     int busTextureHeight = 1024;
     engine::Handle<engine::Camera> busTextureCam;
 
-    static void resetState();
 
 private:
     engine::Routine run();

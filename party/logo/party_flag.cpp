@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/core/reset_registry.h"
 #include "models/flag.h"
 #include "party/resource_pictures.h"
 
@@ -21,8 +22,6 @@ std::shared_ptr<engine::Texture>& sharedTexture() {
 }  // namespace
 
 std::shared_ptr<engine::Texture>& PartyFlag::flagMaterialTexture() { return sharedTexture(); }
-
-void PartyFlag::resetState() { sharedTexture().reset(); }
 
 PartyFlag* PartyFlag::create(engine::GameObject* parent, float poleHeight) {
     models::FlagLook look;
@@ -101,5 +100,9 @@ void PartyFlag::wave(float time) {
         mesh_->setData(std::move(data));
     }
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("PartyFlag", [] { sharedTexture().reset(); });
+}  // namespace
 
 }  // namespace vorn

@@ -35,7 +35,6 @@ public:
     float clothWidth = 1.5f;
     float clothHeight = 1.0f;
 
-    static void resetState();
 
 protected:
     void update() override;

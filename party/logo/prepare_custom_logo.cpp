@@ -2,13 +2,16 @@
 
 #include "core/scene_transition.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_factory.h"
 #include "party/logo/custom_texture_generator.h"
 #include "state/lang.h"
 #include "engine/core/time.h"
-#include "ui/dialog_theme.h"
+#include "state/scene_names.h"
+#include "ui/screen_frame.h"
+#include "ui/theme.h"
 
 namespace vorn {
 
@@ -26,20 +29,20 @@ protected:
 };
 
 void build() {
-    GameObject* eye = GameObject::create("Main Camera");
-    auto* camera = eye->addComponent<engine::Camera>();
-    camera->backgroundColor = DialogTheme::titleBand;
-    camera->cullingMask = ~(1u << CustomTextureGenerator::kRigLayer);
+    ScreenOptions options;
+    options.camera = ScreenCamera{{0, 0, -10}, {0, 0, 0}, 50, Theme::primary};
+    ScreenParts frame = ScreenFrame::build(options);
+    frame.camera->cullingMask = ~(1u << CustomTextureGenerator::kRigLayer);
+    GameObject* canvas = frame.ui;
 
     GameObject* rig = GameObject::create("CustomTextureGenerator");
     CustomTextureGenerator::buildRig(*rig);
     rig->addComponent<PrepareCustomLogo>();
 
-    GameObject* canvas = UiFactory::canvas("Canvas", 10);
-    GameObject* text = UiFactory::text(*canvas, "PREPARING_PARTY", "PREPARING_PARTY", 54, DialogTheme::lightText);
+    GameObject* text = UiFactory::text(*canvas, "PREPARING_PARTY", "PREPARING_PARTY", 54, Theme::lightText);
     UiFactory::rect(*text).place({0.5f, 0.5f}, {1400, 120}, {0, -160});
-    text->getComponent<engine::Text>()->font = DialogTheme::boldFont();
-    GameObject* spinner = UiFactory::image(*canvas, "spinner", DialogTheme::spinner, DialogTheme::spinnerRing());
+    text->getComponent<engine::Text>()->font = Theme::boldFont();
+    GameObject* spinner = UiFactory::image(*canvas, "spinner", Theme::highlight, Theme::spinnerRing());
     UiFactory::rect(*spinner).place({0.5f, 0.5f}, {180, 180}, {0, 40});
     spinner->addComponent<Spinner>();
     Lang::executeHierarchy(canvas, false);
@@ -49,10 +52,10 @@ void build() {
 
 void PrepareCustomLogo::afterLoadScene(std::string_view scene) {
     gotoScene = std::string(scene);
-    SceneTransition::load("PrepareCustomLogo");
+    SceneTransition::load(SceneNames::kPrepareCustomLogo);
 }
 
-void PrepareCustomLogo::registerScene() { engine::SceneRegistry::add("PrepareCustomLogo", build); }
+void PrepareCustomLogo::registerScene() { engine::SceneRegistry::add(std::string(SceneNames::kPrepareCustomLogo), build); }
 
 void PrepareCustomLogo::start() { startRoutine(run()); }
 
@@ -65,5 +68,9 @@ engine::Routine PrepareCustomLogo::run() {
     }
     SceneTransition::load(gotoScene);
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("PrepareCustomLogo", [] { PrepareCustomLogo::gotoScene.clear(); });
+}  // namespace
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "party/menu/controller_type.h"
 
+#include "engine/core/reset_registry.h"
 #include "engine/platform/prefs_store.h"
 
 namespace vorn {
@@ -42,6 +43,8 @@ ControllerType ControllerSetting::next(ControllerType type) {
     }
 }
 
-void ControllerSetting::resetState() { cached() = ControllerType::NONE; }
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("ControllerSetting", [] { cached() = ControllerType::NONE; });
+}  // namespace
 
 }  // namespace vorn

@@ -12,8 +12,6 @@ public:
     static void set(ControllerType type);
     // The scheme after `type` in the settings dialog's cycle: slide, arrows, tilt.
     static ControllerType next(ControllerType type);
-    // Forgets the value read; for tests and a new process.
-    static void resetState();
 };
 
 // A steering component on an object named "TouchController" hears a change at once.

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_factory.h"
 #include "party/menu/tutorial_pictures.h"
 #include "ui/dialog_support.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
@@ -31,17 +31,17 @@ void buildPage(GameObject& strip, int index, const TutorialPictures::Page& page)
     rect.setSizeDelta({HowToPlay::kPageWidth, 0});
     rect.setAnchoredPosition({HowToPlay::kPageWidth * static_cast<float>(index), 0});
 
-    GameObject* frame = UiFactory::image(*root, "pictureFrame", DialogTheme::panel, DialogTheme::roundedRect());
+    GameObject* frame = UiFactory::image(*root, "pictureFrame", Theme::panel, Theme::roundedRect());
     UiFactory::rect(*frame).place({0.5f, 0.5f}, {860, 620}, {-450, 10});
     GameObject* picture = UiFactory::image(*frame, "picture", engine::Color::white(), page.picture);
     UiFactory::rect(*picture).place({0.5f, 0.5f}, {828, 588});
 
     const std::string title = "HOW_TO_PLAY_TITLE_" + number;
     const std::string text = "HOW_TO_PLAY_TEXT_" + number;
-    engine::Text* titleText = WalletLayout::text(*root, title.c_str(), title, 60, {470, 250}, {860, 140}, DialogTheme::lightText);
-    titleText->font = DialogTheme::boldFont();
+    engine::Text* titleText = WalletLayout::text(*root, title.c_str(), title, 60, {470, 250}, {860, 140}, Theme::lightText);
+    titleText->font = Theme::boldFont();
     titleText->alignment = engine::TextAnchor::MiddleLeft;
-    engine::Text* body = WalletLayout::text(*root, text.c_str(), text, 38, {470, -60}, {860, 480}, DialogTheme::lightText);
+    engine::Text* body = WalletLayout::text(*root, text.c_str(), text, 38, {470, -60}, {860, 480}, Theme::lightText);
     body->alignment = engine::TextAnchor::UpperLeft;
     body->lineSpacing = 1.15f;
     WalletLayout::text(*root, "pageNumber", number + " / " + std::to_string(TutorialPictures::kPages), 32, {0, -440},
@@ -49,12 +49,12 @@ void buildPage(GameObject& strip, int index, const TutorialPictures::Page& page)
 }
 
 GameObject* arrowButton(GameObject& parent, const char* name, const char* label, float x, std::function<void()> onClick) {
-    GameObject* button = WalletLayout::button(parent, name, "", {x, -20}, {140, 140}, DialogTheme::ok, std::move(onClick));
-    button->getComponent<engine::Image>()->sprite = DialogTheme::circle();
+    GameObject* button = WalletLayout::button(parent, name, "", {x, -20}, {140, 140}, Theme::ok, std::move(onClick));
+    button->getComponent<engine::Image>()->sprite = Theme::circle();
     engine::Text* text = button->getComponentInChildren<engine::Text>();
     text->setText(label);
     text->fontSize = 80;
-    text->font = DialogTheme::boldFont();
+    text->font = Theme::boldFont();
     return button;
 }
 
@@ -82,7 +82,7 @@ void buildHowToPlay(GameObject& root) {
     UiFactory::rect(*bar).place({0.5f, 0.0f}, {1920, 200}, {0, 0}, {0.5f, 0.0f});
     dialog->leftButton = arrowButton(*bar, "leftButton", "‹", -260, engine::bindMethod(*dialog, &HowToPlay::onLeftClick));
     dialog->rightButton = arrowButton(*bar, "rightButton", "›", 260, engine::bindMethod(*dialog, &HowToPlay::onRightClick));
-    GameObject* close = WalletLayout::button(root, "closeButton", "CLOSE", {0, 0}, {300, 100}, DialogTheme::cancel,
+    GameObject* close = WalletLayout::button(root, "closeButton", "CLOSE", {0, 0}, {300, 100}, Theme::danger,
                                              engine::bindMethod(*dialog, &HowToPlay::onCloseClick));
     UiFactory::rect(*close).place({1.0f, 1.0f}, {300, 100}, {-40, -40}, {1.0f, 1.0f});
 }

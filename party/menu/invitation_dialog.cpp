@@ -6,7 +6,7 @@
 #include "engine/ui/ui_factory.h"
 #include "party/menu/invited_game.h"
 #include "ui/activity_indicator.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/message_dialog.h"
 #include "ui/wallet_layout.h"
 
@@ -23,14 +23,14 @@ void buildInvitationDialog(GameObject& root) {
     GameObject* panel = WalletLayout::panel(root, {1100, 620});
     auto* dialog = root.addComponent<InvitationDialog>();
     dialog->insideBgr = panel;
-    WalletLayout::text(*panel, "Arkadaşını gör", "Arkadaşını gör", 52, {0, 220}, {1000, 100}, DialogTheme::panelEdge)->font =
-        DialogTheme::boldFont();
+    WalletLayout::text(*panel, "Arkadaşını gör", "Arkadaşını gör", 52, {0, 220}, {1000, 100}, Theme::primary)->font =
+        Theme::boldFont();
     WalletLayout::text(*panel, "INVITATION_CODE_HINT", "INVITATION_CODE_HINT", 36, {0, 110}, {1000, 90});
 
-    GameObject* field = UiFactory::image(*panel, "codeInput", engine::Color::white(), DialogTheme::roundedRect());
+    GameObject* field = UiFactory::image(*panel, "codeInput", engine::Color::white(), Theme::roundedRect());
     UiFactory::rect(*field).place({0.5f, 0.5f}, {560, 110}, {0, -20});
-    field->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{3, -3});
-    GameObject* text = UiFactory::text(*field, "text", "", 56, DialogTheme::text);
+    field->addComponent<engine::Outline>(Theme::primary, engine::Vector2{3, -3});
+    GameObject* text = UiFactory::text(*field, "text", "", 56, Theme::text);
     GameObject* hint = UiFactory::text(*field, "INVITATION_CODE", "INVITATION_CODE", 44, engine::Color{0.55f, 0.57f, 0.63f, 1});
     auto* input = field->addComponent<engine::InputField>();
     input->characterLimit = kCodeDigits;
@@ -40,9 +40,9 @@ void buildInvitationDialog(GameObject& root) {
 
     GameObject* row = UiFactory::node(*panel, "buttons");
     UiFactory::rect(*row).place({0.5f, 0.0f}, {900, 110}, {0, 40}, {0.5f, 0.0f});
-    WalletLayout::button(*row, "cancelButton", "CANCEL", {-200, 0}, {340, 100}, DialogTheme::cancel,
+    WalletLayout::button(*row, "cancelButton", "CANCEL", {-200, 0}, {340, 100}, Theme::danger,
                          engine::bindMethod(*dialog, &InvitationDialog::onCancelClick));
-    WalletLayout::button(*row, "okButton", "OK", {200, 0}, {340, 100}, DialogTheme::ok,
+    WalletLayout::button(*row, "okButton", "OK", {200, 0}, {340, 100}, Theme::ok,
                          engine::bindMethod(*dialog, &InvitationDialog::onOkClick));
 }
 

@@ -12,7 +12,7 @@
 #include "state/contents_data.h"
 #include "state/lang.h"
 #include "ui/dialog_support.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/message_dialog.h"
 #include "ui/wallet_layout.h"
 
@@ -43,18 +43,18 @@ std::string playedAt(const std::string& seconds) {
 }
 
 LoadGameDialogItem* buildLine(GameObject& parent) {
-    GameObject* root = UiFactory::image(parent, "LoadGameDialogItem", kLine, DialogTheme::roundedRect());
+    GameObject* root = UiFactory::image(parent, "LoadGameDialogItem", kLine, Theme::roundedRect());
     UiFactory::rect(*root).place({0.5f, 1.0f}, kLineSize);
     auto* item = root->addComponent<LoadGameDialogItem>();
     item->selfImage = root->getComponent<engine::Image>();
     root->addComponent<engine::Button>()->addListener(engine::bindMethod(*item, &LoadGameDialogItem::onClick));
-    item->slotText = WalletLayout::text(*root, "slotText", "", 56, {-480, 0}, {90, 120}, DialogTheme::panelEdge);
-    item->slotText->font = DialogTheme::boldFont();
+    item->slotText = WalletLayout::text(*root, "slotText", "", 56, {-480, 0}, {90, 120}, Theme::primary);
+    item->slotText->font = Theme::boldFont();
     item->partyIcon = WalletLayout::icon(*root, "partyIcon", {-360, 0}, {120, 120}, engine::Color::white());
-    item->partyIcon->sprite = DialogTheme::circle();
+    item->partyIcon->sprite = Theme::circle();
     item->partyInsideIcon = WalletLayout::icon(*root, "partyInsideIcon", {-360, 0}, {96, 96}, engine::Color::white());
     item->leaderText = WalletLayout::text(*root, "leaderText", "", 38, {40, 46}, {620, 50});
-    item->leaderText->font = DialogTheme::boldFont();
+    item->leaderText->font = Theme::boldFont();
     item->leaderText->alignment = engine::TextAnchor::MiddleLeft;
     item->partyText = WalletLayout::text(*root, "partyText", "", 30, {40, 4}, {620, 40});
     item->partyText->alignment = engine::TextAnchor::MiddleLeft;
@@ -62,7 +62,7 @@ LoadGameDialogItem* buildLine(GameObject& parent) {
     item->infoText->alignment = engine::TextAnchor::MiddleLeft;
     item->playedText = WalletLayout::text(*root, "playedText", "", 24, {420, 20}, {220, 90});
     item->playedText->alignment = engine::TextAnchor::MiddleRight;
-    GameObject* remove = WalletLayout::button(*root, "deleteButton", "DELETE", {420, 0}, {200, 80}, DialogTheme::cancel,
+    GameObject* remove = WalletLayout::button(*root, "deleteButton", "DELETE", {420, 0}, {200, 80}, Theme::danger,
                                               engine::bindMethod(*item, &LoadGameDialogItem::onDeleteClick));
     remove->findChild("DELETE")->getComponent<engine::Text>()->fontSize = 30;
     item->deleteButton = remove;
@@ -74,14 +74,14 @@ void buildLoadGameDialog(GameObject& root) {
     UiFactory::rect(*panel).setAnchoredPosition({LoadGameDialog::kHiddenX, 0});
     auto* dialog = root.addComponent<LoadGameDialog>();
     dialog->insideBgr = panel;
-    dialog->titleText = WalletLayout::text(*panel, "LOAD_GAME", "LOAD_GAME", 48, {0, 430}, {1080, 110}, DialogTheme::panelEdge);
-    dialog->titleText->font = DialogTheme::boldFont();
+    dialog->titleText = WalletLayout::text(*panel, "LOAD_GAME", "LOAD_GAME", 48, {0, 430}, {1080, 110}, Theme::primary);
+    dialog->titleText->font = Theme::boldFont();
     dialog->itemContents = WalletLayout::list(*panel, "itemContents", {0, -20}, {1080, 760}, 16);
     GameObject* row = UiFactory::node(*panel, "buttons");
     UiFactory::rect(*row).place({0.5f, 0.0f}, {900, 110}, {0, 30}, {0.5f, 0.0f});
-    WalletLayout::button(*row, "cancelButton", "CANCEL", {-200, 0}, {340, 100}, DialogTheme::cancel,
+    WalletLayout::button(*row, "cancelButton", "CANCEL", {-200, 0}, {340, 100}, Theme::danger,
                          engine::bindMethod(*dialog, &LoadGameDialog::onCancelClick));
-    dialog->okButton = WalletLayout::button(*row, "okButton", "OK", {200, 0}, {340, 100}, DialogTheme::ok,
+    dialog->okButton = WalletLayout::button(*row, "okButton", "OK", {200, 0}, {340, 100}, Theme::ok,
                                             engine::bindMethod(*dialog, &LoadGameDialog::onSelectClick));
 }
 

@@ -6,8 +6,6 @@
 #include "core/startup/vorn_rules.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/ui/outline.h"
@@ -25,8 +23,10 @@
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
+#include "state/scene_names.h"
 #include "ui/message_dialog.h"
+#include "ui/screen_frame.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
@@ -59,19 +59,6 @@ GameObject* shape(GameObject* parent, const char* name, engine::MeshData data, C
 // The square before party headquarters: the real parties' flags in a row, the podium where
 // the leader stands, the campaign bus waiting.
 GameObject* buildBackdrop() {
-    GameObject* camera = GameObject::create("Main Camera");
-    camera->transform().setPosition({1.2f, 2.3f, -7.5f});
-    camera->transform().lookAt({1.6f, 1.5f, 0});
-    auto* cam = camera->addComponent<engine::Camera>();
-    cam->fieldOfView = 48;
-    cam->backgroundColor = Color::fromBytes(126, 170, 222);
-    cam->cullingMask = ~(1u << CustomTextureGenerator::kRigLayer);
-
-    GameObject* sun = GameObject::create("Directional Light");
-    sun->transform().setEulerAngles({45, -35, 0});
-    sun->addComponent<engine::Light>()->intensity = 0.95f;
-    engine::RenderSettings::setAmbientLight({0.42f, 0.44f, 0.5f, 1});
-
     GameObject* world = GameObject::create("Backdrop");
     shape(world, "ground", engine::Primitives::plane(60, 60), Color::fromBytes(112, 150, 98), {0, 0, 0});
     shape(world, "square", engine::Primitives::box({14, 0.04f, 7}), Color::fromBytes(196, 188, 172), {2, 0.02f, 1.5f});
@@ -87,7 +74,7 @@ GameObject* buildBackdrop() {
         flag->set(party["icon"].str());
         ++index;
     }
-    GameObject* podium = models::buildPodium(world, {.front = DialogTheme::titleBand});
+    GameObject* podium = models::buildPodium(world, {.front = Theme::primary});
     podium->transform().setLocalPosition({2.4f, 0, 0.6f});
     podium->transform().setLocalEulerAngles({0, 180, 0});
     GameObject* bus = models::buildBus(world, {.accent = Color::fromBytes(215, 38, 61), .signText = "VORN"});
@@ -106,71 +93,74 @@ GameObject* menuButton(GameObject& column, const char* name, const char* key, in
     GameObject* button = WalletLayout::button(column, name, key, {0, 0}, kMenuButton, color, std::move(onClick));
     UiFactory::rect(*button).place({0, 1}, kMenuButton, {0, -kMenuButtonStep * static_cast<float>(row)}, {0, 1});
     auto* label = button->findChild(key)->getComponent<engine::Text>();
-    label->font = DialogTheme::boldFont();
+    label->font = Theme::boldFont();
     label->fontSize = 44;
     return button;
 }
 
 GameObject* roundButton(GameObject& canvas, const char* name, engine::Vector2 at, std::shared_ptr<engine::Sprite> icon,
                         std::function<void()> onClick) {
-    GameObject* button = UiFactory::image(canvas, name, DialogTheme::titleBand, DialogTheme::circle());
+    GameObject* button = UiFactory::image(canvas, name, Theme::primary, Theme::circle());
     UiFactory::rect(*button).place({1, 1}, {130, 130}, at, {1, 1});
     button->addComponent<engine::Button>()->addListener(std::move(onClick));
-    engine::Image* picture = WalletLayout::icon(*button, "icon", {0, 0}, {86, 86}, DialogTheme::lightText);
+    engine::Image* picture = WalletLayout::icon(*button, "icon", {0, 0}, {86, 86}, Theme::lightText);
     picture->sprite = std::move(icon);
     picture->raycastTarget = false;
     return button;
 }
 
-void buildCanvas(MainMenu& menu) {
-    GameObject* canvas = UiFactory::canvas("Canvas", 10);
+void buildCanvas(MainMenu& menu, GameObject& canvas) {
 
-    GameObject* title = UiFactory::text(*canvas, "title", "VORN", 170, DialogTheme::lightText, engine::TextAnchor::MiddleLeft);
+    GameObject* title = UiFactory::text(canvas, "title", "VORN", 170, Theme::lightText, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*title).place({0, 1}, {900, 200}, {110, -60}, {0, 1});
-    title->getComponent<engine::Text>()->font = DialogTheme::boldFont();
-    title->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{5, -5});
-    GameObject* subtitle = UiFactory::text(*canvas, "MAIN_MENU_SUBTITLE", "MAIN_MENU_SUBTITLE", 40, DialogTheme::lightText,
+    title->getComponent<engine::Text>()->font = Theme::boldFont();
+    title->addComponent<engine::Outline>(Theme::primary, engine::Vector2{5, -5});
+    GameObject* subtitle = UiFactory::text(canvas, "MAIN_MENU_SUBTITLE", "MAIN_MENU_SUBTITLE", 40, Theme::lightText,
                                            engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*subtitle).place({0, 1}, {900, 60}, {116, -255}, {0, 1});
-    subtitle->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{2, -2});
+    subtitle->addComponent<engine::Outline>(Theme::primary, engine::Vector2{2, -2});
 
-    GameObject* column = UiFactory::node(*canvas, "buttons");
+    GameObject* column = UiFactory::node(canvas, "buttons");
     UiFactory::rect(*column).place({0, 1}, {kMenuButton.x, 5 * kMenuButtonStep}, {110, -360}, {0, 1});
-    menuButton(*column, "newGameButton", "NEW_GAME", 0, DialogTheme::ok, engine::bindMethod(menu, &MainMenu::onNewGameClick));
-    GameObject* resume = menuButton(*column, "continueButton", "CONTINUE", 1, DialogTheme::titleBand,
+    menuButton(*column, "newGameButton", "NEW_GAME", 0, Theme::ok, engine::bindMethod(menu, &MainMenu::onNewGameClick));
+    GameObject* resume = menuButton(*column, "continueButton", "CONTINUE", 1, Theme::primary,
                                     engine::bindMethod(menu, &MainMenu::onContinueGameClick));
     menu.continueButton = resume->getComponent<engine::Button>();
-    menuButton(*column, "loadGameButton", "LOAD_GAME", 2, DialogTheme::titleBand, engine::bindMethod(menu, &MainMenu::onLoadGameClick));
-    menuButton(*column, "invitationButton", "LOAD_INVITATION", 3, DialogTheme::titleBand,
+    menuButton(*column, "loadGameButton", "LOAD_GAME", 2, Theme::primary, engine::bindMethod(menu, &MainMenu::onLoadGameClick));
+    menuButton(*column, "invitationButton", "LOAD_INVITATION", 3, Theme::primary,
                engine::bindMethod(menu, &MainMenu::onLoadInvitationClick));
-    menuButton(*column, "howToPlayButton", "HOW_TO_PLAY", 4, DialogTheme::titleBand, engine::bindMethod(menu, &MainMenu::onHowToPlayClick));
+    menuButton(*column, "howToPlayButton", "HOW_TO_PLAY", 4, Theme::primary, engine::bindMethod(menu, &MainMenu::onHowToPlayClick));
 
-    roundButton(*canvas, "settingsButton", {-50, -50}, MenuIcons::get(MenuIcons::Icon::Gear),
+    roundButton(canvas, "settingsButton", {-50, -50}, MenuIcons::get(MenuIcons::Icon::Gear),
                 engine::bindMethod(menu, &MainMenu::onSettingsClick));
-    GameObject* account = WalletLayout::button(*canvas, "GGPSlogInOut", "GAMES_ACCOUNT", {0, 0}, {380, 100},
-                                               DialogTheme::cancel, engine::bindMethod(menu, &MainMenu::kestrelGamePlayLogInOut));
+    GameObject* account = WalletLayout::button(canvas, "GGPSlogInOut", "GAMES_ACCOUNT", {0, 0}, {380, 100},
+                                               Theme::danger, engine::bindMethod(menu, &MainMenu::kestrelGamePlayLogInOut));
     UiFactory::rect(*account).place({1, 1}, {380, 100}, {-210, -65}, {1, 1});
     account->findChild("GAMES_ACCOUNT")->getComponent<engine::Text>()->fontSize = 32;
     menu.kestrelButtonImage = account->getComponent<engine::Image>();
 
-    GameObject* code = UiFactory::text(*canvas, "userIdDBText", "", 30, Color{1, 1, 1, 0.85f}, engine::TextAnchor::MiddleLeft);
+    GameObject* code = UiFactory::text(canvas, "userIdDBText", "", 30, Color{1, 1, 1, 0.85f}, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*code).place({0, 0}, {700, 50}, {110, 30}, {0, 0});
-    code->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{2, -2});
+    code->addComponent<engine::Outline>(Theme::primary, engine::Vector2{2, -2});
     menu.userIdDBText = code->getComponent<engine::Text>();
 
-    GameObject* wait = UiFactory::image(*canvas, "waitPanel", DialogTheme::titleBand);
+    GameObject* wait = UiFactory::image(canvas, "waitPanel", Theme::primary);
     UiFactory::rect(*wait).stretchToParent();
-    WalletLayout::text(*wait, "LOADING", "LOADING", 54, {0, 0}, {1200, 100}, DialogTheme::lightText);
+    WalletLayout::text(*wait, "LOADING", "LOADING", 54, {0, 0}, {1200, 100}, Theme::lightText);
     menu.waitPanel = wait;
-    Lang::executeHierarchy(canvas, false);
+    Lang::executeHierarchy(&canvas, false);
 }
 
 void build() {
+    ScreenOptions options;
+    options.camera = ScreenCamera{{1.2f, 2.3f, -7.5f}, {1.6f, 1.5f, 0}, 48};
+    ScreenParts frame = ScreenFrame::build(options);
+    frame.camera->cullingMask = ~(1u << CustomTextureGenerator::kRigLayer);
     GameObject* avatarRoot = buildBackdrop();
     GameObject* owner = GameObject::create("MainMenu");
     auto* menu = owner->addComponent<MainMenu>();
     menu->avatarSystemRoot = avatarRoot;
-    buildCanvas(*menu);
+    buildCanvas(*menu, *frame.ui);
     engine::Handle<MainMenu> self(menu);
     services::Avatar* avatar = services::Avatar::create("AvatarMale", avatarRoot);
     avatar->onCreated([self] {
@@ -180,7 +170,7 @@ void build() {
 
 }  // namespace
 
-void MainMenu::registerScene() { engine::SceneRegistry::add("MainMenu", build); }
+void MainMenu::registerScene() { engine::SceneRegistry::add(std::string(SceneNames::kMainMenu), build); }
 
 void MainMenu::awake() { instance = this; }
 
@@ -218,7 +208,7 @@ void MainMenu::onNewGameClick() {
         CustomTextureGenerator::isGenerated = false;
         if (save) DBManager::saveData();
         CurrentGame::clearAll();
-        SceneTransition::load("Customize");
+        SceneTransition::load(SceneNames::kCustomize);
     };
     if (!CurrentGame::canContinueGame()) {
         startNew(false);
@@ -232,7 +222,7 @@ void MainMenu::onNewGameClick() {
 void MainMenu::onContinueGameClick() {
     if (engine::Button* button = continueButton.get(); button && !button->interactable) return;
     report("continue_game");
-    SceneTransition::load("HQ");
+    SceneTransition::load(SceneNames::kHQ);
 }
 
 void MainMenu::onLoadGameClick() {
@@ -242,12 +232,12 @@ void MainMenu::onLoadGameClick() {
         DBManager::saveData();
         CustomTextureGenerator::isGenerated = false;
         CurrentGame::loadFromSlot(game["id"].i());
-        SceneTransition::load("HQ");
+        SceneTransition::load(SceneNames::kHQ);
     });
 }
 
 void MainMenu::onLoadInvitationClick() {
-    InvitationDialog::show([] { SceneTransition::load("HQ"); });
+    InvitationDialog::show([] { SceneTransition::load(SceneNames::kHQ); });
 }
 
 void MainMenu::onHowToPlayClick() {

@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/render/light.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
@@ -24,7 +23,9 @@
 #include "state/lang.h"
 #include "state/permanent.h"
 #include "state/score_utils.h"
-#include "ui/dialog_theme.h"
+#include "state/scene_names.h"
+#include "ui/screen_frame.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
@@ -96,40 +97,33 @@ void report(std::string_view event, std::string_view value, bool party) {
     }
 }
 
-void buildCanvas(PrepareStart& screen) {
-    GameObject* canvas = UiFactory::canvas("Canvas", 10);
-    GameObject* name = UiFactory::text(*canvas, "leaderNameText", "", 96, DialogTheme::lightText, engine::TextAnchor::MiddleLeft);
+void buildCanvas(PrepareStart& screen, GameObject& canvas) {
+    GameObject* name = UiFactory::text(canvas, "leaderNameText", "", 96, Theme::lightText, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*name).place({0, 0.5f}, {760, 420}, {110, 120}, {0, 0.5f});
-    name->getComponent<engine::Text>()->font = DialogTheme::boldFont();
-    name->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{4, -4});
+    name->getComponent<engine::Text>()->font = Theme::boldFont();
+    name->addComponent<engine::Outline>(Theme::primary, engine::Vector2{4, -4});
     screen.leaderNameText = name->getComponent<engine::Text>();
-    GameObject* party = UiFactory::text(*canvas, "partyNameText", CurrentGame::partyName(), 44, DialogTheme::lightText,
+    GameObject* party = UiFactory::text(canvas, "partyNameText", CurrentGame::partyName(), 44, Theme::lightText,
                                         engine::TextAnchor::UpperLeft);
     UiFactory::rect(*party).place({0, 0.5f}, {760, 140}, {114, -170}, {0, 0.5f});
-    party->addComponent<engine::Outline>(DialogTheme::panelEdge, engine::Vector2{2, -2});
+    party->addComponent<engine::Outline>(Theme::primary, engine::Vector2{2, -2});
 
-    GameObject* back = WalletLayout::button(*canvas, "backButton", "BACK", {0, 0}, {340, 110}, DialogTheme::cancel,
+    GameObject* back = WalletLayout::button(canvas, "backButton", "BACK", {0, 0}, {340, 110}, Theme::danger,
                                             engine::bindMethod(screen, &PrepareStart::onBackClick));
     UiFactory::rect(*back).place({0, 0}, {340, 110}, {80, 70}, {0, 0});
-    GameObject* start = WalletLayout::button(*canvas, "startButton", "START_GAME", {0, 0}, {520, 130}, DialogTheme::ok,
+    GameObject* start = WalletLayout::button(canvas, "startButton", "START_GAME", {0, 0}, {520, 130}, Theme::ok,
                                              engine::bindMethod(screen, &PrepareStart::onStartClick));
     UiFactory::rect(*start).place({1, 0}, {520, 130}, {-80, 70}, {1, 0});
     start->findChild("START_GAME")->getComponent<engine::Text>()->fontSize = 50;
-    start->findChild("START_GAME")->getComponent<engine::Text>()->font = DialogTheme::boldFont();
+    start->findChild("START_GAME")->getComponent<engine::Text>()->font = Theme::boldFont();
 }
 
 void build() {
-    GameObject* camera = GameObject::create("Main Camera");
-    camera->transform().setPosition({-0.6f, 1.6f, -4.6f});
-    auto* cam = camera->addComponent<engine::Camera>();
-    cam->fieldOfView = 42;
-    cam->backgroundColor = Color::fromBytes(24, 36, 72);
+    ScreenOptions options;
+    options.camera = ScreenCamera{{-0.6f, 1.6f, -4.6f}, {-0.2f, 1.2f, 0}, 42, Color::fromBytes(24, 36, 72)};
+    ScreenParts frame = ScreenFrame::build(options);
+    engine::Camera* cam = frame.camera;
     cam->cullingMask = ~(1u << CustomTextureGenerator::kRigLayer);
-
-    GameObject* sun = GameObject::create("Directional Light");
-    sun->transform().setEulerAngles({35, -25, 0});
-    sun->addComponent<engine::Light>()->intensity = 1.0f;
-    engine::RenderSettings::setAmbientLight({0.4f, 0.42f, 0.5f, 1});
 
     engine::Material floor;
     floor.color = Color::fromBytes(40, 52, 96);
@@ -147,12 +141,12 @@ void build() {
     GameObject* leader = GameObject::create("LeaderRoot");
     leader->transform().setPosition({0, 0.1f, 0});
     screen->leaderRoot = leader;
-    buildCanvas(*screen);
+    buildCanvas(*screen, *frame.ui);
 }
 
 }  // namespace
 
-void PrepareStart::registerScene() { engine::SceneRegistry::add("PrepareStart", build); }
+void PrepareStart::registerScene() { engine::SceneRegistry::add(std::string(SceneNames::kPrepareStart), build); }
 
 void PrepareStart::awake() { instance = this; }
 
@@ -230,7 +224,7 @@ void PrepareStart::update() {
 void PrepareStart::onBackClick() {
     if (leaving_) return;
     CustomTextureGenerator::isGenerated = false;
-    SceneTransition::load("Customize");
+    SceneTransition::load(SceneNames::kCustomize);
 }
 
 void PrepareStart::onStartClick() {
@@ -260,7 +254,7 @@ void PrepareStart::dbSave(int s) {
     report(CurrentGame::isCustomParty() ? "custom_party_choose" : "real_party_choose", party, true);
     const std::string tag = CurrentGame::leaderTag();
     report(tag == "male" || tag == "female" ? "custom_leader_choose" : "real_leader_choose", CurrentGame::leaderName(), false);
-    SceneTransition::load("Board");
+    SceneTransition::load(SceneNames::kBoard);
 }
 
 }  // namespace vorn

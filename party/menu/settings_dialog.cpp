@@ -10,8 +10,9 @@
 #include "party/menu/menu_icons.h"
 #include "sound/vorn_sounds.h"
 #include "state/lang.h"
+#include "state/scene_names.h"
 #include "ui/dialog_support.h"
-#include "ui/dialog_theme.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
@@ -25,7 +26,7 @@ constexpr float kRoundButton = 190.0f;
 
 // The screens that are a hub or a menu have no way out to offer.
 bool hidesExit(const std::string& scene) {
-    for (const char* name : {"Customize", "HQ", "Map", "City", "MainMenu"}) {
+    for (std::string_view name : {SceneNames::kCustomize, SceneNames::kHQ, SceneNames::kMap, SceneNames::kCity, SceneNames::kMainMenu}) {
         if (scene == name) return true;
     }
     return false;
@@ -41,17 +42,17 @@ GameObject* roundButton(GameObject& parent, const char* name, const char* labelK
                         std::function<void()> onClick) {
     GameObject* holder = UiFactory::node(parent, name);
     UiFactory::rect(*holder).place({0.5f, 0.5f}, {260, 300}, {x, 30});
-    GameObject* button = UiFactory::image(*holder, "button", DialogTheme::titleBand, DialogTheme::circle());
+    GameObject* button = UiFactory::image(*holder, "button", Theme::primary, Theme::circle());
     UiFactory::rect(*button).place({0.5f, 1.0f}, {kRoundButton, kRoundButton}, {0, 0}, {0.5f, 1.0f});
     button->addComponent<engine::Button>()->addListener(std::move(onClick));
     engine::Text* label = WalletLayout::text(*holder, labelKey, labelKey, 32, {0, -110}, {260, 80});
-    label->font = DialogTheme::boldFont();
+    label->font = Theme::boldFont();
     return holder;
 }
 
 engine::Image* iconIn(GameObject& holder) {
     GameObject* button = holder.findChild("button");
-    engine::Image* icon = WalletLayout::icon(*button, "icon", {0, 0}, {120, 120}, DialogTheme::lightText);
+    engine::Image* icon = WalletLayout::icon(*button, "icon", {0, 0}, {120, 120}, Theme::lightText);
     icon->raycastTarget = false;
     return icon;
 }
@@ -60,12 +61,12 @@ void buildSettingsDialog(GameObject& root) {
     GameObject* panel = WalletLayout::panel(root, {1240, 780});
     auto* dialog = root.addComponent<SettingsDialog>();
     dialog->insideBgr = panel;
-    WalletLayout::text(*panel, "SETTINGS", "SETTINGS", 52, {0, 310}, {1100, 100}, DialogTheme::panelEdge)->font =
-        DialogTheme::boldFont();
+    WalletLayout::text(*panel, "SETTINGS", "SETTINGS", 52, {0, 310}, {1100, 100}, Theme::primary)->font =
+        Theme::boldFont();
 
     GameObject* lang = roundButton(*panel, "langButton", "LANGUAGE", -435, engine::bindMethod(*dialog, &SettingsDialog::onLangClick));
-    dialog->langText = WalletLayout::text(*lang->findChild("button"), "langText", "", 64, {0, 0}, {170, 120}, DialogTheme::lightText);
-    dialog->langText->font = DialogTheme::boldFont();
+    dialog->langText = WalletLayout::text(*lang->findChild("button"), "langText", "", 64, {0, 0}, {170, 120}, Theme::lightText);
+    dialog->langText->font = Theme::boldFont();
     GameObject* music = roundButton(*panel, "musicButton", "MUSIC", -145, engine::bindMethod(*dialog, &SettingsDialog::onMusicClick));
     dialog->musicImage = iconIn(*music);
     GameObject* fx = roundButton(*panel, "fxButton", "SOUND_EFFECTS", 145, engine::bindMethod(*dialog, &SettingsDialog::onSoundFxClick));
@@ -77,9 +78,9 @@ void buildSettingsDialog(GameObject& root) {
 
     GameObject* row = UiFactory::node(*panel, "buttons");
     UiFactory::rect(*row).place({0.5f, 0.0f}, {1100, 110}, {0, 40}, {0.5f, 0.0f});
-    dialog->homeButton = WalletLayout::button(*row, "homeButton", "SETTINGS_EXIT", {-220, 0}, {400, 100}, DialogTheme::cancel,
+    dialog->homeButton = WalletLayout::button(*row, "homeButton", "SETTINGS_EXIT", {-220, 0}, {400, 100}, Theme::danger,
                                               engine::bindMethod(*dialog, &SettingsDialog::onExitClick));
-    WalletLayout::button(*row, "backButton", "BACK", {220, 0}, {400, 100}, DialogTheme::ok,
+    WalletLayout::button(*row, "backButton", "BACK", {220, 0}, {400, 100}, Theme::ok,
                          engine::bindMethod(*dialog, &SettingsDialog::onBackClick));
 
     using Icon = MenuIcons::Icon;
@@ -112,7 +113,7 @@ SettingsDialog* SettingsDialog::show(std::string_view _exitToMenu, ResultAction 
     dialog->resultAction = std::move(_resultAction);
     const std::string scene = SceneTransition::currentScene();
     if (dialog->homeButton) dialog->homeButton->setActive(!hidesExit(scene) && !dialog->exitToMenu.empty());
-    if (dialog->controllerButton) dialog->controllerButton->setActive(scene.find("Road") != std::string::npos);
+    if (dialog->controllerButton) dialog->controllerButton->setActive(scene.find(SceneNames::kRoadPrefix) != std::string::npos);
     dialog->showStates();
     VornSounds::pause();
     dialog->mTimeScale = engine::Time::timeScale();

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
@@ -219,6 +220,8 @@ std::vector<TutorialPictures::Page> TutorialPictures::pages() {
 
 bool TutorialPictures::taken() { return shots().taken; }
 
-void TutorialPictures::resetState() { shots() = Shots{}; }
+namespace {
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("TutorialPictures", [] { shots() = Shots{}; });
+}  // namespace
 
 }  // namespace vorn

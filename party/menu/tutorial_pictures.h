@@ -20,7 +20,6 @@ public:
     static std::vector<Page> pages();
     // Whether the photographs have been taken in this process.
     static bool taken();
-    static void resetState();
 };
 
 }  // namespace vorn
