@@ -168,7 +168,10 @@ bool LoadGameDialog::fill() {
     if (!list) return false;
     for (GameObject* old : list->children()) old->destroyImmediate();
     gamesJson = SaveSlots::used();
-    for (const SaveSlots::Slot& slot : gamesJson) buildLine(*list)->init(this, slot);
+    for (const SaveSlots::Slot& slot : gamesJson) {
+        LoadGameDialogItem* line = buildLine(*list)->init(this, slot);
+        line->gameObject().setName("slot" + std::to_string(slot.number + 1));
+    }
     Lang::executeHierarchy(list, false);
     return !gamesJson.empty();
 }
