@@ -49,10 +49,9 @@ void buildPage(GameObject& strip, int index, const TutorialPictures::Page& page)
 }
 
 GameObject* arrowButton(GameObject& parent, const char* name, const char* label, float x, std::function<void()> onClick) {
-    GameObject* button = WalletLayout::button(parent, name, "", {x, -20}, {140, 140}, Theme::ok, std::move(onClick));
+    GameObject* button = WalletLayout::button(parent, name, label, {x, -20}, {140, 140}, Theme::ok, std::move(onClick));
     button->getComponent<engine::Image>()->sprite = Theme::circle();
     engine::Text* text = button->getComponentInChildren<engine::Text>();
-    text->setText(label);
     text->fontSize = 80;
     text->font = Theme::boldFont();
     return button;

@@ -245,6 +245,7 @@ void PrepareStart::onStartClick() {
 }
 
 void PrepareStart::dbSave(int s) {
+    // One save per start: a second tap must not take another slot.
     leaving_ = true;
     CurrentGame::setGameIdDB(s);
     Permanent::saveActiveGameToSlot();

@@ -162,10 +162,11 @@ void SettingsDialog::onSoundFxClick() {
 
 void SettingsDialog::onExitClick() {
     if (closing_ || exitToMenu.empty()) return;
+    // A refused screen change leaves the dialog open over the paused game.
+    if (!SceneTransition::load(exitToMenu)) return;
     closing_ = true;
     // The sounds of the screen being left go with it; the next screen starts its own.
     VornSounds::unPause();
-    SceneTransition::load(exitToMenu);
 }
 
 void SettingsDialog::onBackClick() {
