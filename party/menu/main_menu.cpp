@@ -133,11 +133,17 @@ void buildCanvas(MainMenu& menu, GameObject& canvas) {
 
     roundButton(canvas, "settingsButton", {-50, -50}, MenuIcons::get(MenuIcons::Icon::Gear),
                 engine::bindMethod(menu, &MainMenu::onSettingsClick));
-    GameObject* account = WalletLayout::button(canvas, "GGPSlogInOut", "GAMES_ACCOUNT", {0, 0}, {380, 100},
-                                               Theme::danger, engine::bindMethod(menu, &MainMenu::kestrelGamePlayLogInOut));
-    UiFactory::rect(*account).place({1, 1}, {380, 100}, {-210, -65}, {1, 1});
-    account->findChild("GAMES_ACCOUNT")->getComponent<engine::Text>()->fontSize = 32;
-    menu.kestrelButtonImage = account->getComponent<engine::Image>();
+    GameObject* account = WalletLayout::button(canvas, "accountButton", "GAMES_ACCOUNT", {0, 0}, {400, 100},
+                                               Theme::primary, engine::bindMethod(menu, &MainMenu::kestrelGamePlayLogInOut));
+    UiFactory::rect(*account).place({1, 1}, {400, 100}, {-210, -65}, {1, 1});
+    auto* accountLabel = account->findChild("GAMES_ACCOUNT")->getComponent<engine::Text>();
+    accountLabel->fontSize = 32;
+    UiFactory::rect(accountLabel->gameObject()).setOffsetMin({60, 0});
+    // The sign-in state shows as a lamp on the button: green signed in, red not.
+    engine::Image* lamp = WalletLayout::icon(*account, "GGPSlogInOut", {-160, 0}, {40, 40}, Theme::danger);
+    lamp->sprite = Theme::circle();
+    lamp->raycastTarget = false;
+    menu.kestrelButtonImage = lamp;
 
     GameObject* code = UiFactory::text(canvas, "userIdDBText", "", 30, Color{1, 1, 1, 0.85f}, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*code).place({0, 0}, {700, 50}, {110, 30}, {0, 0});

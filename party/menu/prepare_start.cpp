@@ -56,7 +56,7 @@ std::shared_ptr<engine::Texture> rayTexture() {
             const float angle = std::atan2(dy, dx) / (2.0f * std::numbers::pi_v<float>) * kWedges;
             const float wedge = std::fabs(angle - std::floor(angle) - 0.5f) < 0.22f ? 1.0f : 0.0f;
             const float fade = std::max(0.0f, 1.0f - r);
-            rgba[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(wedge * fade * 150.0f));
+            rgba[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(wedge * fade * 95.0f));
         }
     }
     texture = engine::Texture::fromPixels(kSize, kSize, std::move(rgba));
@@ -120,7 +120,7 @@ void buildCanvas(PrepareStart& screen, GameObject& canvas) {
 
 void build() {
     ScreenOptions options;
-    options.camera = ScreenCamera{{-0.6f, 1.6f, -4.6f}, {-0.2f, 1.2f, 0}, 42, Color::fromBytes(24, 36, 72)};
+    options.camera = ScreenCamera{{-1.1f, 1.6f, -5.6f}, {0.2f, 1.3f, 0}, 42, Color::fromBytes(24, 36, 72)};
     ScreenParts frame = ScreenFrame::build(options);
     engine::Camera* cam = frame.camera;
     cam->cullingMask = ~(1u << CustomTextureGenerator::kRigLayer);
@@ -132,14 +132,14 @@ void build() {
     GameObject* owner = GameObject::create("PrepareStart");
     auto* screen = owner->addComponent<PrepareStart>();
     screen->mainCam = cam;
-    screen->ray1 = ray("ray1", {0, 1.7f, 2.6f}, 9.0f, Color::fromBytes(255, 226, 150));
-    screen->ray2 = ray("ray2", {0, 1.7f, 2.55f}, 7.0f, Color::fromBytes(255, 250, 220));
-    PartyFlag* flag = PartyFlag::create(nullptr, 3.2f);
-    flag->gameObject().transform().setPosition({1.1f, 0, 1.2f});
+    screen->ray1 = ray("ray1", {0.2f, 1.6f, 2.6f}, 9.0f, Color::fromBytes(255, 226, 150));
+    screen->ray2 = ray("ray2", {0.2f, 1.6f, 2.55f}, 7.0f, Color::fromBytes(255, 250, 220));
+    PartyFlag* flag = PartyFlag::create(nullptr, 2.7f);
+    flag->gameObject().transform().setPosition({1.5f, 0, 1.3f});
     flag->gameObject().transform().setEulerAngles({0, 20, 0});
     screen->partyFlag = flag;
     GameObject* leader = GameObject::create("LeaderRoot");
-    leader->transform().setPosition({0, 0.1f, 0});
+    leader->transform().setPosition({0.2f, 0.1f, 0});
     screen->leaderRoot = leader;
     buildCanvas(*screen, *frame.ui);
 }
@@ -155,7 +155,7 @@ void PrepareStart::start() {
         Vector3 at = cam->transform().position();
         at.y = kCameraHeight;
         cam->transform().setPosition(at);
-        cam->transform().setEulerAngles({18, 8, 0});
+        cam->transform().setEulerAngles({6, 12, 0});
     }
     engine::Handle<PrepareStart> self(this);
     CustomTextureGenerator::generate([self] {
