@@ -75,7 +75,7 @@ TEST_F(ScreenshotTest, GalleryFrameShowsTheCounterAndTheCalendarInTheirCornersAt
     for (const char* size : {"1280x720", "1920x1080"}) {
         SCOPED_TRACE(size);
         const fs::path shot = dir / "frame.png";
-        ASSERT_EQ(vorn(std::string("--size ") + size + " --screenshot " + shot.string() + " --frames 3"), 0) << output();
+        ASSERT_EQ(vorn(std::string("--scene Gallery --size ") + size + " --screenshot " + shot.string() + " --frames 3"), 0) << output();
         const auto image = engine::readPng(shot);
         ASSERT_TRUE(image);
         // Counter halves at the top left, 20 units in, 80 high; the calendar's panel at the top right.

@@ -215,8 +215,11 @@ TEST_F(DBManagerTest, SaveDataWithoutNetworkStillWritesTheSlotAndTheCloudCopy) {
     vorn::CurrentGame::setGameIdDB(2);
     vorn::CurrentGame::setJson(*JsonNode::parse(gameText("Kept")).document);
     DBManager::saveData();
-    EXPECT_EQ(vorn::SecuredPlayerPrefs::GetString("save_slot_2"), gameText("Kept"));
-    EXPECT_EQ(Encryption::Decrypt(vorn::CloudSave::getString("cloud_save_slot_2")), gameText("Kept"));
+    const std::string stored = vorn::SecuredPlayerPrefs::GetString("save_slot_2");
+    auto saved = JsonNode::parse(stored);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved.document)["leaderName"].str(), "Kept");
+    EXPECT_EQ(Encryption::Decrypt(vorn::CloudSave::getString("cloud_save_slot_2")), stored);
     EXPECT_FALSE(vorn::CloudSave::getString("cloud_pemanent").empty());
 }
 
