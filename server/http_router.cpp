@@ -68,6 +68,8 @@ HttpRouter::HttpRouter(const ServerSettings& settings, Storage& storage, Content
           [this](const Document& d) { return game_.checkServer(d); });
     route("cloud/load.php", kSmallBody, [this](const Document& d) { return cloud_.load(d); });
     route("cloud/save.php", kLargeBody, [this](const Document& d) { return cloud_.save(d); });
+    route("cloud/submitScore.php", kSmallBody, [this](const Document& d) { return cloud_.submitScore(d); });
+    route("cloud/scores.php", kSmallBody, [this](const Document& d) { return cloud_.scores(d); });
 }
 
 std::size_t HttpRouter::bodyLimit(std::string_view method, std::string_view path) const {

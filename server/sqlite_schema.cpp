@@ -11,7 +11,7 @@ namespace vorn::server {
 namespace {
 
 // Step N brings the schema from version N to N + 1. Never edit a step once released; add one.
-constexpr std::array<const char*, 1> kSteps = {
+constexpr std::array<const char*, 2> kSteps = {
     R"sql(
     CREATE TABLE users (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -58,6 +58,17 @@ constexpr std::array<const char*, 1> kSteps = {
         updated_at INTEGER NOT NULL,
         PRIMARY KEY (player_id, name)
     );
+    )sql",
+    R"sql(
+    CREATE TABLE games_scores (
+        leaderboard TEXT NOT NULL,
+        player_id TEXT NOT NULL,
+        display_name TEXT NOT NULL,
+        score INTEGER NOT NULL,
+        reached_at INTEGER NOT NULL,
+        PRIMARY KEY (leaderboard, player_id)
+    );
+    CREATE INDEX games_scores_rank ON games_scores(leaderboard, score DESC, reached_at);
     )sql",
 };
 

@@ -34,6 +34,22 @@ const char* kRankedScores = R"sql(
     )
 )sql";
 
+const char* kRankedGamesScores = R"sql(
+    WITH ranked AS (
+        SELECT ROW_NUMBER() OVER (ORDER BY score DESC, reached_at ASC, player_id ASC) AS rank,
+               player_id, display_name, score
+        FROM games_scores WHERE leaderboard = ?1
+    )
+)sql";
+
+GamesScore readGamesScore(const SqliteStatement& row) {
+    GamesScore entry;
+    entry.rank = row.integer(0);
+    entry.displayName = row.text(2);
+    entry.score = row.integer(3);
+    return entry;
+}
+
 RankedScore readRanked(const SqliteStatement& row) {
     RankedScore entry;
     entry.rank = row.integer(0);
@@ -295,6 +311,50 @@ void SqliteStorage::setCloudVariables(const std::string& playerId,
         statement.bind(1, playerId).bind(2, name).bind(3, value).bind(4, now).run();
     }
     transaction.commit();
+}
+
+std::int64_t SqliteStorage::submitGamesScore(const std::string& leaderboard,
+                                             const std::string& playerId,
+                                             const std::string& displayName, std::int64_t score,
+                                             std::int64_t now) {
+    std::lock_guard writer(writeMutex_);
+    Lease db(*this);
+    SqliteTransaction transaction(*db);
+    // Every right-hand side reads the row as it was, so the time moves only with a new best.
+    auto upsert = db->prepare(
+        "INSERT INTO games_scores (leaderboard, player_id, display_name, score, reached_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (leaderboard, player_id) DO UPDATE SET "
+        "display_name = excluded.display_name, "
+        "reached_at = CASE WHEN excluded.score > games_scores.score THEN excluded.reached_at "
+        "ELSE games_scores.reached_at END, "
+        "score = MAX(games_scores.score, excluded.score)");
+    upsert.bind(1, leaderboard).bind(2, playerId).bind(3, displayName).bind(4, score).bind(5, now).run();
+    auto best = db->prepare(
+        "SELECT score FROM games_scores WHERE leaderboard = ?1 AND player_id = ?2");
+    best.bind(1, leaderboard).bind(2, playerId);
+    std::int64_t kept = best.step() ? best.integer(0) : score;
+    transaction.commit();
+    return kept;
+}
+
+std::vector<GamesScore> SqliteStorage::topGamesScores(const std::string& leaderboard, int limit) {
+    Lease db(*this);
+    auto statement = db->prepare(std::string(kRankedGamesScores) +
+                                 "SELECT * FROM ranked ORDER BY rank LIMIT ?2");
+    statement.bind(1, leaderboard).bind(2, static_cast<std::int64_t>(limit));
+    std::vector<GamesScore> entries;
+    while (statement.step()) entries.push_back(readGamesScore(statement));
+    return entries;
+}
+
+std::optional<GamesScore> SqliteStorage::gamesScoreOf(const std::string& leaderboard,
+                                                      const std::string& playerId) {
+    Lease db(*this);
+    auto statement = db->prepare(std::string(kRankedGamesScores) +
+                                 "SELECT * FROM ranked WHERE player_id = ?2");
+    statement.bind(1, leaderboard).bind(2, playerId);
+    if (!statement.step()) return std::nullopt;
+    return readGamesScore(statement);
 }
 
 bool SqliteStorage::ping() {

@@ -37,6 +37,12 @@ public:
     void setCloudVariables(const std::string& playerId,
                            const std::map<std::string, std::string>& values,
                            std::int64_t now) override;
+    std::int64_t submitGamesScore(const std::string& leaderboard, const std::string& playerId,
+                                  const std::string& displayName, std::int64_t score,
+                                  std::int64_t now) override;
+    std::vector<GamesScore> topGamesScores(const std::string& leaderboard, int limit) override;
+    std::optional<GamesScore> gamesScoreOf(const std::string& leaderboard,
+                                           const std::string& playerId) override;
     bool ping() override;
 
 private:

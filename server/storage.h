@@ -46,6 +46,13 @@ struct RankedScore {
     std::string partyData;
 };
 
+// A line of a games-service leaderboard (the stand-in's): each player's best score there.
+struct GamesScore {
+    std::int64_t rank = 0;  // 1 is the best
+    std::string displayName;
+    std::int64_t score = 0;
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -75,6 +82,16 @@ public:
     virtual void setCloudVariables(const std::string& playerId,
                                    const std::map<std::string, std::string>& values,
                                    std::int64_t now) = 0;
+
+    // Keeps `score` as the player's best on the leaderboard when it beats the one kept (or
+    // none is); the display name follows the latest submission. Returns the best kept.
+    virtual std::int64_t submitGamesScore(const std::string& leaderboard, const std::string& playerId,
+                                          const std::string& displayName, std::int64_t score,
+                                          std::int64_t now) = 0;
+    // Best first (ties: the one reached earlier).
+    virtual std::vector<GamesScore> topGamesScores(const std::string& leaderboard, int limit) = 0;
+    virtual std::optional<GamesScore> gamesScoreOf(const std::string& leaderboard,
+                                                   const std::string& playerId) = 0;
 
     // A cheap round trip for the health check.
     virtual bool ping() = 0;

@@ -102,6 +102,30 @@ TEST_F(BadInputTest, RefusedWithStatusErrorAndNothingStored) {
                  {{"playerId", "G:1"}, {"variables", {{"cloud_save_slot_9", "x"}}}}));
          },
          400},
+        {"unknown games leaderboard", "cloud/submitScore.php",
+         [](int) {
+             return field(envelopedJson({{"playerId", "G:1"}, {"displayName", "Ada"},
+                                         {"leaderboard", "other"}, {"score", 5}}));
+         },
+         400},
+        {"negative games score", "cloud/submitScore.php",
+         [](int) {
+             return field(envelopedJson({{"playerId", "G:1"}, {"displayName", "Ada"},
+                                         {"leaderboard", "period_score"}, {"score", -5}}));
+         },
+         400},
+        {"games score of a signed-out player", "cloud/submitScore.php",
+         [](int) {
+             return field(envelopedJson({{"playerId", "none"}, {"displayName", "Ada"},
+                                         {"leaderboard", "period_score"}, {"score", 5}}));
+         },
+         400},
+        {"games score with an overlong name", "cloud/submitScore.php",
+         [](int) {
+             return field(envelopedJson({{"playerId", "G:1"}, {"displayName", std::string(200, 'a')},
+                                         {"leaderboard", "period_score"}, {"score", 5}}));
+         },
+         400},
         {"saveData for unknown user", "saveData.php",
          [&](int) { return field(envelopedJson({{"userIdDB", unknown}, {"permanent", {{"gold", "1"}}}})); },
          403},

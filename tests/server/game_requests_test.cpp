@@ -249,5 +249,35 @@ TEST_F(GameRequests, CloudVariablesKeepLatestWritePerPlayer) {
     EXPECT_EQ(other["cloud_pemanent"], "");
 }
 
+TEST_F(GameRequests, GamesLeaderboardKeepsEachPlayersBestAndListsBestFirst) {
+    auto submit = [&](const char* player, const char* name, long long score) {
+        Reply reply = server->post("cloud/submitScore.php",
+                                   Document{{"playerId", player}, {"displayName", name},
+                                            {"leaderboard", "period_score"}, {"score", score}});
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.document["best"].get<long long>();
+    };
+    EXPECT_EQ(submit("G:1", "Ada", 4250), 4250);
+    EXPECT_EQ(submit("G:2", "Bora", 6100), 6100);
+    EXPECT_EQ(submit("G:1", "Ada K.", 3000), 4250) << "a lower score keeps the best";
+    EXPECT_EQ(submit("G:3", "Cem", 4250), 4250);
+
+    Reply listed = server->post("cloud/scores.php",
+                                Document{{"leaderboard", "period_score"}, {"playerId", "G:3"}});
+    ASSERT_EQ(listed.status, 200) << listed.body;
+    const Document& lines = listed.document["scores"];
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], (Document{{"rank", 1}, {"displayName", "Bora"}, {"score", 6100}}));
+    // A tie goes to the one who reached it first; the name follows the latest submission.
+    EXPECT_EQ(lines[1], (Document{{"rank", 2}, {"displayName", "Ada K."}, {"score", 4250}}));
+    EXPECT_EQ(lines[2]["displayName"], "Cem");
+    EXPECT_EQ(listed.document["me"]["rank"], 3);
+    EXPECT_EQ(listed.document.dump().find("G:"), std::string::npos) << "player ids are never listed";
+
+    Reply stranger = server->post("cloud/scores.php",
+                                  Document{{"leaderboard", "period_score"}, {"playerId", "G:9"}});
+    EXPECT_FALSE(stranger.document.contains("me"));
+}
+
 }  // namespace
 }  // namespace vorn::server::testing
