@@ -12,6 +12,7 @@
 #include "core/analytics_utils.h"
 #include "core/db_manager.h"
 #include "core/rule_hooks_glue.h"
+#include "core/startup/games_leaderboard_glue.h"
 #include "core/startup/net_checker.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -151,6 +152,7 @@ void VornRules::setPlayTime(float seconds) { SecuredPlayerPrefs::SetFloat("playT
 
 void VornRules::awake() {
     RuleHooksGlue::install();
+    GamesLeaderboardGlue::install();
     pauseSubscription_ = engine::AppServices::current().onPause([this](bool paused) {
         const float now = engine::Time::realtimeSinceStartup();
         if (paused) {

@@ -30,6 +30,15 @@ Json readReply(const engine::HttpResult& result) {
     return text.empty() ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, false);
 }
 
+std::optional<CloudSaveService::ScoreLine> readLine(const Json& line) {
+    if (!line.is_object() || !line.contains("rank") || !line["rank"].is_number_integer() ||
+        !line.contains("displayName") || !line["displayName"].is_string() || !line.contains("score") ||
+        !line["score"].is_number_integer())
+        return std::nullopt;
+    return CloudSaveService::ScoreLine{line["rank"].get<std::int64_t>(), line["displayName"].get<std::string>(),
+                                       line["score"].get<std::int64_t>()};
+}
+
 }  // namespace
 
 CloudSaveService::CloudSaveService(Options options) : options_(std::move(options)) {}
@@ -162,5 +171,62 @@ namespace {
 [[maybe_unused]] const bool kReset = engine::ResetRegistry::add(
     "CloudSaveService", [] { CloudSaveService::setCurrent(std::make_unique<CloudSaveService>(CloudSaveService::Options{})); });
 }  // namespace
+
+void CloudSaveService::submitScore(std::string_view leaderboard, std::int64_t score, ScoreSubmitted done) {
+    if (!signedIn_ || options_.baseUrl.empty()) {
+        engine::Log::info("games leaderboard: not signed in; score " + std::to_string(score) + " not submitted");
+        later([done = std::move(done)] {
+            if (done) done(std::nullopt);
+        });
+        return;
+    }
+    const Json request{{"playerId", playerId()},
+                       {"displayName", displayName()},
+                       {"leaderboard", std::string(leaderboard)},
+                       {"score", score}};
+    std::weak_ptr<int> alive = alive_;
+    engine::HttpClient::current().postForm(
+        options_.baseUrl + "cloud/submitScore.php", envelopeForm(request),
+        [alive, done = std::move(done)](const engine::HttpResult& result) {
+            if (alive.expired()) return;
+            const Json reply = readReply(result);
+            if (reply.is_discarded() || !reply.is_object() || !reply.contains("best") ||
+                !reply["best"].is_number_integer()) {
+                engine::Log::warning("games score not kept: " + (result.ok() ? "unreadable reply" : result.error));
+                if (done) done(std::nullopt);
+                return;
+            }
+            if (done) done(reply["best"].get<std::int64_t>());
+        });
+}
+
+void CloudSaveService::loadLeaderboard(std::string_view leaderboard, LeaderboardLoaded done) {
+    if (options_.baseUrl.empty()) {
+        later([done = std::move(done)] {
+            if (done) done(std::nullopt);
+        });
+        return;
+    }
+    Json request{{"leaderboard", std::string(leaderboard)}};
+    if (signedIn_) request["playerId"] = playerId();
+    std::weak_ptr<int> alive = alive_;
+    engine::HttpClient::current().postForm(
+        options_.baseUrl + "cloud/scores.php", envelopeForm(request),
+        [alive, done = std::move(done)](const engine::HttpResult& result) {
+            if (alive.expired()) return;
+            const Json reply = readReply(result);
+            if (reply.is_discarded() || !reply.is_object() || !reply.contains("scores") || !reply["scores"].is_array()) {
+                engine::Log::warning("games leaderboard not loaded: " + (result.ok() ? "unreadable reply" : result.error));
+                if (done) done(std::nullopt);
+                return;
+            }
+            Leaderboard board;
+            for (const Json& line : reply["scores"]) {
+                if (auto read = readLine(line)) board.lines.push_back(std::move(*read));
+            }
+            if (reply.contains("me")) board.me = readLine(reply["me"]);
+            if (done) done(std::move(board));
+        });
+}
 
 }  // namespace services

@@ -1,18 +1,22 @@
 #pragma once
 // Stand-in for the phone's cloud-save and games sign-in service. The player is this
 // install's games identity; the six save variables live on our backend per player
-// ("cloud/load.php" and "cloud/save.php", enveloped like every backend request).
+// ("cloud/load.php" and "cloud/save.php", enveloped like every backend request), and so do
+// the games leaderboards ("cloud/submitScore.php", "cloud/scores.php": each player's best).
 //
 // Every notification arrives on the main thread, never inside the call that caused it, and
 // each start (initialise, sign in) reports its outcome even when the backend cannot be
 // reached, so a caller waiting for the notifications never waits for ever. A sign-in or
 // sign-out drops the sign-in notifications still on their way from the one before, and an
 // earlier load then reports failure: what arrives is always about the current player.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/cloud/games_identity.h"
 #include "services/cloud/notification.h"
@@ -25,6 +29,19 @@ namespace services {
 
 class CloudSaveService {
 public:
+    struct ScoreLine {
+        std::int64_t rank = 0;  // 1 is the best
+        std::string displayName;
+        std::int64_t score = 0;
+    };
+    struct Leaderboard {
+        std::vector<ScoreLine> lines;  // best first
+        std::optional<ScoreLine> me;   // the signed-in player's own line, when there is one
+    };
+    // The best score kept for the player, or none when the submission did not arrive.
+    using ScoreSubmitted = std::function<void(std::optional<std::int64_t> best)>;
+    using LeaderboardLoaded = std::function<void(std::optional<Leaderboard>)>;
+
     struct Options {
         std::string baseUrl;                    // the backend, ending in "/"
         std::optional<GamesIdentity> identity;  // none: sign-in fails
@@ -65,6 +82,13 @@ public:
     bool push();
     // Sends still on their way.
     int pushesInFlight() const { return pushesInFlight_; }
+
+    // The signed-in player's score on a leaderboard; answered later on the main thread, with
+    // none (and a log line) when not signed in or the backend did not take it.
+    void submitScore(std::string_view leaderboard, std::int64_t score, ScoreSubmitted done);
+    // The leaderboard, best first; none when the backend cannot be reached. Signed out, it
+    // lists without a line of one's own.
+    void loadLeaderboard(std::string_view leaderboard, LeaderboardLoaded done);
 
     Notification<> initializeComplete;
     Notification<bool> signedInChanged;

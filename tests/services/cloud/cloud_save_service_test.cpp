@@ -1,5 +1,6 @@
 #include "services/cloud/cloud_save_service.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,67 @@ TEST_F(CloudSaveServiceTest, PushedVariablesComeBackForTheSamePlayerOnly) {
     other.signIn(true);
     ASSERT_TRUE(cloudtest::pumpUntil([&] { return otherEvents.has("loaded"); }));
     EXPECT_EQ(other.getString("cloud_save_slot_1"), "");
+}
+
+TEST_F(CloudSaveServiceTest, GamesScoresKeepEachPlayersBestAndListBestFirst) {
+    CloudSaveService ada(options("p-1"));
+    CloudSaveService bora(options("p-2"));
+    ada.signIn(false);
+    bora.signIn(false);
+    // The best kept after the submission, once it has arrived.
+    auto submit = [](CloudSaveService& service, std::int64_t score) {
+        std::optional<std::int64_t> kept;
+        bool answered = false;
+        service.submitScore("period_score", score, [&](std::optional<std::int64_t> best) {
+            kept = best;
+            answered = true;
+        });
+        EXPECT_TRUE(cloudtest::pumpUntil([&] { return answered; }));
+        return kept;
+    };
+    EXPECT_EQ(submit(ada, 3000), 3000);
+    EXPECT_EQ(submit(ada, 2000), 3000) << "a lower score leaves the best";
+    EXPECT_EQ(submit(bora, 5000), 5000);
+
+    std::optional<CloudSaveService::Leaderboard> board;
+    bool answered = false;
+    ada.loadLeaderboard("period_score", [&](std::optional<CloudSaveService::Leaderboard> b) {
+        board = std::move(b);
+        answered = true;
+    });
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return answered; }));
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->lines.size(), 2u);
+    EXPECT_EQ(board->lines[0].displayName, "Player p-2");
+    EXPECT_EQ(board->lines[0].score, 5000);
+    EXPECT_EQ(board->lines[1].score, 3000);
+    ASSERT_TRUE(board->me);
+    EXPECT_EQ(board->me->rank, 2);
+}
+
+TEST_F(CloudSaveServiceTest, AScoreWithoutSignInOrBackendIsAnsweredLaterWithNothing) {
+    struct Case {
+        const char* name;
+        CloudSaveService::Options options;
+    };
+    const std::vector<Case> cases = {
+        {"no identity", {server->baseUrl(), std::nullopt}},
+        {"backend unreachable", {cloudtest::closedBaseUrl(), player("p-1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloudSaveService service(c.options);
+        service.signIn(false);
+        bool answered = false;
+        std::optional<std::int64_t> best = 1;
+        service.submitScore("period_score", 100, [&](std::optional<std::int64_t> b) {
+            best = b;
+            answered = true;
+        });
+        EXPECT_FALSE(answered) << "never inside the call";
+        ASSERT_TRUE(cloudtest::pumpUntil([&] { return answered; }));
+        EXPECT_FALSE(best);
+    }
 }
 
 TEST_F(CloudSaveServiceTest, NothingIsWrittenOrPushedWithoutSignInAndCloudSaving) {
