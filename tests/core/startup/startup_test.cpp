@@ -2,11 +2,14 @@
 // running without a backend.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/cloud_save.h"
 #include "base/dev_switches.h"
 #include "base/encryption.h"
 #include "base/secured_player_prefs.h"
 #include "core/db_manager.h"
+#include "core/startup/games_leaderboard_glue.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -18,6 +21,7 @@
 #include "state/contents_data.h"
 #include "state/lang.h"
 #include "state/permanent.h"
+#include "state/score_utils.h"
 #include "ui/activity_indicator.h"
 #include "startup_fixture.h"
 
@@ -221,10 +225,36 @@ TEST_F(StartupWithBackend, ARestartAfterSignOutCountsFromOne) {
     EXPECT_TRUE(VornRules::cloudSigned);
 }
 
+TEST_F(StartupWithBackend, AScoreForTheGamesLeaderboardIsKeptByTheBackendAndListed) {
+    newInstall(server->baseUrl(), "player-7");
+    ASSERT_TRUE(startUp());
+    ASSERT_TRUE(VornRules::isInitialized) << dialogText();
+    engine::LogCapture log;
+    vorn::GamesLeaderboard::submit(4250);
+    ASSERT_TRUE(runUntil([&] { return log.contains("games leaderboard: score 4250 submitted"); }));
+
+    std::optional<services::CloudSaveService::Leaderboard> board;
+    bool answered = false;
+    services::CloudSaveService::current().loadLeaderboard(vorn::GamesLeaderboardGlue::kLeaderboardId,
+                                                          [&](std::optional<services::CloudSaveService::Leaderboard> b) {
+                                                              board = std::move(b);
+                                                              answered = true;
+                                                          });
+    ASSERT_TRUE(runUntil([&] { return answered; }));
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->lines.size(), 1u);
+    EXPECT_EQ(board->lines[0].displayName, "Name of player-7");
+    EXPECT_EQ(board->lines[0].score, 4250);
+    ASSERT_TRUE(board->me);
+    EXPECT_EQ(board->me->rank, 1);
+}
+
 TEST_F(StartupWithBackend, InitWhileWaitingForTheCloudServiceDoesNothing) {
     newInstall(server->baseUrl());
     VornRules::onFirstSceneLoaded();
-    engine::FrameLoop::runFrames(2);
+    // One frame hands over the first notifications; a second may already bring the login
+    // reply on a quick loopback, and start-up would be over before `init` is tried.
+    engine::FrameLoop::runFrames(1);
     const int counted = VornRules::instance()->cloudInitCounter;
     EXPECT_GT(counted, 0);
     ASSERT_FALSE(VornRules::isInitialized);
