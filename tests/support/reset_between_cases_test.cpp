@@ -1,7 +1,9 @@
 // Two cases meant to run in this order in one process (ctest runs them so, see the
 // CMakeLists): the first leaves class-wide state of every layer behind, the second must
 // find none of it.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/cloud_save.h"
 #include "base/dev_switches.h"
@@ -11,6 +13,7 @@
 #include "core/db_manager.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/settings.h"
@@ -100,6 +103,17 @@ TEST_F(ResetBetweenCases, TheNextCaseFindsAFreshProcess) {
     // The deployment's default cipher again.
     if (!defaultKey.empty()) EXPECT_EQ(Encryption::prm_key, defaultKey);
     if (!sealedWithAnotherKey.empty()) EXPECT_EQ(Encryption::Decrypt(sealedWithAnotherKey), "");
+}
+
+// A holder defined in a header registers from every file that includes it unless its
+// registration is one inline variable; each must appear once.
+TEST(ResetRegistryHolders, EveryHolderIsRegisteredOnce) {
+    std::vector<std::string> holders = engine::ResetRegistry::holders();
+    std::sort(holders.begin(), holders.end());
+    EXPECT_EQ(std::adjacent_find(holders.begin(), holders.end()), holders.end());
+    for (const char* holder : {"CloudSave", "GameMessages", "ElectionDay", "CurrentGame", "Permanent", "VornRules"}) {
+        EXPECT_TRUE(std::binary_search(holders.begin(), holders.end(), holder)) << holder;
+    }
 }
 
 }  // namespace
