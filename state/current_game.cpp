@@ -242,7 +242,11 @@ void CurrentGame::setPartySlotData(std::string_view key, int value) { partySlots
 JsonNode CurrentGame::leaderSlots() { return json().SetGetField("leader_slots_" + leaderTag()); }
 
 JsonNode CurrentGame::getLeaderSlotData(std::string_view key) {
-    const JsonNode category = ContentsData::json()["leaders"][leaderTag()]["classes"][0]["categories"][key];
+    // The category may sit in any class (tab) of the leader, not only the first.
+    JsonNode category;
+    for (const JsonNode& entry : ContentsData::json()["leaders"][leaderTag()]["classes"]) {
+        if ((category = entry["categories"][key]).exists()) break;
+    }
     JsonNode slot = leaderSlots().SetGetField(key);
     if (category.HasField("colorTable")) {
         slot.SetGetField("var", 0);

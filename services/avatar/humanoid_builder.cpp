@@ -69,7 +69,7 @@ public:
         const bool female = look_.isFemale();
         const float height = std::clamp(dna("height"), 0.0f, 1.0f);
         const float weight = std::clamp(dna("weight"), 0.0f, 1.0f);
-        const float tall = (0.88f + 0.24f * height) * (female ? 0.95f : 1.0f);
+        const float tall = (0.8f + 0.4f * height) * (female ? 0.95f : 1.0f);
         const float wide = (0.8f + 0.6f * weight) * (female ? 0.88f : 1.0f);
         const Color skin = shared("Skin", Color{0.85f, 0.65f, 0.5f});
 
