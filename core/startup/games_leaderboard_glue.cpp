@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "services/cloud/cloud_save_service.h"
+#include "services/games/leaderboard_overlay.h"
 #include "state/score_utils.h"
 
 namespace vorn {
@@ -19,8 +20,7 @@ void GamesLeaderboardGlue::install() {
                                       std::to_string(*best));
                 });
         },
-        // The stand-in has no screen of its own to open.
-        nullptr);
+        [] { services::LeaderboardOverlay::open(services::CloudSaveService::current(), kLeaderboardId); });
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the games service's leaderboard behind the rules' `GamesLeaderboard`: a submitted
-// score goes to the signed-in player's line on the service. Start-up calls it.
+// score goes to the signed-in player's line on the service, and the board opens the
+// service's own leaderboard screen. Start-up calls it.
 namespace vorn {
 
 class GamesLeaderboardGlue {

@@ -18,6 +18,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/image.h"
 #include "services/cloud/cloud_save_service.h"
+#include "services/games/leaderboard_overlay.h"
 #include "state/contents_data.h"
 #include "state/lang.h"
 #include "state/permanent.h"
@@ -247,6 +248,15 @@ TEST_F(StartupWithBackend, AScoreForTheGamesLeaderboardIsKeptByTheBackendAndList
     EXPECT_EQ(board->lines[0].score, 4250);
     ASSERT_TRUE(board->me);
     EXPECT_EQ(board->me->rank, 1);
+
+    // The leaderboard dialog's games-service tab opens the service's own screen on it.
+    vorn::GamesLeaderboard::showBoard();
+    ASSERT_NE(services::LeaderboardOverlay::showing(), nullptr);
+    engine::GameObject* first = engine::GameObject::find("GamesLeaderboard/Panel/Lines/Line0");
+    ASSERT_NE(first, nullptr);
+    auto* line = first->getComponent<engine::Text>();
+    ASSERT_TRUE(runUntil([&] { return !line->text().empty(); }));
+    EXPECT_EQ(line->text(), "1.  Name of player-7  4250");
 }
 
 TEST_F(StartupWithBackend, InitWhileWaitingForTheCloudServiceDoesNothing) {
