@@ -14,6 +14,7 @@
 #include "app/script_runner.h"
 #include "app/sdl_window.h"
 #include "base/json_node.h"
+#include "campaign/map/map_screen.h"
 #include "core/rule_hooks_glue.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -192,6 +193,7 @@ bool GameApp::prepare(const AppOptions& options) {
     GameMessagesPresenter::install();
     WalletDialogs::install();
     GalleryScene::registerScene();
+    MapScreen::registerScene();
     // What a script's "doc" step can print.
     DocumentRegistry::add("game", [] { return CurrentGame::json().dump(); });
     DocumentRegistry::add("permanent", [] { return Permanent::json().dump(); });

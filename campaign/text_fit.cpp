@@ -1,6 +1,7 @@
 #include "campaign/text_fit.h"
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace vorn {
 namespace {
@@ -12,8 +13,21 @@ void setFittedText(engine::Text& label, std::string_view text, float size) {
     label.fontSize = size;
     auto* rect = label.gameObject().getComponent<engine::RectTransform>();
     if (!rect) return;
+    // A box made this frame has no size until the canvas is laid out.
+    if (rect->rect().size().x <= 0) engine::UiSystem::layoutNow();
     const engine::Vector2 box = rect->rect().size();
     if (box.x <= 0 || box.y <= 0) return;
+    // One line when a slightly smaller font allows it; else wrapped lines that fit.
+    label.wrap = false;
+    for (float tried = size; tried >= size * 0.75f; tried -= 2.0f) {
+        label.fontSize = tried;
+        if (label.preferredWidth() <= box.x && label.preferredHeight(box.x) <= box.y) {
+            label.wrap = true;
+            return;
+        }
+    }
+    label.wrap = true;
+    label.fontSize = size;
     // The longest word must fit on a line and the wrapped lines in the height.
     while (label.fontSize > kSmallest) {
         label.wrap = false;

@@ -125,7 +125,7 @@ void EventFinish::simulated(CampaignEvent event, float s) {
 }
 
 void EventFinish::refreshMap() {
-    // The map screen lands next; until then there is nothing on screen to refresh.
+    if (Map* map = Map::instance.get()) map->refresh(Map::selectedCity);
 }
 
 void EventFinish::passDayAndShowSummary() {

@@ -4,6 +4,7 @@
 
 #include "campaign/events/event_dialog.h"
 #include "campaign/events/event_finish.h"
+#include "campaign/events/event_price.h"
 #include "campaign/map/map.h"
 #include "core/scene_transition.h"
 #include "state/calendar.h"
@@ -26,22 +27,23 @@ const char* questionOf(CampaignEvent event) {
     return "";
 }
 
-int priceOf(CampaignEvent event, int price) {
-    if (event == CampaignEvent::Meeting || event == CampaignEvent::Penalty) {
-        return ContentsData::jsonMap()["miniGames"][contractOf(event).contentKey]["price"].i();
-    }
-    return price;
-}
-
-void chargeCityEvent(int price) {
-    CurrentGame::setBudget(CurrentGame::budget() - price);
+void chargeCityEvent(const JsonNode& price) {
+    EventPrice::pay(price);
     CurrentGame::setMiniGamesPlayedThisDay(CurrentGame::miniGamesPlayedThisDay() + 1);
 }
 
 }  // namespace
 
-void EventStart::ask(CampaignEvent event, int price) {
-    const int charged = priceOf(event, price);
+JsonNode EventStart::priceOf(CampaignEvent event, const JsonNode& priced) {
+    if (event == CampaignEvent::Meeting || event == CampaignEvent::Penalty) {
+        return ContentsData::jsonMap()["miniGames"][contractOf(event).contentKey];
+    }
+    if (event == CampaignEvent::Road) return priced;
+    return JsonNode();
+}
+
+void EventStart::ask(CampaignEvent event, const JsonNode& priced) {
+    const JsonNode charged = priceOf(event, priced);
     const bool cityBound = event == CampaignEvent::Meeting || event == CampaignEvent::Penalty || event == CampaignEvent::Road;
     LangArgs args;
     if (cityBound) args.emplace_back(Map::selectedCity);
@@ -50,7 +52,7 @@ void EventStart::ask(CampaignEvent event, int price) {
         [event, charged](bool result, float success) { answer(event, charged, result, success); }, args);
 }
 
-void EventStart::answer(CampaignEvent event, int price, bool result, float success) {
+void EventStart::answer(CampaignEvent event, const JsonNode& price, bool result, float success) {
     if (!result) return;
     const bool play = success == EventDialog::kPlay;
     const bool delegated = success == EventDialog::kDelegated;
@@ -61,7 +63,7 @@ void EventStart::answer(CampaignEvent event, int price, bool result, float succe
             break;
         case CampaignEvent::Road:
             // The flight is paid for with the video.
-            if (!delegated) CurrentGame::setBudget(CurrentGame::budget() - price);
+            if (!delegated) EventPrice::pay(price);
             if (play) {
                 CurrentGame::nextDay();
                 Calendar::setShowSummaryFlag(true);

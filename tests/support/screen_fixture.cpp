@@ -29,7 +29,8 @@ void ScreenTest::SetUp() {
     DialogTemplates::registerAll();
     GameMessagesPresenter::install();
     WalletDialogs::install();
-    input_ = std::make_unique<engine::PathInput>(engine::Input::useScript());
+    script_ = &engine::Input::useScript();
+    input_ = std::make_unique<engine::PathInput>(*script_);
 }
 
 void ScreenTest::TearDown() {

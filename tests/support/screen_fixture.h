@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input/scripted_input.h"
 #include "engine/ui/path_input.h"
 #include "tests/support/game_fixture.h"
 
@@ -33,9 +34,12 @@ protected:
     static std::string text(std::string_view path);
     // An active object is at the path.
     static bool exists(std::string_view path);
+    // The installed scripted input, for presses at screen points (a 3D object under the pointer).
+    engine::ScriptedInput& script() { return *script_; }
 
 private:
     std::unique_ptr<engine::PathInput> input_;
+    engine::ScriptedInput* script_ = nullptr;
 };
 
 }  // namespace vorn::test

@@ -33,6 +33,7 @@ protected:
         VornRules::testMode = false;
         CampaignTest::TearDown();
     }
+    static JsonNode gotoCity() { return JsonNode::parse(R"({"price": 20, "currency": "budget"})").document.value(); }
     static bool shown(const std::string& path) { return find(path) != nullptr; }
     static std::string textOf(const std::string& path) { return text(path); }
 };
@@ -99,7 +100,7 @@ TEST_F(EventDialogsTest, TakingTheBusPassesTheDayAndLoadsTheCitysRoad) {
     ASSERT_EQ(ContentsData::cities()["ADANA"]["road"].i(), 2);
     const int days = Calendar::daysLeft();
     const int dayChange = dayBudgetChange();
-    EventStart::ask(CampaignEvent::Road, 20);
+    EventStart::ask(CampaignEvent::Road, gotoCity());
     seconds(0.5f);
     tap("Canvas/EventDialog/insideBgr/joinButton");
     seconds(0.5f);
@@ -125,7 +126,7 @@ TEST_F(EventDialogsTest, TheFlightNeedsAWatchedVideoAndThenPassesTheDayWithoutCh
     startAds();
     const int days = Calendar::daysLeft();
     const int dayChange = dayBudgetChange();
-    EventStart::ask(CampaignEvent::Road, 20);
+    EventStart::ask(CampaignEvent::Road, gotoCity());
     seconds(0.5f);
     tap("Canvas/EventDialog/insideBgr/planeButton");
     watchVideo();

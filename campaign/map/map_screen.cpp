@@ -1,0 +1,222 @@
+#include "campaign/map/map_screen.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "campaign/map/city_map_layout.h"
+#include "campaign/map/label_3d.h"
+#include "campaign/map/map.h"
+#include "campaign/map/map_camera.h"
+#include "campaign/map/province_geometry.h"
+#include "core/scene_transition.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/quaternion.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/world_text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_factory.h"
+#include "models/person.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+#include "state/scene_names.h"
+#include "ui/screen_frame.h"
+#include "ui/theme.h"
+#include "ui/wallet_layout.h"
+
+namespace vorn {
+namespace {
+
+using engine::GameObject;
+using engine::UiFactory;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr engine::Color kSea = engine::Color::fromBytes(64, 118, 170);
+constexpr engine::Color kLabel{0.1f, 0.12f, 0.18f, 1.0f};
+// The map lies in its root's xz plane; the root turns it to face the camera, north up.
+constexpr Vector3 kMapTurn{-90, 0, 0};
+// The relief sits a little left, clear of the right panel.
+constexpr float kMapShiftX = -1.5f;
+constexpr float kLabelSize = 0.26f;
+
+constexpr std::array<const char*, 4> kTabKeys{"MAP_TAB_SURVEY", "MAP_TAB_BUILDINGS", "MAP_TAB_EVENTS",
+                                              "MAP_TAB_RIVALS"};
+
+GameObject* buildSea(GameObject& root) {
+    GameObject* sea = GameObject::create("MapBackground", &root);
+    sea->setLayer(MapLayers::kMapBgr);
+    sea->transform().setLocalPosition({0, -0.02f, 0});
+    static const auto mesh = engine::Mesh::create(engine::Primitives::plane(160, 110));
+    sea->addComponent<engine::MeshRenderer>(mesh, engine::Material{kSea});
+    sea->addComponent<engine::BoxCollider>(Vector3{160, 0.02f, 110});
+    return sea;
+}
+
+void buildProvince(GameObject& root, GameObject& labels, const ProvinceShape& shape) {
+    GameObject* node = GameObject::create(shape.key, &root);
+    node->setTag("room");
+    node->transform().setLocalPosition({shape.centre.x, 0, shape.centre.y});
+    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
+    auto& mesh = meshes[shape.key];
+    if (!mesh) mesh = engine::Mesh::create(shape.mesh);
+    node->addComponent<engine::MeshRenderer>(mesh, engine::Material{MapViews::kGrey});
+    node->addComponent<engine::MeshCollider>(shape.colliderVertices, shape.colliderIndices);
+    // Markers lean toward the viewer, who looks straight down on the relief.
+    GameObject* slot = GameObject::create("officeSlot", node);
+    slot->transform().setLocalPosition({0, ProvinceGeometry::kHeight, 0});
+    slot->transform().setLocalEulerAngles({60, 0, 0});
+
+    // The name rides on an anchor turned back to face the camera.
+    GameObject* anchor = GameObject::create("labelAnchor", node);
+    anchor->transform().setLocalPosition(CityMapLayout::labelOffset(shape.key));
+    anchor->transform().setLocalEulerAngles({90, 0, 0});
+    GameObject* label = GameObject::create("MapCityNameText", &labels);
+    auto* text = label->addComponent<engine::WorldText>();
+    text->setFont(Theme::boldFont());
+    text->setFontSize(kLabelSize);
+    text->setColor(kLabel);
+    auto* follower = label->addComponent<Label3D>();
+    follower->text = text;
+    follower->init(shape.key, anchor);
+}
+
+void buildRelief(Map& map) {
+    GameObject* root = GameObject::create("MapRoot");
+    root->transform().setLocalPosition({kMapShiftX, 0, 0});
+    root->transform().setLocalEulerAngles(kMapTurn);
+    buildSea(*root);
+    GameObject* labels = GameObject::create("MapLabels");
+    GameObject* provinces = GameObject::create("Provinces", root);
+    const ProvinceMap& geometry = ProvinceGeometry::get();
+    for (const auto& city : ContentsData::cities().keys()) {
+        auto found = geometry.provinces.find(city);
+        if (found == geometry.provinces.end()) {
+            engine::Log::warning("Map: no outline for the city " + city + "; left off the map");
+            continue;
+        }
+        buildProvince(*provinces, *labels, found->second);
+    }
+    map.mapRoot = provinces;
+
+    models::PersonLook look;
+    look.shirt = CurrentGame::partyColor();
+    look.badge = true;
+    look.badgeColor = CurrentGame::partyColor2();
+    look.arms = models::ArmPose::RightUp;
+    GameObject* leader = GameObject::create("leaderMarker", root);
+    GameObject* person = models::buildPerson(leader, look);
+    person->transform().setLocalScale({CityMapLayout::kLeaderScale, CityMapLayout::kLeaderScale, CityMapLayout::kLeaderScale});
+    person->transform().setLocalEulerAngles({-55, 180, 0});
+    map.leaderMarker = leader;
+}
+
+void buildCamera(Map& map, const ScreenParts& frame) {
+    GameObject* rig = GameObject::create("CameraRig");
+    auto* controller = rig->addComponent<MapCamera>();
+    if (frame.camera) {
+        GameObject& camera = frame.camera->gameObject();
+        camera.setParent(rig, false);
+        camera.transform().setLocalPosition({0, 0, -60});
+        camera.transform().setLocalRotation(engine::Quaternion::identity());
+        frame.camera->fieldOfView = 22;
+        frame.camera->backgroundColor = kSea;
+        controller->camera = frame.camera;
+    }
+    if (frame.sun) {
+        frame.sun->transform().setRotation(engine::Quaternion::euler(kMapTurn) *
+                                           engine::Quaternion::euler(Theme::Light::sunAngles));
+    }
+    map.cameraRig = rig;
+}
+
+GameObject* buildTabs(Map& map, GameObject& ui) {
+    GameObject* bar = UiFactory::node(ui, "tabs");
+    UiFactory::rect(*bar).place({0.0f, 1.0f}, {210, 360}, {20, -128}, {0.0f, 1.0f});
+    auto* layout = bar->addComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 8;
+    layout->childAlignment = {0.0f, 1.0f};
+    for (std::size_t i = 0; i < kTabKeys.size(); ++i) {
+        GameObject* tab = UiFactory::node(*bar, "tab" + std::to_string(i));
+        UiFactory::rect(*tab).setSizeDelta({200, 80});
+        GameObject* face = UiFactory::image(*tab, "face", Theme::tabUnselected, Theme::roundedRect());
+        UiFactory::rect(*face).place({0.0f, 0.5f}, {200, 60}, {0, 0}, {0.0f, 0.5f});
+        GameObject* label = UiFactory::text(*face, kTabKeys[i], kTabKeys[i], Theme::FontSize::small, Theme::text);
+        label->getComponent<engine::Text>()->font = Theme::boldFont();
+        const int index = static_cast<int>(i);
+        engine::Handle<Map> self(&map);
+        face->addComponent<engine::Button>()->addListener([self, index] {
+            if (Map* m = self.get()) m->onTabClick(index);
+        });
+        map.tabs.emplace_back(tab);
+    }
+    return bar;
+}
+
+void buildSlidingButtons(Map& map, GameObject& ui) {
+    GameObject* holder = UiFactory::node(ui, "nationalHolder");
+    UiFactory::rect(*holder).place({0.5f, 1.0f}, {520, 80}, {0, -122}, {0.5f, 1.0f});
+    GameObject* national = WalletLayout::button(*holder, "nationalButton", "MAP_NATIONAL_BUTTON", {0, 0}, {480, 76},
+                                                Theme::primary, engine::bindMethod(map, &Map::onNationalButtonClick));
+    UiFactory::rect(*national).place({0.5f, 1.0f}, {480, 76}, {0, 200}, {0.5f, 1.0f});
+    map.nationalButton = national;
+    GameObject* hint = UiFactory::image(*holder, "cityHint", Theme::infoPanel, Theme::roundedRect());
+    UiFactory::rect(*hint).place({0.5f, 1.0f}, {480, 76}, {0, 0}, {0.5f, 1.0f});
+    hint->getComponent<engine::Image>()->raycastTarget = false;
+    UiFactory::text(*hint, "MAP_SELECT_CITY_HINT", "MAP_SELECT_CITY_HINT", Theme::FontSize::small, Theme::lightText);
+    map.cityHint = hint;
+}
+
+void buildPanels(Map& map, GameObject& ui) {
+    GameObject* panel = UiFactory::node(ui, "rightPanel");
+    UiFactory::rect(*panel).place({1.0f, 1.0f}, {400, 700}, {-20, -340}, {1.0f, 1.0f});
+    auto* layout = panel->addComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = Theme::Spacing::list;
+    layout->childAlignment = {0.5f, 1.0f};
+    map.rightPanel = panel;
+
+    GameObject* strip = UiFactory::image(ui, "partyListView", Theme::veil, Theme::roundedRect());
+    UiFactory::rect(*strip).place({0.0f, 0.0f}, {1090, 140}, {420, 20}, {0.0f, 0.0f});
+    strip->addComponent<engine::RectMask>();
+    GameObject* list = UiFactory::node(*strip, "partyList");
+    UiFactory::rect(*list).place({0.0f, 0.5f}, {1260, 120}, {0, 0}, {0.0f, 0.5f});
+    auto* row = list->addComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 12;
+    row->padding.left = 10;
+    row->childAlignment = {0.0f, 0.5f};
+    map.partyList = list;
+}
+
+}  // namespace
+
+void MapScreen::registerScene() {
+    engine::SceneRegistry::add(std::string(SceneNames::kMap), build);
+    Map::installAnalyticsSource();
+}
+
+void MapScreen::build() {
+    ScreenOptions options;
+    options.goldVisible = options.budgetVisible = true;
+    options.calendar = true;
+    options.titleKey = "MAP";
+    options.onBack = [] { SceneTransition::load(SceneNames::kHQ); };
+    ScreenParts frame = ScreenFrame::build(options);
+
+    GameObject* controller = GameObject::create("MapScreen");
+    auto* map = controller->addComponent<Map>();
+    map->titleText = frame.title;
+    buildRelief(*map);
+    buildCamera(*map, frame);
+    buildTabs(*map, *frame.ui);
+    buildSlidingButtons(*map, *frame.ui);
+    buildPanels(*map, *frame.ui);
+}
+
+}  // namespace vorn

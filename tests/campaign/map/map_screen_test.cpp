@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "campaign/map/map.h"
+#include "campaign/map/map_camera.h"
+#include "campaign/map/map_screen.h"
+#include "campaign/map/province_geometry.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/render/mesh_renderer.h"
+#include "state/calendar.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+#include "state/lang.h"
+#include "state/scene_names.h"
+#include "state/score_utils.h"
+#include "tests/campaign/campaign_fixture.h"
+
+namespace vorn::test {
+namespace {
+
+class MapScreenTest : public CampaignTest {
+protected:
+    void SetUp() override {
+        CampaignTest::SetUp();
+        MapScreen::registerScene();
+        CurrentGame::setBudget(1000);
+        load(std::string(SceneNames::kMap));
+        seconds(1.5f);
+        ASSERT_NE(Map::instance.get(), nullptr);
+    }
+    static engine::GameObject* province(const std::string& city) {
+        return Map::instance->mapRoot->findChild(city);
+    }
+    // Where the province's name stands, on screen.
+    static engine::Vector2 screenPointOf(const std::string& city) {
+        engine::GameObject* anchor = province(city)->findChild("labelAnchor");
+        const engine::Vector3 at = MapCamera::instance->camera->worldToScreenPoint(anchor->transform().position());
+        return {at.x, at.y};
+    }
+    void tapProvince(const std::string& city) {
+        script().click(engine::Time::frameCount() + 1, screenPointOf(city));
+        frames(3);
+    }
+    static bool shownButton(const char* action) {
+        return exists(std::string("Canvas/Screen/rightPanel/MapMenuButton_") + action);
+    }
+    static engine::Color colourOf(const std::string& city) {
+        return province(city)->getComponent<engine::MeshRenderer>()->material.color;
+    }
+};
+
+TEST_F(MapScreenTest, ATapOnAProvinceSelectsItAndShowsItsCityMenu) {
+    EXPECT_TRUE(shownButton("allSurvey"));
+    EXPECT_FALSE(shownButton("survey"));
+    ASSERT_NE(CurrentGame::city(), "ADANA");
+
+    tapProvince("ADANA");
+    seconds(1.2f);
+    EXPECT_EQ(Map::selectedCity, "ADANA");
+    EXPECT_EQ(Map::instance->menuType, "city");
+    EXPECT_FALSE(shownButton("allSurvey"));
+    EXPECT_TRUE(shownButton("survey"));
+    EXPECT_TRUE(shownButton("gotoCity"));
+    EXPECT_TRUE(shownButton("showCity"));
+    EXPECT_FALSE(shownButton("cityEvents"));  // the leader is elsewhere
+    EXPECT_GT(province("ADANA")->transform().localPosition().y, 0.1f);
+    EXPECT_FLOAT_EQ(province("VAN")->transform().localPosition().y, 0.0f);
+    EXPECT_EQ(text("Canvas/titleBar"), Lang::text("MAP_SURVEY_TODAY_TITLE", {"ADANA"}));
+
+    // In the leader's own city, with its office: events, no office to open, no travel.
+    tapProvince(CurrentGame::city());
+    seconds(1.2f);
+    EXPECT_TRUE(shownButton("cityEvents"));
+    EXPECT_FALSE(shownButton("addPartyOffice"));
+    EXPECT_FALSE(shownButton("gotoCity"));
+}
+
+TEST_F(MapScreenTest, ADragPansWithoutSelectingAndTheCameraStaysInsideItsLimits) {
+    engine::GameObject& rig = MapCamera::instance->gameObject();
+    const engine::Vector2 start = screenPointOf("KONYA");
+    script().press(engine::Time::frameCount() + 1, start);
+    for (int i = 1; i <= 20; ++i) script().move(engine::Time::frameCount() + 1 + i, start + engine::Vector2{-60.0f * i, 0});
+    script().release(engine::Time::frameCount() + 22, start + engine::Vector2{-1200, 0});
+    frames(25);
+    EXPECT_EQ(Map::selectedCity, "");
+    const float x = rig.transform().position().x;
+    EXPECT_GT(x, 3.0f);
+    EXPECT_LE(x, 14.0f);
+
+    // The wheel zooms, but never past the nearest and farthest distances.
+    for (int i = 0; i < 40; ++i) script().scroll(engine::Time::frameCount() + 1 + i, {0, 5});
+    frames(42);
+    EXPECT_FLOAT_EQ(MapCamera::instance->camera->transform().localPosition().z, -15.0f);
+    for (int i = 0; i < 40; ++i) script().scroll(engine::Time::frameCount() + 1 + i, {0, -5});
+    frames(42);
+    EXPECT_FLOAT_EQ(MapCamera::instance->camera->transform().localPosition().z, -60.0f);
+}
+
+TEST_F(MapScreenTest, EachViewTintsAsTheDocumentSays) {
+    const engine::Color party = CurrentGame::partyColor();
+    tap("Canvas/Screen/tabs/tab1/face");
+    seconds(1.2f);
+    EXPECT_EQ(Map::instance->tabIndex, 1);
+    EXPECT_NEAR(colourOf("ANKARA").r, MapViews::scaled(party, 0.625f).r, 0.01f);
+    EXPECT_NEAR(colourOf("VAN").g, MapViews::kGrey.g, 0.01f);
+    EXPECT_TRUE(exists("Canvas/Screen/partyListView/partyList/CityMapInfoItem"));
+
+    // The best-ranked rival nationally is shown first; it campaigned in Van only.
+    std::string first;
+    for (const std::string& party : CurrentGame::getVotes("", true).keys()) {
+        if (party != CurrentGame::partyShortName()) {
+            first = party;
+            break;
+        }
+    }
+    JsonNode rival = CurrentGame::partyData()[first];
+    rival.SetGetField("visit", JsonNode::array()).add("VAN");
+    tap("Canvas/Screen/tabs/tab3/face");
+    seconds(1.2f);
+    EXPECT_EQ(Map::selectedCity, "");
+    EXPECT_EQ(text("Canvas/titleBar"), Lang::text("OTHER_PARTY_MEETING_TITLE"));
+    EXPECT_EQ(Map::instance->selectedParty, first);
+    EXPECT_NEAR(colourOf("VAN").r, rival["color"].color().r, 0.01f);
+    EXPECT_NEAR(colourOf("ADANA").r, MapViews::kGrey.r, 0.01f);
+
+    // Another rival, with no visits: every city grey.
+    engine::GameObject* second = find("Canvas/Screen/partyListView/partyList")->children()[1];
+    script().click(engine::Time::frameCount() + 1, engine::PathInput::screenPoint(*second));
+    seconds(0.8f);
+    EXPECT_NE(Map::instance->selectedParty, first);
+    EXPECT_NEAR(colourOf("VAN").r, MapViews::kGrey.r, 0.01f);
+}
+
+TEST_F(MapScreenTest, ASurveyIsChargedOnceAndItsDialogShowsTheDifferences) {
+    const int price = ContentsData::jsonMap()["mapMenu"][0]["price"].i();
+    tap("Canvas/Screen/rightPanel/MapMenuButton_allSurvey");
+    seconds(0.5f);
+    tap("Canvas/MessageDialog/insideBgr/buttons/okButton");
+    seconds(0.6f);
+    EXPECT_EQ(CurrentGame::budget(), 1000 - price);
+    ASSERT_TRUE(exists("Canvas/SurveyDialog"));
+    const std::string mine = text("Canvas/SurveyDialog/insideBgr/lines/mySurvey/diffText");
+    EXPECT_EQ(mine.substr(0, 1), "%");
+    EXPECT_EQ(text("Canvas/SurveyDialog/insideBgr/lines/mySurvey/percentText").substr(0, 1), "%");
+    tap("Canvas/SurveyDialog/insideBgr/closeButton");
+    seconds(0.6f);
+    EXPECT_FALSE(exists("Canvas/SurveyDialog"));
+    EXPECT_EQ(CurrentGame::budget(), 1000 - price);
+}
+
+TEST_F(MapScreenTest, WithoutTheBudgetTheSurveyStopsAtTheStoreQuestion) {
+    CurrentGame::setBudget(3);
+    tap("Canvas/Screen/rightPanel/MapMenuButton_allSurvey");
+    seconds(0.5f);
+    tap("Canvas/MessageDialog/insideBgr/buttons/okButton");
+    seconds(0.6f);
+    EXPECT_EQ(text("Canvas/MessageDialog/insideBgr/messageText"), Lang::text("NOT_ENOUGH_BUDGET"));
+    EXPECT_FALSE(exists("Canvas/SurveyDialog"));
+    EXPECT_EQ(CurrentGame::budget(), 3);
+}
+
+TEST_F(MapScreenTest, TheDailyLimitsRefuseTheNextActionWithTheirMessage) {
+    const int games = ContentsData::commonParams()["maxMiniGamesPerDay"].i();
+    CurrentGame::setMiniGamesPlayedThisDay(games);
+    tapProvince(CurrentGame::city());
+    seconds(1.2f);
+    tap("Canvas/Screen/rightPanel/MapMenuButton_cityEvents");
+    seconds(0.5f);
+    EXPECT_EQ(text("Canvas/MessageDialog/insideBgr/messageText"), Lang::text("MAX_MINI_GAMES_PER_DAY", {games}));
+    EXPECT_FALSE(exists("Canvas/CityEventsDialog"));
+    tap("Canvas/MessageDialog/insideBgr/buttons/okButton");
+    seconds(0.6f);
+
+    const int buildings = ContentsData::commonParams()["maxBuildingsPerDay"].i();
+    CurrentGame::setCity("ADANA");
+    CurrentGame::setBuildingsDoneThisDay(buildings);
+    tapProvince("ADANA");
+    seconds(1.2f);
+    tap("Canvas/Screen/rightPanel/MapMenuButton_addPartyOffice");
+    seconds(0.5f);
+    EXPECT_EQ(text("Canvas/MessageDialog/insideBgr/messageText"), Lang::text("MAX_BULDINGS_PER_DAY", {buildings}));
+    EXPECT_FALSE(CurrentGame::getCityItems("ADANA", "office").isObject());
+}
+
+TEST_F(MapScreenTest, OpeningAnOfficeChargesCountsScoresAndPlantsTheMarker) {
+    CurrentGame::setCity("ADANA");
+    tapProvince("ADANA");
+    seconds(1.2f);
+    const int lines = summaryLines();
+    tap("Canvas/Screen/rightPanel/MapMenuButton_addPartyOffice");
+    seconds(1.5f);
+    const int price = ContentsData::jsonMap()["mapMenu"][3]["price"].i();
+    EXPECT_EQ(CurrentGame::budget(), 1000 - price);
+    EXPECT_EQ(CurrentGame::buildingsDoneThisDay(), 1);
+    EXPECT_TRUE(CurrentGame::getCityItems("ADANA", "office").isObject());
+    EXPECT_FLOAT_EQ(ScoreUtils::scoresData()["buildings"].n(), static_cast<float>(price));
+    EXPECT_EQ(summaryLines(), lines + 1);
+    EXPECT_NE(province("ADANA")->findChild("officeSlot")->findChild("officeMarker"), nullptr);
+    EXPECT_FALSE(shownButton("addPartyOffice"));
+}
+
+TEST_F(MapScreenTest, ChoosingARallyAsksTheEventDialog) {
+    tapProvince(CurrentGame::city());
+    seconds(1.2f);
+    tap("Canvas/Screen/rightPanel/MapMenuButton_cityEvents");
+    seconds(0.5f);
+    ASSERT_TRUE(exists("Canvas/CityEventsDialog"));
+    EXPECT_FALSE(exists("Canvas/CityEventsDialog/insideBgr/okButton"));
+    tap("Canvas/CityEventsDialog/insideBgr/contents/CityEventDialogItem_meeting");
+    tap("Canvas/CityEventsDialog/insideBgr/okButton");
+    seconds(0.6f);
+    ASSERT_TRUE(exists("Canvas/EventDialog"));
+    EXPECT_EQ(text("Canvas/EventDialog/insideBgr/messageText"), Lang::text("MEETING_EVENT_MESSAGE", {CurrentGame::city()}));
+}
+
+TEST_F(MapScreenTest, TheNationalButtonGoesBackToTheWholeCountry) {
+    tapProvince("VAN");
+    seconds(1.2f);
+    tap("Canvas/Screen/nationalHolder/nationalButton");
+    seconds(1.2f);
+    EXPECT_EQ(Map::selectedCity, "");
+    EXPECT_TRUE(shownButton("allSurvey"));
+}
+
+}  // namespace
+}  // namespace vorn::test
