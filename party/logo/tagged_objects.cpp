@@ -17,7 +17,9 @@ engine::Color colorOf(std::string_view hex) { return Helpers::HexToColor(hex).to
 void showPicture(engine::GameObject& object, std::string_view name) {
     std::shared_ptr<engine::Sprite> sprite = ResourcePictures::sprite(std::string(name));
     if (auto* mesh = object.getComponent<engine::MeshRenderer>()) {
+        // A missing picture leaves its layer out rather than drawing a blank square.
         mesh->material.texture = sprite ? sprite->texture : nullptr;
+        mesh->setEnabled(sprite != nullptr);
     } else if (auto* image = object.getComponent<engine::Image>()) {
         image->sprite = sprite;
     }
