@@ -53,14 +53,14 @@ LoadGameDialogItem* buildLine(GameObject& parent) {
     item->partyIcon = WalletLayout::icon(*root, "partyIcon", {-360, 0}, {120, 120}, engine::Color::white());
     item->partyIcon->sprite = Theme::circle();
     item->partyInsideIcon = WalletLayout::icon(*root, "partyInsideIcon", {-360, 0}, {96, 96}, engine::Color::white());
-    item->leaderText = WalletLayout::text(*root, "leaderText", "", 38, {40, 46}, {620, 50});
+    item->leaderText = WalletLayout::text(*root, "leaderText", "", 38, {10, 46}, {560, 50});
     item->leaderText->font = Theme::boldFont();
     item->leaderText->alignment = engine::TextAnchor::MiddleLeft;
-    item->partyText = WalletLayout::text(*root, "partyText", "", 30, {40, 4}, {620, 40});
+    item->partyText = WalletLayout::text(*root, "partyText", "", 30, {10, 4}, {560, 40});
     item->partyText->alignment = engine::TextAnchor::MiddleLeft;
-    item->infoText = WalletLayout::text(*root, "infoText", "", 26, {40, -36}, {620, 36});
+    item->infoText = WalletLayout::text(*root, "infoText", "", 26, {10, -36}, {560, 36});
     item->infoText->alignment = engine::TextAnchor::MiddleLeft;
-    item->playedText = WalletLayout::text(*root, "playedText", "", 24, {420, 20}, {220, 90});
+    item->playedText = WalletLayout::text(*root, "playedText", "", 24, {410, 20}, {240, 100});
     item->playedText->alignment = engine::TextAnchor::MiddleRight;
     GameObject* remove = WalletLayout::button(*root, "deleteButton", "DELETE", {420, 0}, {200, 80}, Theme::danger,
                                               engine::bindMethod(*item, &LoadGameDialogItem::onDeleteClick));
