@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_factory.h"
 #include "party/logo/party_logo.h"
+#include "party/menu/text_fit.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/lang.h"
@@ -28,6 +29,10 @@ constexpr engine::Vector2 kLineSize{1080, 150};
 constexpr engine::Color kLine{0.9f, 0.92f, 0.96f, 1.0f};
 constexpr engine::Color kLineSelected{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr engine::Color kLineBroken{0.96f, 0.86f, 0.86f, 1.0f};
+constexpr engine::Vector2 kNameBox{560, 50};
+constexpr float kNameSize = 38;
+constexpr engine::Vector2 kPartyBox{560, 40};
+constexpr float kPartySize = 30;
 
 // "24.12.2026 03:45" in the player's time zone, from the seconds text the save keeps.
 std::string playedAt(const std::string& seconds) {
@@ -53,10 +58,10 @@ LoadGameDialogItem* buildLine(GameObject& parent) {
     item->partyIcon = WalletLayout::icon(*root, "partyIcon", {-360, 0}, {120, 120}, engine::Color::white());
     item->partyIcon->sprite = Theme::circle();
     item->partyInsideIcon = WalletLayout::icon(*root, "partyInsideIcon", {-360, 0}, {96, 96}, engine::Color::white());
-    item->leaderText = WalletLayout::text(*root, "leaderText", "", 38, {10, 46}, {560, 50});
+    item->leaderText = WalletLayout::text(*root, "leaderText", "", kNameSize, {10, 46}, kNameBox);
     item->leaderText->font = Theme::boldFont();
     item->leaderText->alignment = engine::TextAnchor::MiddleLeft;
-    item->partyText = WalletLayout::text(*root, "partyText", "", 30, {10, 4}, {560, 40});
+    item->partyText = WalletLayout::text(*root, "partyText", "", kPartySize, {10, 4}, kPartyBox);
     item->partyText->alignment = engine::TextAnchor::MiddleLeft;
     item->infoText = WalletLayout::text(*root, "infoText", "", 26, {10, -36}, {560, 36});
     item->infoText->alignment = engine::TextAnchor::MiddleLeft;
@@ -103,8 +108,14 @@ LoadGameDialogItem* LoadGameDialogItem::init(LoadGameDialog* _owner, const SaveS
         json["id"] = _slot.number;
         json["broken"] = true;
         if (leaderText) leaderText->setText(Lang::text("SAVE_SLOT_BROKEN"));
-        if (partyText) partyText->setText(Lang::text("SAVE_SLOT_BROKEN_INFO"));
-        if (infoText) infoText->setText("");
+        if (infoText) infoText->gameObject().setActive(false);
+        if (partyText) {
+            // The explanation takes the party's and the days' lines.
+            constexpr engine::Vector2 kExplanation{560, 84};
+            engine::UiFactory::rect(partyText->gameObject()).place({0.5f, 0.5f}, kExplanation, {10, -16});
+            partyText->setText(Lang::text("SAVE_SLOT_BROKEN_INFO"));
+            TextFit::shrinkToFit(*partyText, kExplanation, 26, 20);
+        }
         if (playedText) playedText->gameObject().setActive(false);
         if (partyIcon) partyIcon->gameObject().setActive(false);
         if (partyInsideIcon) partyInsideIcon->gameObject().setActive(false);
@@ -112,8 +123,14 @@ LoadGameDialogItem* LoadGameDialogItem::init(LoadGameDialog* _owner, const SaveS
         return this;
     }
     json = *_slot.document;
-    if (leaderText) leaderText->setText(json["leaderName"].str());
-    if (partyText) partyText->setText(json["partyName"].str());
+    if (leaderText) {
+        leaderText->setText(json["leaderName"].str());
+        TextFit::shrinkToFit(*leaderText, kNameBox, kNameSize, 22);
+    }
+    if (partyText) {
+        partyText->setText(json["partyName"].str());
+        TextFit::shrinkToFit(*partyText, kPartyBox, kPartySize, 20);
+    }
     const int days = json.HasField("daysLeft") ? json["daysLeft"].i()
                                                : ContentsData::json()["commonParams"]["totalDays"].i();
     const int period = json.HasField("electionPeriod") ? json["electionPeriod"].i() : 0;

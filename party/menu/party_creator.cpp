@@ -2,6 +2,7 @@
 
 #include "engine/ui/outline.h"
 #include "engine/ui/ui_factory.h"
+#include "party/menu/text_fit.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "ui/theme.h"
@@ -14,19 +15,33 @@ namespace {
 using engine::GameObject;
 using engine::UiFactory;
 
+// The input's text area: its box less the left margin.
+constexpr engine::Vector2 kInputBox{560, 90};
+constexpr engine::Vector2 kInputTextBox{536, 90};
+
+constexpr engine::Vector2 kNameTextBox{560, 120};
+
 engine::InputField* input(GameObject& parent, const char* name, const char* hintKey, engine::Vector2 at, int limit) {
     GameObject* field = UiFactory::image(parent, name, engine::Color::white(), Theme::roundedRect());
-    UiFactory::rect(*field).place({0.5f, 0.5f}, {560, 90}, at);
+    UiFactory::rect(*field).place({0.5f, 0.5f}, kInputBox, at);
     field->addComponent<engine::Outline>(Theme::primary, engine::Vector2{2, -2});
     GameObject* text = UiFactory::text(*field, "text", "", Theme::FontSize::large, Theme::text, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*text).setOffsetMin({24, 0});
     GameObject* hint = UiFactory::text(*field, hintKey, hintKey, Theme::FontSize::body, Theme::mutedText, engine::TextAnchor::MiddleLeft);
     UiFactory::rect(*hint).setOffsetMin({24, 0});
-    auto* field_ = field->addComponent<engine::InputField>();
-    field_->characterLimit = limit;
-    field_->textComponent = text->getComponent<engine::Text>();
-    field_->placeholder = hint->getComponent<engine::Text>();
-    return field_;
+    auto* entry = field->addComponent<engine::InputField>();
+    entry->characterLimit = limit;
+    entry->textComponent = text->getComponent<engine::Text>();
+    entry->placeholder = hint->getComponent<engine::Text>();
+    // One line: a long name gets a smaller font, never a second line.
+    engine::Handle<engine::Text> shown = text->getComponent<engine::Text>();
+    entry->onValueChanged([shown](const std::string& value) {
+        engine::Text* t = shown.get();
+        if (!t) return;
+        t->setText(value);
+        TextFit::shrinkToFit(*t, kInputTextBox, Theme::FontSize::large, Theme::FontSize::caption);
+    });
+    return entry;
 }
 
 }  // namespace
@@ -42,7 +57,7 @@ PartyCreator* PartyCreator::create(GameObject& parent) {
     engine::Image* logo = WalletLayout::icon(*disc, "logo", {0, 0}, {150, 150}, engine::Color::white());
     creator->partyShortNameFlagText = WalletLayout::text(*disc, "flagShortName", "", Theme::FontSize::small, {0, -130}, {220, 44});
     creator->partyShortNameFlagText->font = Theme::boldFont();
-    creator->partyNameText = WalletLayout::text(*root, "partyNameText", "", Theme::FontSize::title, {110, 170}, {560, 120});
+    creator->partyNameText = WalletLayout::text(*root, "partyNameText", "", Theme::FontSize::title, {110, 170}, kNameTextBox);
     creator->partyNameText->font = Theme::boldFont();
     creator->partyShortNameText = WalletLayout::text(*root, "partyShortNameText", "", Theme::FontSize::large, {110, 80}, {560, 56},
                                                      Theme::mutedText);
@@ -64,7 +79,14 @@ std::string PartyCreator::partyName() const { return inputPartyName ? inputParty
 
 void PartyCreator::setPartyName(std::string_view name) {
     if (inputPartyName) inputPartyName->setText(name);
-    if (partyNameText) partyNameText->setText(name);
+    showName(name);
+}
+
+void PartyCreator::showName(std::string_view name) {
+    if (engine::Text* text = partyNameText.get()) {
+        text->setText(name);
+        TextFit::shrinkToFit(*text, kNameTextBox, Theme::FontSize::title, Theme::FontSize::body);
+    }
 }
 
 std::string PartyCreator::partyShortName() const { return inputPartyShortName ? inputPartyShortName->text() : std::string(); }
@@ -98,7 +120,7 @@ void PartyCreator::generateFromJson() {
 
 void PartyCreator::onPartyNameEndEdit() {
     const std::string name = partyName();
-    if (partyNameText) partyNameText->setText(name);
+    showName(name);
     CurrentGame::setPartyName(name);
 }
 

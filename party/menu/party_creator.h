@@ -43,6 +43,9 @@ public:
     // too long is refused with its message rather than cut silently.
     static constexpr int kNameInputLimit = 40;
     static constexpr int kShortNameInputLimit = 16;
+
+private:
+    void showName(std::string_view name);
 };
 
 }  // namespace vorn
