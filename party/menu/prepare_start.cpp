@@ -16,7 +16,7 @@
 #include "engine/ui/ui_factory.h"
 #include "party/logo/custom_texture_generator.h"
 #include "party/menu/load_game_dialog.h"
-#include "services/avatar/avatar.h"
+#include "party/avatar/leader.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -176,43 +176,24 @@ void PrepareStart::start() {
     Lang::executeHierarchy(GameObject::find("Canvas", true), false);
 }
 
-// The leader as the content builds it: the avatar system's character for a custom leader,
-// the ready-made model for a real one.
 void PrepareStart::spawnLeader() {
     GameObject* root = leaderRoot.get();
     if (!root) return;
-    const JsonNode leader = ContentsData::json()["leaders"][CurrentGame::leaderTag()];
-    const std::string mesh = leader["mesh"].str();
+    Leader* leader = Leader::spawn(root);
+    if (!leader) return;
+    leader->gameObject().transform().setLocalEulerAngles({0, 180 + 60, 0});
     engine::Handle<PrepareStart> self(this);
-    if (mesh == "avatar" || mesh.empty()) {
-        services::Avatar* avatar = services::Avatar::create(leader["prefab"].str().empty() ? "AvatarMale" : leader["prefab"].str(), root);
-        avatar->gameObject().setName("Leader");
-        avatar->gameObject().transform().setLocalEulerAngles({0, 180 + 60, 0});
-        engine::Handle<engine::GameObject> body(&avatar->gameObject());
-        avatar->onCreated([self, body] {
-            if (self && body) self->lookAtHead(*body.get());
-        });
-        return;
-    }
-    GameObject* model = services::createReadyMadeModel(mesh, root);
-    if (!model) return;
-    model->setName("Leader");
-    model->transform().setLocalEulerAngles({0, 180 + 60, 0});
-    lookAtHead(*model);
+    engine::Handle<Leader> spawned(leader);
+    leader->onAvatarReady([self, spawned] {
+        if (self && spawned) self->lookAtHead(*spawned.get());
+    });
 }
 
-void PrepareStart::lookAtHead(GameObject& leader) {
+void PrepareStart::lookAtHead(Leader& leader) {
     engine::Camera* cam = mainCam.get();
     if (!cam) return;
-    float height = kCameraHeight;
-    if (auto* avatar = leader.getComponent<services::Avatar>()) {
-        if (auto head = avatar->jointPosition("Head")) height = head->y;
-    } else {
-        const JsonNode overrides = ContentsData::json()["leaders"][CurrentGame::leaderTag()]["boneOverrides"];
-        const std::string joint = overrides.HasField("Head") ? overrides["Head"].str() : "Head";
-        if (GameObject* head = leader.findDescendant(joint)) height = head->transform().position().y;
-    }
-    engine::Tweens::moveY(cam->gameObject(), height, kCameraRise);
+    const float head = leader.getJointPosition("Head").y;
+    engine::Tweens::moveY(cam->gameObject(), head > 0.0f ? head : kCameraHeight, kCameraRise);
 }
 
 void PrepareStart::update() {

@@ -11,6 +11,8 @@
 
 namespace vorn {
 
+class Leader;
+
 class PrepareStart : public engine::Component {
 public:
     static engine::Handle<PrepareStart> instance;
@@ -37,7 +39,7 @@ protected:
 
 private:
     void spawnLeader();
-    void lookAtHead(engine::GameObject& leader);
+    void lookAtHead(Leader& leader);
     bool leaving_ = false;
 };
 
