@@ -23,6 +23,7 @@ void Mesh::setData(MeshData data) {
         return;
     }
     data_ = std::move(data);
+    bounds_ = Bounds::fromPoints(data_.positions);
     dirty_ = true;
 }
 

@@ -3,6 +3,7 @@
 // after `setData`, so static meshes cost nothing per frame.
 #include <memory>
 
+#include "engine/render/bounds.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/render_frame.h"
 
@@ -18,11 +19,14 @@ public:
     const MeshData& data() const { return data_; }
     void setData(MeshData data);
     int triangleCount() const { return static_cast<int>(data_.indices.size() / 3); }
+    // The box around the vertices, in the mesh's own space.
+    const Bounds& bounds() const { return bounds_; }
     GpuId gpuId();
 
 private:
-    explicit Mesh(MeshData data) : data_(std::move(data)) {}
+    explicit Mesh(MeshData data) : data_(std::move(data)), bounds_(Bounds::fromPoints(data_.positions)) {}
     MeshData data_;
+    Bounds bounds_;
     bool dirty_ = true;
     GpuId id_ = 0;
     int generation_ = -1;

@@ -5,6 +5,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_render_backend.h"
@@ -40,10 +41,14 @@ bool visibleTo(const Camera& camera, const GameObject& object) {
 void addItems(CameraPass& pass, const Camera& camera, const std::vector<MeshRenderer*>& renderers,
               const std::vector<WorldText*>& texts) {
     const Matrix4 view = pass.view;
+    // What lies wholly outside the view is neither drawn nor uploaded.
+    const Frustum frustum = Frustum::fromViewProjection(pass.projection * view);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !visibleTo(camera, r->gameObject())) continue;
+        const Matrix4 model = r->transform().localToWorldMatrix();
+        if (!frustum.intersects(r->mesh->bounds().transformed(model))) continue;
         DrawItem item;
-        item.model = r->transform().localToWorldMatrix();
+        item.model = model;
         item.mesh = r->mesh->gpuId();
         item.texture = r->material.texture ? r->material.texture->gpuId() : 0;
         item.color = r->material.color;
@@ -56,8 +61,10 @@ void addItems(CameraPass& pass, const Camera& camera, const std::vector<MeshRend
         if (!visibleTo(camera, t->gameObject())) continue;
         auto mesh = t->mesh();
         if (!mesh || mesh->triangleCount() == 0) continue;
+        const Matrix4 model = t->transform().localToWorldMatrix();
+        if (!frustum.intersects(mesh->bounds().transformed(model))) continue;
         DrawItem item;
-        item.model = t->transform().localToWorldMatrix();
+        item.model = model;
         item.mesh = mesh->gpuId();
         item.texture = t->atlas()->gpuId();
         item.color = t->color();

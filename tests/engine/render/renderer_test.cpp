@@ -117,4 +117,82 @@ TEST_F(RendererTest, WorldTextBuildsGlyphQuadsAndRebuildsOnlyOnChange) {
     EXPECT_EQ(text->mesh()->triangleCount(), 16) << "the space has no quad";
 }
 
+// Camera at z = -10 looking at the origin, 60 degrees up and down at 4:3: at depth 10 the view
+// reaches about 5.8 up and 7.7 to each side.
+TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawn) {
+    camera({0, 0, -10}, {0, 0, 0});
+    auto box = Mesh::create(Primitives::box());
+    struct Case {
+        const char* what;
+        Vector3 position;
+        Vector3 scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, 0}, Vector3::one(), true},
+        {"across the right edge", {8, 0, 0}, Vector3::one(), true},
+        {"just past the right edge", {9.2f, 0, 0}, Vector3::one(), false},
+        {"across the top edge", {0, 6.2f, 0}, Vector3::one(), true},
+        {"above", {0, 8, 0}, Vector3::one(), false},
+        {"behind the camera", {0, 0, -20}, Vector3::one(), false},
+        {"across the near plane", {0, 0, -9.8f}, Vector3::one(), true},
+        {"past the far plane", {0, 0, 1100}, Vector3::one(), false},
+        {"off to the side but scaled into view", {12, 0, 0}, {10, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::create("shape");
+        o->transform().setPosition(c.position);
+        o->transform().setLocalScale(c.scale);
+        o->addComponent<MeshRenderer>(box, Material{});
+        FrameLoop::runFrames(1);
+        EXPECT_EQ(backend->lastFrameStats().drawCalls, c.drawn ? 1 : 0) << c.what;
+        o->destroy();
+        FrameLoop::runFrames(1);
+    }
+}
+
+TEST_F(RendererTest, CullingFollowsTheObjectsWorldTransform) {
+    camera({0, 0, -10}, {0, 0, 0});
+    GameObject* parent = GameObject::create("parent");
+    parent->transform().setPosition({30, 0, 0});
+    GameObject* rod = GameObject::create("rod", parent);
+    rod->addComponent<MeshRenderer>(Mesh::create(Primitives::box({20, 0.1f, 0.1f})), Material{});
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 0) << "the rod reaches from 20 to 40, out of view";
+
+    parent->transform().setPosition({16, 0, 0});
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 1) << "moving the parent brings its end into view";
+
+    rod->transform().setLocalEulerAngles({0, 90, 0});
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 0) << "turned along z the rod stays at x = 16";
+
+    Camera* turned = GameObject::find("camera")->getComponent<Camera>();
+    turned->transform().lookAt({16, 0, 0});
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 1) << "the camera turning toward it sees it";
+}
+
+TEST_F(RendererTest, EachCameraCullsForItselfAndWorldTextsAreCulledToo) {
+    camera({-100, 0, -10}, {-100, 0, 0});
+    Camera* right = camera({100, 0, -10}, {100, 0, 0});
+    right->depth = 1;
+    right->projection = Projection::Orthographic;
+    GameObject* o = GameObject::create("box");
+    o->transform().setPosition({100, 0, 0});
+    o->addComponent<MeshRenderer>(Mesh::create(Primitives::box()), Material{});
+    GameObject* label = GameObject::create("label");
+    label->transform().setPosition({-100, 0, 0});
+    label->addComponent<WorldText>()->setText("Iğdır");
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 2) << "the text for the left camera, the box for the right";
+
+    right->orthographicSize = 1;
+    o->transform().setPosition({100, 3, 0});
+    label->transform().setPosition({-100, 30, 0});
+    FrameLoop::runFrames(1);
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, 0) << "above both views";
+}
+
 }  // namespace
