@@ -1,12 +1,13 @@
-// Frame time of the Gallery and of a busy scene (500 lit primitives, 200 UI elements),
-// rendered offscreen at 1280x720 with the GL renderer, against the 16.7 ms budget of 60 fps.
+// Frame time of a busy scene (500 lit primitives, 200 UI elements), rendered offscreen at
+// 1280x720 with the GL renderer, against the 16.7 ms budget of 60 fps; and the same scene
+// with 4500 more shapes out of view, against it, since what is off screen is not drawn.
+// The screens' own rows are in scene_frame_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "app/gallery_scene.h"
 #include "app/sdl_window.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -19,7 +20,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
-#include "ui/dialog_templates.h"
 
 namespace {
 
@@ -31,8 +31,6 @@ vorn::SdlWindow* window() {
         auto opened = vorn::SdlWindow::open(1280, 720, true, error);
         if (!opened) std::fprintf(stderr, "no offscreen GL window: %s\n", error.c_str());
         engine::UiSystem::install();
-        vorn::DialogTemplates::registerAll();
-        vorn::GalleryScene::registerScene();
         return opened;
     }();
     return w.get();
@@ -66,6 +64,21 @@ void buildBusyScene() {
     }
 }
 
+// The busy scene, and behind the camera and far to each side 4500 shapes it does not see.
+void buildCrowdedScene() {
+    using namespace engine;
+    buildBusyScene();
+    const auto box = Mesh::create(Primitives::box());
+    for (int i = 0; i < 4500; ++i) {
+        GameObject* o = GameObject::create("unseen");
+        const float across = static_cast<float>(i % 50) * 2.0f - 50;
+        const float along = static_cast<float>(i / 50) * 2.0f;
+        const Vector3 places[] = {{across, 0, -60 - along}, {-250 - along, 0, across}, {250 + along, 0, across}};
+        o->transform().setPosition(places[i % 3]);
+        o->addComponent<MeshRenderer>(box, Material{});
+    }
+}
+
 void runFrames(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {  // glyphs, uploads and shaders settle first
         engine::FrameLoop::step(1.0f / 60.0f);
@@ -82,16 +95,6 @@ void runFrames(benchmark::State& state) {
     engine::World::reset();
 }
 
-void BM_GalleryFrame(benchmark::State& state) {
-    if (!window()) {
-        state.SkipWithError("no offscreen GL window");
-        return;
-    }
-    engine::SceneManager::loadNow("Gallery");
-    runFrames(state);
-}
-BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 void BM_BusySceneFrame(benchmark::State& state) {
     if (!window()) {
         state.SkipWithError("no offscreen GL window");
@@ -102,6 +105,17 @@ void BM_BusySceneFrame(benchmark::State& state) {
     runFrames(state);
 }
 BENCHMARK(BM_BusySceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BusySceneInUnseenCrowd(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    engine::SceneRegistry::add("Crowded", buildCrowdedScene);
+    engine::SceneManager::loadNow("Crowded");
+    runFrames(state);
+}
+BENCHMARK(BM_BusySceneInUnseenCrowd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -22,6 +22,10 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 FRAME_BUDGET_MS = 1000.0 / 60.0
+# Screen rows ("scene:NAME") keep their own name and stand beside the frame budget.
+SCENE_PREFIX = "scene:"
+# Frame times are taken on Mesa's software renderer with two threads, whatever the machine has.
+RENDER_ENV = {"LIBGL_ALWAYS_SOFTWARE": "1", "GALLIUM_DRIVER": "llvmpipe", "LP_NUM_THREADS": "2"}
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 # Benchmarks measured against another benchmark of the same program: name -> (peer, label).
@@ -30,11 +34,12 @@ PEERS = {
     "BM_CbcDecrypt_Ours": ("BM_CbcDecrypt_Mcrypt", "libmcrypt rijndael-256 CBC"),
     "BM_NextDayWithoutSave": ("BM_NextDayWithoutSaveNaive", "naive linear-scan nextDay"),
     "BM_AddVotesAllCities": ("BM_AddVotesAllCitiesNaive", "naive linear-scan AddVotes"),
+    "BM_BusySceneInUnseenCrowd": ("BM_BusySceneFrame", "the busy scene alone"),
 }
 # Benchmarks that must fit in one frame at 60 Hz (they run on the main thread).
-AGAINST_FRAME = {"BM_GalleryFrame", "BM_BusySceneFrame", "BM_NextDayWithSave", "BM_DecryptAndParse"}
-# Shown only as the peer of another figure.
-PEER_ONLY = {peer for peer, _ in PEERS.values()}
+AGAINST_FRAME = {"BM_BusySceneFrame", "BM_NextDayWithSave", "BM_DecryptAndParse"}
+# Shown only as the peer of another figure, unless it has a row of its own against the frame.
+PEER_ONLY = {peer for peer, _ in PEERS.values()} - AGAINST_FRAME
 
 
 def figure(bench, value, unit, peer=None, peer_value=None):
@@ -45,7 +50,7 @@ def figure(bench, value, unit, peer=None, peer_value=None):
 
 def run_program(path, repetitions):
     """Medians of every benchmark of one program: name -> (time, unit, counters)."""
-    env = dict(os.environ)
+    env = dict(os.environ, **RENDER_ENV)
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
     # Some programs print their own summary on stdout, so the figures go to a file.
     with tempfile.NamedTemporaryFile(suffix=".json") as results:
@@ -81,6 +86,9 @@ def program_figures(program, medians):
                 peer_value *= TO_MS[peer_unit] / TO_MS[unit]
                 figures.append(figure(prefix + name, value, unit, PEERS[base][1], peer_value))
                 continue
+        if base.startswith(SCENE_PREFIX):
+            figures.append(figure(base, value * TO_MS[unit], "ms", "60 Hz frame budget", FRAME_BUDGET_MS))
+            continue
         if base in AGAINST_FRAME:
             figures.append(figure(prefix + name, value * TO_MS[unit], "ms", "60 Hz frame budget", FRAME_BUDGET_MS))
             continue
