@@ -335,9 +335,9 @@ TEST_F(PhysicsTest, KinematicBodiesPassFixedCollidersButNotTriggers) {
 TEST_F(PhysicsTest, HandlerMayDestroyWhatItTouchedAndTheBodyLeavesTheWorld) {
     GameObject* floor = ground();
     floor->addComponent<Destroyer>();
-    GameObject* b = ball({0, 1, 0});
+    const engine::Handle<GameObject> b = ball({0, 1, 0});
     engine::FrameLoop::runFrames(60);
-    EXPECT_TRUE(b->handle().isGone() || b->isDestroying()) << "the floor destroyed the ball it touched";
+    EXPECT_TRUE(b.isGone()) << "the floor destroyed the ball it touched";
 
     GameObject* second = ball({0, 1, 0});
     second->destroy();
