@@ -238,7 +238,11 @@ private:
         serializer_.reset();
         response_.reset();
         if (unreadRequest_) return linger();
-        if (!keepAlive || stopping()) return close();
+        if (!keepAlive) return close();
+        // The reply kept the connection open, so a next request may already be on its way:
+        // a stop closes the connection only if nothing of it has arrived.
+        parser_.reset();
+        if (stopping() && idle()) return close();
         readHeader();
     }
 
