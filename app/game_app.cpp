@@ -27,6 +27,7 @@
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "party/customize/customize.h"
 #include "party/menu/menu_scenes.h"
 #include "services/analytics/analytics_files.h"
 #include "services/avatar/avatar.h"
@@ -198,6 +199,7 @@ bool GameApp::prepare(const AppOptions& options) {
     DocumentRegistry::add("game", [] { return CurrentGame::json().dump(); });
     DocumentRegistry::add("permanent", [] { return Permanent::json().dump(); });
     MenuScenes::registerAll();
+    Customize::registerScene();
     ensureLanguage();
     return true;
 }

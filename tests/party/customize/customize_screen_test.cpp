@@ -1,0 +1,320 @@
+// The customisation screen by taps: a custom leader and party made and kept, a real leader
+// locked until bought, clothes tried on and bought, the name rules' messages, a running
+// game's changes dropped by Back, and saves the content no longer matches.
+#include "party/customize/customize.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "base/secured_player_prefs.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "party/avatar/leader_choices.h"
+#include "party/avatar/leader.h"
+#include "party/customize/buy_leader_dialog.h"
+#include "party/menu/menu_scenes.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+#include "state/lang.h"
+#include "state/permanent.h"
+#include "state/stocks.h"
+#include "tests/support/screen_fixture.h"
+
+namespace vorn::test {
+namespace {
+
+constexpr const char* kLeaderPanel = "Canvas/Screen/leaderPanel";
+constexpr const char* kDetails = "Canvas/Screen/leaderPanel/propertiesPanelInside/details/viewport/content/";
+constexpr const char* kCategories = "Canvas/Screen/leaderPanel/propertiesPanelInside/categoryBar/";
+constexpr const char* kClasses = "Canvas/Screen/leaderPanel/classBar/";
+constexpr const char* kButtons = "Canvas/Screen/buttons/";
+constexpr const char* kPartyPanel = "Canvas/Screen/partyPanel/";
+constexpr const char* kRealLeaders = "Canvas/Screen/realLeaderPanel/list/viewport/content/";
+constexpr const char* kMessage = "Canvas/MessageDialog/insideBgr/messageText";
+
+class CustomizeScreenTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Customize::registerScene();
+        MenuScenes::registerAll();
+    }
+
+    void open() {
+        load("Customize");
+        seconds(1.0f);
+        ASSERT_NE(Customize::instance.get(), nullptr);
+    }
+    void tapAndSettle(const std::string& path) {
+        const auto hit = tap(path);
+        ASSERT_FALSE(hit.hit.empty()) << "nothing to tap at " << path;
+        seconds(0.8f);
+    }
+    void typeInto(const std::string& field, std::string_view text) {
+        tap(field);
+        for (int i = 0; i < 40; ++i) key("backspace");
+        type(text);
+        key("return");
+        frames(2);
+    }
+    static std::string scene() { return engine::SceneManager::activeSceneName(); }
+    static services::Avatar* avatar() {
+        Leader* leader = Leader::current.get();
+        return leader ? leader->avatar.get() : nullptr;
+    }
+    static bool interactable(const std::string& path) {
+        auto* object = engine::GameObject::find(path);
+        return object && object->getComponent<engine::Button>()->interactable;
+    }
+    static std::string said(std::string_view key) { return Lang::text(key); }
+};
+
+TEST_F(CustomizeScreenTest, ACustomLeaderAndPartyMadeByTapsAreStoredAndComeBackTheSame) {
+    open();
+    EXPECT_EQ(Customize::instance->menuType, "customLeader");
+    tapAndSettle(std::string(kLeaderPanel) + "/genderButtons/femaleButton");
+    EXPECT_EQ(CurrentGame::leaderTag(), "female");
+    ASSERT_NE(avatar(), nullptr);
+    EXPECT_TRUE(avatar()->isFemale());
+
+    tapAndSettle(std::string(kDetails) + "color_4");  // skin tone 4
+    tapAndSettle(std::string(kCategories) + "cat_shape");
+    drag(std::string(kDetails) + "slider_height/track", {200, 0});
+    frames(3);
+    const float height = CurrentGame::getLeaderSlotData("shape")["height"].n();
+    EXPECT_GT(height, 175) << "dragging right makes the leader taller";
+    tapAndSettle(std::string(kClasses) + "class_1");
+    tapAndSettle(std::string(kCategories) + "cat_suit");
+    tapAndSettle(std::string(kDetails) + "detail_1");  // the second suit, owned from the start
+    tapAndSettle("Canvas/Screen/colorStrips/strip_Suit/content/color_3");
+
+    ASSERT_NE(avatar(), nullptr);
+    const std::string look = avatar()->recipe().toText();
+    typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "Ayşe Yıldırım");
+    tapAndSettle(std::string(kButtons) + "saveLeaderButton");
+    EXPECT_EQ(Customize::instance->menuType, "customParty");
+    typeInto(std::string(kPartyPanel) + "inputPartyName", "Çınar Yolu Hareketi");
+    typeInto(std::string(kPartyPanel) + "inputPartyShortName", "ÇYH");
+    tapAndSettle(std::string(kPartyPanel) + "categoryBar/partyCat_colorBgr");
+    tapAndSettle(std::string(kPartyPanel) + "details/viewport/content/partyItem_3");
+    tapAndSettle(std::string(kButtons) + "saveStartCustomPartyButton");
+    EXPECT_EQ(scene(), "PrepareStart");
+
+    const JsonNode game = CurrentGame::json();
+    EXPECT_EQ(game["leaderName"].str(), "Ayşe Yıldırım");
+    EXPECT_EQ(game["partyName"].str(), "Çınar Yolu Hareketi");
+    EXPECT_EQ(game["partyShortName"].str(), "ÇYH");
+    EXPECT_EQ(game["party_slots"]["colorBgr"].i(), 3);
+    const JsonNode slots = game["leader_slots_female"];
+    EXPECT_EQ(slots["skin"]["var"].i(), 4);
+    EXPECT_EQ(slots["suit"]["var"].str(), "female.suit.grey") << slots.dump();
+    EXPECT_EQ(slots["suit"]["params"]["Suit"].i(), 3);
+    EXPECT_FLOAT_EQ(slots["shape"]["height"].n(), height);
+
+    // A restart reads the document from its text; the leader is built again from it alone.
+    const std::string text = game.dump();
+    CurrentGame::clearAll();
+    Leader::destroy();
+    auto parsed = JsonNode::parse(text);
+    ASSERT_TRUE(parsed);
+    CurrentGame::setJson(*parsed.document);
+    Leader* again = Leader::spawn(engine::GameObject::create("Stage"));
+    seconds(0.3f);
+    ASSERT_TRUE(again->avatarCanUse);
+    EXPECT_EQ(again->avatar->recipe().toText(), look);
+}
+
+TEST_F(CustomizeScreenTest, ALockedRealLeaderIsBoughtOnceForItsPriceAndThenStarts) {
+    Stocks::setGold(200);
+    open();
+    tapAndSettle(std::string(kButtons) + "realLeadersButton");
+    EXPECT_EQ(Customize::instance->menuType, "realLeader");
+    tapAndSettle(std::string(kRealLeaders) + "leader_ferda");
+    EXPECT_EQ(CurrentGame::leaderTag(), "ferda");
+    EXPECT_TRUE(Leader::current->isLocked());
+    EXPECT_FALSE(interactable(std::string(kButtons) + "saveStartRealLeaderButton"));
+    tap(std::string(kButtons) + "saveStartRealLeaderButton");
+    frames(3);
+    EXPECT_EQ(scene(), "Customize") << "a locked leader cannot start";
+
+    tapAndSettle("Canvas/Screen/buyLeaderButton");
+    ASSERT_TRUE(exists("Canvas/BuyLeaderDialog"));
+    EXPECT_NE(text("Canvas/BuyLeaderDialog/insideBgr/messageText").find("Bereket Yolu Partisi"), std::string::npos);
+    tapAndSettle("Canvas/BuyLeaderDialog/insideBgr/buttons/buyButton");
+    EXPECT_FALSE(exists("Canvas/BuyLeaderDialog"));
+    EXPECT_EQ(Stocks::gold(), 120);
+    EXPECT_TRUE(Permanent::isOwned(ContentsData::json()["leaders"]["ferda"]));
+    EXPECT_FALSE(exists("Canvas/Screen/buyLeaderButton"));
+    EXPECT_FALSE(Leader::current->isLocked());
+
+    tapAndSettle(std::string(kButtons) + "saveStartRealLeaderButton");
+    EXPECT_EQ(scene(), "PrepareStart");
+    EXPECT_EQ(Stocks::gold(), 120) << "spent once";
+    EXPECT_EQ(CurrentGame::leaderName(), "Ferda Karaçamlı");
+    EXPECT_EQ(CurrentGame::partyShortName(), "BYP");
+    EXPECT_EQ(CurrentGame::partyName(), "Bereket Yolu Partisi");
+}
+
+TEST_F(CustomizeScreenTest, WithoutEnoughGoldTheWalletAsksAndNothingChanges) {
+    Stocks::setGold(10);
+    open();
+    tapAndSettle(std::string(kButtons) + "realLeadersButton");
+    tapAndSettle(std::string(kRealLeaders) + "leader_oguz");
+    tapAndSettle("Canvas/Screen/buyLeaderButton");
+    tapAndSettle("Canvas/BuyLeaderDialog/insideBgr/buttons/buyButton");
+    EXPECT_EQ(text(kMessage), said("NOT_ENOUGH_GOLD"));
+    EXPECT_EQ(Stocks::gold(), 10);
+    EXPECT_FALSE(Permanent::isOwned(ContentsData::json()["leaders"]["oguz"]));
+    EXPECT_TRUE(exists("Canvas/Screen/buyLeaderButton"));
+    EXPECT_FALSE(interactable(std::string(kButtons) + "saveStartRealLeaderButton"));
+}
+
+TEST_F(CustomizeScreenTest, ClothesAreTriedOnUndoneByCancelAndBoughtOnce) {
+    Stocks::setGold(100);
+    open();
+    tapAndSettle(std::string(kClasses) + "class_1");
+    tapAndSettle(std::string(kCategories) + "cat_suit");
+    ASSERT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_navy");
+    EXPECT_TRUE(exists(std::string(kDetails) + "detail_2/priceArea")) << "an unowned suit shows its price";
+
+    tapAndSettle(std::string(kDetails) + "detail_2");
+    ASSERT_TRUE(exists("Canvas/BuyDialog"));
+    EXPECT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_black") << "worn as a preview";
+    tapAndSettle("Canvas/BuyDialog/insideBgr/buttons/cancelButton");
+    EXPECT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_navy");
+    EXPECT_EQ(CurrentGame::getLeaderSlotData("suit")["var"].str(), "male.suit.navy");
+    EXPECT_EQ(Stocks::gold(), 100);
+
+    tapAndSettle(std::string(kDetails) + "detail_2");
+    tapAndSettle("Canvas/BuyDialog/insideBgr/buttons/okButton");
+    EXPECT_EQ(Stocks::gold(), 80);
+    EXPECT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_black");
+    EXPECT_EQ(CurrentGame::getLeaderSlotData("suit")["var"].str(), "male.suit.black");
+    EXPECT_FALSE(exists(std::string(kDetails) + "detail_2/priceArea")) << "owned now";
+    tapAndSettle(std::string(kDetails) + "detail_0");
+    tapAndSettle(std::string(kDetails) + "detail_2");
+    EXPECT_FALSE(exists("Canvas/BuyDialog")) << "an owned suit is worn without asking";
+    EXPECT_EQ(Stocks::gold(), 80);
+}
+
+TEST_F(CustomizeScreenTest, BrokenNamesAreToldAndTheScreenStays) {
+    open();
+    typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "Al");
+    tapAndSettle(std::string(kButtons) + "saveLeaderButton");
+    EXPECT_EQ(text(kMessage), said("LEADER_NAME_CHAR_LIMIT"));
+    EXPECT_EQ(Customize::instance->menuType, "customLeader");
+    tapAndSettle("Canvas/MessageDialog/insideBgr/buttons/okButton");
+
+    typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "NEVRA ILGAZER");
+    tapAndSettle(std::string(kButtons) + "saveLeaderButton");
+    EXPECT_EQ(text(kMessage), said("LEADER_NAME_ALREADY_EXIST_WARNING"));
+    tapAndSettle("Canvas/MessageDialog/insideBgr/buttons/okButton");
+
+    typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "Ayşe Yıldırım");
+    tapAndSettle(std::string(kButtons) + "saveLeaderButton");
+    typeInto(std::string(kPartyPanel) + "inputPartyName", "Yeni Yol Partisi");
+    typeInto(std::string(kPartyPanel) + "inputPartyShortName", "YYPYYPYYPYY");
+    tapAndSettle(std::string(kButtons) + "saveStartCustomPartyButton");
+    EXPECT_EQ(text(kMessage), said("PARTY_SHORT_NAME_CHAR_LIMIT"));
+    EXPECT_EQ(scene(), "Customize");
+    tapAndSettle("Canvas/MessageDialog/insideBgr/buttons/okButton");
+    typeInto(std::string(kPartyPanel) + "inputPartyShortName", "vorn");
+    tapAndSettle(std::string(kButtons) + "saveStartCustomPartyButton");
+    EXPECT_EQ(text(kMessage), said("BLOCKED_PARTY_NAME_WARNING"));
+}
+
+TEST_F(CustomizeScreenTest, BackFromARunningGameDropsEveryChange) {
+    newGame();
+    const std::string before = CurrentGame::json().dump();
+    const std::string tag = CurrentGame::leaderTag();
+    open();
+    EXPECT_EQ(Customize::instance->menuType, "changeRealLeader");
+    EXPECT_EQ(Customize::instance->continueLeaderTag, tag);
+    tapAndSettle(std::string(kButtons) + "backToCustomLeaderButton");
+    EXPECT_EQ(Customize::instance->menuType, "changeCustomLeader");
+    tapAndSettle(std::string(kDetails) + "color_5");
+    EXPECT_NE(CurrentGame::json().dump(), before);
+    engine::LogCapture log;
+    tap("Canvas/backButton");
+    frames(3);
+    EXPECT_EQ(CurrentGame::json().dump(), before);
+    EXPECT_EQ(CurrentGame::leaderTag(), tag);
+}
+
+TEST_F(CustomizeScreenTest, ASaveTheContentNoLongerMatchesStillOpensWithTheDefaults) {
+    newGame();
+    JsonNode game = CurrentGame::json();
+    game["leaderTag"] = "male";
+    game["partyShortName"] = "XYZ";
+    JsonNode slots = game.SetGetField("leader_slots_male");
+    slots.SetGetField("skin")["var"] = 99;
+    slots.SetGetField("suit")["var"] = "male.suit.gone";
+    game.SetGetField("party_slots")["logo"] = 999;
+    engine::LogCapture log;
+    open();
+    EXPECT_EQ(Customize::instance->menuType, "changeOnlyCustomLeader");
+    ASSERT_NE(avatar(), nullptr);
+    EXPECT_TRUE(exists(std::string(kDetails) + "color_0/selected")) << "the first colour stands in for a missing one";
+    EXPECT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_navy");
+    EXPECT_TRUE(log.contains("not in table Skin"));
+    EXPECT_TRUE(log.contains("male.suit.gone"));
+}
+
+// Every word of every text shown fits the width of its box and the lines its height.
+std::vector<std::string> overflowingTexts() {
+    std::vector<std::string> out;
+    engine::GameObject* screen = engine::GameObject::find("Canvas/Screen");
+    if (!screen) return {"no screen"};
+    int checked = 0;
+    for (engine::Text* text : screen->getComponentsInChildren<engine::Text>(false)) {
+        if (text->text().empty() || !text->gameObject().activeInHierarchy()) continue;
+        ++checked;
+        const engine::Vector2 box = text->gameObject().getComponent<engine::RectTransform>()->size();
+        const std::string whole = text->text();
+        float widest = 0;
+        std::istringstream words(whole);
+        for (std::string word; words >> word;) {
+            text->setText(word);
+            widest = std::max(widest, text->preferredWidth());
+        }
+        text->setText(whole);
+        const float width = text->wrap ? widest : text->preferredWidth();
+        if (width > box.x + 1 || (text->wrap && text->preferredHeight(box.x) > box.y + 1)) {
+            out.push_back(text->gameObject().name() + " \"" + whole + "\" in " + std::to_string(box.x) + "x" +
+                          std::to_string(box.y));
+        }
+    }
+    if (checked < 5) out.push_back("only " + std::to_string(checked) + " texts shown");
+    return out;
+}
+
+TEST_F(CustomizeScreenTest, EveryTextFitsItsBoxInTurkishAndEnglish) {
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        open();
+        Customize& screen = *Customize::instance;
+        for (int gender : {0, 1}) {
+            screen.onGenderClick(gender);
+            seconds(0.3f);
+            for (const std::string& key : LeaderChoices::categoryKeys(ContentsData::json()["leaders"][CurrentGame::leaderTag()])) {
+                screen.prepareDetailItems(key, false);
+                frames(2);
+                for (const std::string& bad : overflowingTexts()) ADD_FAILURE() << key << ": " << bad;
+            }
+        }
+        for (const char* menu : {"customParty", "realLeader", "realParty"}) {
+            screen.selectMenuType(menu);
+            seconds(0.8f);
+            for (const std::string& bad : overflowingTexts()) ADD_FAILURE() << menu << ": " << bad;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
