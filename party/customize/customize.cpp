@@ -20,9 +20,10 @@
 #include "party/customize/customize_items.h"
 #include "party/customize/customize_layout.h"
 #include "party/customize/name_rules.h"
-#include "party/customize/party_preview.h"
-#include "party/customize/real_choice_lines.h"
 #include "party/logo/party_flag.h"
+#include "party/menu/party_creator.h"
+#include "party/menu/real_leader_item.h"
+#include "party/menu/real_party_item.h"
 #include "party/resource_pictures.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -61,11 +62,6 @@ bool isLeaderEditMenu(std::string_view type) {
 }
 
 bool isCustomTag(std::string_view tag) { return tag == "male" || tag == "female"; }
-
-std::string withLineBreaks(std::string text) {
-    std::replace(text.begin(), text.end(), ' ', '\n');
-    return text;
-}
 
 AnalyticsUtils* analytics() { return AnalyticsUtils::current(); }
 
@@ -157,11 +153,10 @@ engine::Routine Customize::switchMenu(std::string type) {
 
     if (type == "customParty") {
         bodyCamPos = {-0.5f, 1, kCameraZ};
-        if (engine::InputField* field = inputPartyName.get()) field->setText(CurrentGame::partyName());
-        if (engine::InputField* field = inputPartyShortName.get()) field->setText(CurrentGame::partyShortName());
+        if (PartyCreator* creator = partyCreator.get()) creator->generateFromJson();
         prepareCustomPartyCategoryItems(0);
-        refreshPartyPreview();
-        if (engine::WorldText* text = bgrText.get()) text->setText(withLineBreaks(CurrentGame::partyName()));
+        // The party panel shows the name itself.
+        setBackgroundText("");
     } else if (isLeaderEditMenu(type)) {
         bodyCamPos = {-0.7f, 1, kCameraZ};
         const std::string stored = CurrentGame::leaderTag();
@@ -462,10 +457,7 @@ void Customize::onWardrobeItemClick(const JsonNode& category, const std::string&
 // --- real leaders ---
 
 void Customize::showLeaderName() {
-    if (engine::WorldText* text = bgrText.get()) {
-        const JsonNode entry = leaderEntry(shownLeaderTag());
-        text->setText(withLineBreaks(Lang::text(entry["name"].str())));
-    }
+    setBackgroundText(nameOnLines(Lang::text(leaderEntry(shownLeaderTag())["name"].str())));
 }
 
 void Customize::prepareRealLeaderItems() {
@@ -481,20 +473,19 @@ void Customize::prepareRealLeaderItems() {
         const JsonNode entry = all[tag];
         if (!entry.isTrue("type", "real")) continue;
         if (game && entry["party"].str() != party) continue;
-        RealChoiceLines::leaderLine(*list, tag, entry, tag == shownLeaderTag());
+        RealLeaderItem::create(*list)->init(this, i, entry)->gameObject().setName("leader_" + tag);
     }
 }
 
-void Customize::onRealLeaderChosen(const std::string& tag) {
+PartyFlag* Customize::customizeFlag() { return partyFlag.get(); }
+
+void Customize::setBackgroundText(std::string_view text) {
+    if (engine::WorldText* shown = bgrText.get()) shown->setText(text);
+}
+
+void Customize::respawnLeader() {
     BuyDialogBlocker::executeClickAction();
-    CurrentGame::setLeaderTag(tag);
-    if (PartyFlag* flag = partyFlag.get()) {
-        flag->set(ContentsData::json()["parties"][leaderEntry(tag)["party"].str()]["icon"].str());
-    }
-    showLeaderName();
-    if (GameObject* list = realLeaderContents.get()) RealChoiceLines::markLeader(*list, tag);
     spawnLeader(false);
-    setRealLeaderLock();
 }
 
 void Customize::setRealLeaderLock() {
@@ -509,7 +500,6 @@ void Customize::setRealLeaderLock() {
     if (Leader* leader = Leader::current.get()) leader->setLocked(!unlocked, kLockDelay);
     if (engine::Button* b = saveStartRealLeaderButton.get()) b->interactable = unlocked;
     if (engine::Button* b = continueGameButton.get()) b->interactable = unlocked;
-    if (GameObject* list = realLeaderContents.get()) RealChoiceLines::refreshLocks(*list);
 }
 
 void Customize::onBuyRealLeaderClick() {
@@ -544,18 +534,14 @@ void Customize::prepareRealPartyItems(int _selectedPartyId, bool _snapTo) {
     clearChildren(list);
     if (list) {
         for (int i = 0; i < parties.count(); ++i) {
-            RealChoiceLines::partyLine(*list, i, parties[i], i == selectedRealPartyId);
+            RealPartyItem* item = RealPartyItem::create(*list)->init(this, i, parties[i]);
+            item->gameObject().setName("party_" + parties[i]["name"].str());
+            item->setState(i == selectedRealPartyId);
         }
     }
     const JsonNode party = parties[selectedRealPartyId];
     if (engine::Text* title = realPartyTitle.get()) title->setText(Lang::text(party["title"].str()));
-    if (engine::WorldText* text = bgrText.get()) text->setText(withLineBreaks(Lang::text(party["title"].str())));
-}
-
-void Customize::onRealPartyChosen(int id) {
-    BuyDialogBlocker::executeClickAction();
-    prepareRealPartyItems(id, false);
-    if (PartyFlag* flag = partyFlag.get()) flag->set(ContentsData::json()["parties"][selectedRealPartyId]["icon"].str());
+    setBackgroundText(nameOnLines(Lang::text(party["title"].str())));
 }
 
 // --- custom party ---
@@ -590,20 +576,31 @@ void Customize::prepareCustomPartyDetailItems(int _catId, bool _snapTo) {
                                   logo ? engine::Color::black() : values[i].color());
         }
     }
-    detailPartyId = PartyPreview::storedIndex(entry);
+    detailPartyId = storedPartySlot(entry);
     markDetails(list, detailPartyId);
+}
+
+int Customize::storedPartySlot(const JsonNode& entry) {
+    const int count = ContentsData::json()[entry["items"].str()].count();
+    const int stored = CurrentGame::getPartySlotData(entry["tag"].str()).i();
+    if (stored >= 0 && stored < count) return stored;
+    const int fallback = std::clamp(entry["defaultId"].i(), 0, std::max(0, count - 1));
+    engine::Log::warning("party slot " + entry["tag"].str() + " " + std::to_string(stored) + " not in " + entry["items"].str() +
+                         ", " + std::to_string(fallback) + " is used");
+    return fallback;
 }
 
 void Customize::onCustomPartyItemClick(int catId, int index) {
     const JsonNode entry = ContentsData::json()["custom-parties"][catId];
+    const std::string list = entry["items"].str();
+    const std::string type = entry["type"].str();
+    const std::string value = ContentsData::json()[list][index].str();
     CurrentGame::setPartySlotData(entry["tag"].str(), index);
     detailPartyId = index;
     markDetails(detailPartyContents.get(), index);
-    refreshPartyPreview();
-}
-
-void Customize::refreshPartyPreview() {
-    if (GameObject* preview = partyPreview.get()) PartyPreview::apply(*preview);
+    if (PartyCreator* creator = partyCreator.get()) {
+        creator->setTag(entry["tag"].str(), type, type == "logo" ? list + "/" + value : value);
+    }
 }
 
 // --- names ---
@@ -619,9 +616,9 @@ bool Customize::checkLeaderName() {
 }
 
 bool Customize::checkPartyName() {
-    const std::string name = NameRules::trimmed(inputPartyName ? inputPartyName->text() : CurrentGame::partyName());
-    const std::string shortName =
-        NameRules::trimmed(inputPartyShortName ? inputPartyShortName->text() : CurrentGame::partyShortName());
+    PartyCreator* creator = partyCreator.get();
+    const std::string name = NameRules::trimmed(creator ? creator->partyName() : CurrentGame::partyName());
+    const std::string shortName = NameRules::trimmed(creator ? creator->partyShortName() : CurrentGame::partyShortName());
     if (auto refusal = NameRules::checkPartyName(name, shortName, ContentsData::json())) {
         MessageDialog::show(*refusal);
         return false;
@@ -633,18 +630,6 @@ bool Customize::checkPartyName() {
 
 void Customize::onLeaderNameEndEdit() {
     if (engine::InputField* field = inputLeaderName.get()) CurrentGame::setLeaderName(NameRules::trimmed(field->text()));
-}
-
-void Customize::onPartyNameEndEdit() {
-    if (engine::InputField* field = inputPartyName.get()) CurrentGame::setPartyName(NameRules::trimmed(field->text()));
-    if (engine::WorldText* text = bgrText.get()) text->setText(withLineBreaks(CurrentGame::partyName()));
-}
-
-void Customize::onPartyShortNameEndEdit() {
-    if (engine::InputField* field = inputPartyShortName.get()) {
-        CurrentGame::setPartyShortName(NameRules::trimmed(field->text()));
-    }
-    refreshPartyPreview();
 }
 
 // --- buttons ---
@@ -689,13 +674,13 @@ void Customize::onSaveAndStartRealPartyClick() {
     const JsonNode party = ContentsData::json()["parties"][selectedRealPartyId];
     if (!party.exists()) return;
     // The price shown on the party is what taking it costs, once per game started with it.
-    if (party.isTrue("o") || !Stocks::isBuyable(party)) {
+    if (!RealPartyItem::showsPrice(party)) {
         startRealParty(party);
         return;
     }
     BuyDialog::ask(false, "CUSTOMIZE_BUY_PARTY", nullptr,
                    [party, this_ = engine::Handle<Customize>(this)](bool result) {
-                       if (!result || !Stocks::hasEnough(party) || !Stocks::spendPrice(party)) return;
+                       if (!result || !RealPartyItem::charge(party)) return;
                        if (auto* a = analytics()) a->logContentEvent("content_party_buy", party["name"].str(), party["price"].i());
                        if (Customize* screen = this_.get()) screen->startRealParty(party);
                    },

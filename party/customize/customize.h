@@ -18,13 +18,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/text.h"
+#include "party/menu/real_items_owner.h"
 
 namespace vorn {
 
 
+class PartyCreator;
 class PartyFlag;
 
-class Customize : public engine::Component {
+class Customize : public engine::Component, public RealItemsOwner {
 public:
     static void registerScene();
     static engine::Handle<Customize> instance;
@@ -44,9 +46,7 @@ public:
     engine::Handle<engine::GameObject> detailPartyContents;
     int categoryPartyId = 0;
     int detailPartyId = -1;
-    engine::Handle<engine::InputField> inputPartyName;
-    engine::Handle<engine::InputField> inputPartyShortName;
-    engine::Handle<engine::GameObject> partyPreview;
+    engine::Handle<PartyCreator> partyCreator;
     std::vector<engine::Handle<engine::GameObject>> genderButtons;
     engine::Handle<engine::GameObject> realLeaderContents;
     engine::Handle<engine::WorldText> bgrText;
@@ -77,17 +77,15 @@ public:
     void selectColorTableItems(int _id, engine::GameObject* _colorSelectorRect);
     void hideColorTableItems();
     void prepareRealLeaderItems();
-    void prepareRealPartyItems(int _selectedPartyId, bool _snapTo);
+    void prepareRealPartyItems(int _selectedPartyId, bool _snapTo) override;
     void prepareCustomPartyCategoryItems(int _catId);
     void prepareCustomPartyDetailItems(int _catId, bool _snapTo);
-    void setRealLeaderLock();
+    void setRealLeaderLock() override;
     bool checkLeaderName();
     bool checkPartyName();
 
     void onGenderClick(int _id);
     void onLeaderNameEndEdit();
-    void onPartyNameEndEdit();
-    void onPartyShortNameEndEdit();
     void onSaveLeaderButtonClick();
     void onRealLeadersButtonClick();
     void onRealPartiesButtonClick();
@@ -100,9 +98,11 @@ public:
     void onContinueGameButton();
     void onBackButtonClick();
 
-    // Chosen from the lists.
-    void onRealLeaderChosen(const std::string& tag);
-    void onRealPartyChosen(int id);
+    // What the real-leader and real-party lines ask of the screen.
+    PartyFlag* customizeFlag() override;
+    void setBackgroundText(std::string_view text) override;
+    void respawnLeader() override;
+
     void onWardrobeItemClick(const JsonNode& category, const std::string& categoryKey, const JsonNode& item);
     void onColorClick(const std::string& categoryKey, const std::string& table, int index, bool itemColor);
     void onSliderChange(const std::string& categoryKey, const JsonNode& item, float value);
@@ -110,8 +110,9 @@ public:
 
     // The leader tag the leader menus show now.
     std::string shownLeaderTag() const;
-    // Applies every stored appearance slot of the custom party to the preview.
-    void refreshPartyPreview();
+    // The stored index of a custom party's appearance slot; its default (with a warning)
+    // for an index its list does not have.
+    static int storedPartySlot(const JsonNode& entry);
 
 protected:
     void start() override;

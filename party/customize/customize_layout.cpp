@@ -12,8 +12,8 @@
 #include "engine/ui/ui_factory.h"
 #include "party/customize/customize.h"
 #include "party/customize/customize_items.h"
-#include "party/customize/party_preview.h"
 #include "party/logo/party_flag.h"
+#include "party/menu/party_creator.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "ui/screen_frame.h"
@@ -33,7 +33,7 @@ constexpr float kPanelBottom = 140;
 constexpr float kPanelHeight = 800;
 constexpr float kPanelLeft = 20;
 constexpr float kLeaderPanelWidth = 720;
-constexpr float kPartyPanelWidth = 900;
+constexpr float kPartyPanelWidth = 860;
 constexpr float kPad = 24;
 constexpr float kStripWidth = 110;
 
@@ -186,30 +186,19 @@ void buildLeaderPanel(GameObject& ui, Customize& screen) {
 
 void buildPartyPanel(GameObject& ui, Customize& screen) {
     GameObject* p = panel(ui, "partyPanel", kPartyPanelWidth);
-    engine::InputField* name = input(*p, "inputPartyName", "CUSTOMIZE_PARTY_NAME_HINT", {kPad, kPad}, {548, 84}, 40);
-    name->onEndEdit([](const std::string&) {
-        if (Customize* s = Customize::instance.get()) s->onPartyNameEndEdit();
-    });
-    engine::InputField* shortName =
-        input(*p, "inputPartyShortName", "CUSTOMIZE_PARTY_SHORT_NAME_HINT", {kPad + 564, kPad}, {kPartyPanelWidth - 2 * kPad - 564, 84}, 14);
-    shortName->onEndEdit([](const std::string&) {
-        if (Customize* s = Customize::instance.get()) s->onPartyShortNameEndEdit();
-    });
-    screen.inputPartyName = name;
-    screen.inputPartyShortName = shortName;
-    screen.categoryPartyContents = row(*p, "categoryBar", {kPad, kPad + 104}, {kPartyPanelWidth - 2 * kPad, 76}, 12);
-    screen.detailPartyContents = scrollGrid(*p, "details", {kPad, kPad}, {-kPad, -(kPad + 196)}, {118, 118}, {16, 16});
+    screen.categoryPartyContents = row(*p, "categoryBar", {kPad, kPad}, {kPartyPanelWidth - 2 * kPad, 76}, 12);
+    screen.detailPartyContents = scrollGrid(*p, "details", {kPad, kPad}, {-kPad, -(kPad + 92)}, {118, 118}, {16, 16});
 
-    GameObject* preview = UiFactory::node(ui, "partyPreviewArea");
-    UiFactory::rect(*preview).place({0.5f, 1}, {640, 560}, {470, -190}, {0.5f, 1});
-    preview->addComponent<engine::CanvasGroup>();
-    PartyPreview* shown = PartyPreview::build(*preview);
-    screen.partyPreview = &shown->gameObject();
+    // The name panel with the emblem stands where the leader stands in the other menus.
+    GameObject* area = UiFactory::node(ui, "partyArea");
+    UiFactory::rect(*area).place({1, 0.5f}, {860, 560}, {-60, 20}, {1, 0.5f});
+    area->addComponent<engine::CanvasGroup>();
+    screen.partyCreator = PartyCreator::create(*area);
 }
 
 void buildRealLeaderPanel(GameObject& ui, Customize& screen) {
     GameObject* p = panel(ui, "realLeaderPanel", kLeaderPanelWidth);
-    GameObject* list = scrollGrid(*p, "list", {kPad, kPad}, {-kPad, -kPad}, {640, 116}, {0, 14});
+    GameObject* list = scrollGrid(*p, "list", {kPad, kPad}, {-kPad, -kPad}, {640, 130}, {0, 14});
     screen.realLeaderContents = list;
 }
 
@@ -219,7 +208,7 @@ void buildRealPartyPanel(GameObject& ui, Customize& screen) {
     UiFactory::rect(*title).place({0, 1}, {kLeaderPanelWidth - 2 * kPad, 80}, {kPad, -kPad}, {0, 1});
     title->getComponent<engine::Text>()->font = Theme::boldFont();
     screen.realPartyTitle = title->getComponent<engine::Text>();
-    screen.realPartyContents = scrollGrid(*p, "list", {kPad, kPad}, {-kPad, -(kPad + 100)}, {150, 186}, {14, 16});
+    screen.realPartyContents = scrollGrid(*p, "list", {kPad, kPad}, {-kPad, -(kPad + 100)}, {210, 250}, {13, 16});
 }
 
 GameObject* actionButton(GameObject& buttons, const char* name, const char* key, bool go, void (Customize::*click)()) {
@@ -276,7 +265,7 @@ void buildButtons(GameObject& ui, Customize& screen) {
     GameObject* leaderPanel = ui.findChild("leaderPanel");
     GameObject* strips = ui.findChild("colorStrips");
     GameObject* partyPanel = ui.findChild("partyPanel");
-    GameObject* preview = ui.findChild("partyPreviewArea");
+    GameObject* preview = ui.findChild("partyArea");
     GameObject* realLeaderPanel = ui.findChild("realLeaderPanel");
     GameObject* realPartyPanel = ui.findChild("realPartyPanel");
     using Objects = std::vector<engine::Handle<GameObject>>;

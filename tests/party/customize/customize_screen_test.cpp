@@ -34,6 +34,7 @@ constexpr const char* kCategories = "Canvas/Screen/leaderPanel/propertiesPanelIn
 constexpr const char* kClasses = "Canvas/Screen/leaderPanel/classBar/";
 constexpr const char* kButtons = "Canvas/Screen/buttons/";
 constexpr const char* kPartyPanel = "Canvas/Screen/partyPanel/";
+constexpr const char* kPartyCreator = "Canvas/Screen/partyArea/PartyCreator/";
 constexpr const char* kRealLeaders = "Canvas/Screen/realLeaderPanel/list/viewport/content/";
 constexpr const char* kMessage = "Canvas/MessageDialog/insideBgr/messageText";
 
@@ -98,8 +99,8 @@ TEST_F(CustomizeScreenTest, ACustomLeaderAndPartyMadeByTapsAreStoredAndComeBackT
     typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "Ayşe Yıldırım");
     tapAndSettle(std::string(kButtons) + "saveLeaderButton");
     EXPECT_EQ(Customize::instance->menuType, "customParty");
-    typeInto(std::string(kPartyPanel) + "inputPartyName", "Çınar Yolu Hareketi");
-    typeInto(std::string(kPartyPanel) + "inputPartyShortName", "ÇYH");
+    typeInto(std::string(kPartyCreator) + "inputPartyName", "Çınar Yolu Hareketi");
+    typeInto(std::string(kPartyCreator) + "inputPartyShortName", "ÇYH");
     tapAndSettle(std::string(kPartyPanel) + "categoryBar/partyCat_colorBgr");
     tapAndSettle(std::string(kPartyPanel) + "details/viewport/content/partyItem_3");
     tapAndSettle(std::string(kButtons) + "saveStartCustomPartyButton");
@@ -217,13 +218,13 @@ TEST_F(CustomizeScreenTest, BrokenNamesAreToldAndTheScreenStays) {
 
     typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "Ayşe Yıldırım");
     tapAndSettle(std::string(kButtons) + "saveLeaderButton");
-    typeInto(std::string(kPartyPanel) + "inputPartyName", "Yeni Yol Partisi");
-    typeInto(std::string(kPartyPanel) + "inputPartyShortName", "YYPYYPYYPYY");
+    typeInto(std::string(kPartyCreator) + "inputPartyName", "Yeni Yol Partisi");
+    typeInto(std::string(kPartyCreator) + "inputPartyShortName", "YYPYYPYYPYY");
     tapAndSettle(std::string(kButtons) + "saveStartCustomPartyButton");
     EXPECT_EQ(text(kMessage), said("PARTY_SHORT_NAME_CHAR_LIMIT"));
     EXPECT_EQ(scene(), "Customize");
     tapAndSettle("Canvas/MessageDialog/insideBgr/buttons/okButton");
-    typeInto(std::string(kPartyPanel) + "inputPartyShortName", "vorn");
+    typeInto(std::string(kPartyCreator) + "inputPartyShortName", "vorn");
     tapAndSettle(std::string(kButtons) + "saveStartCustomPartyButton");
     EXPECT_EQ(text(kMessage), said("BLOCKED_PARTY_NAME_WARNING"));
 }
