@@ -17,7 +17,6 @@
 #include "party/menu/how_to_play.h"
 #include "party/menu/invitation_dialog.h"
 #include "party/menu/load_game_dialog.h"
-#include "party/menu/menu_icons.h"
 #include "party/menu/settings_dialog.h"
 #include "services/avatar/avatar.h"
 #include "state/contents_data.h"
@@ -74,10 +73,15 @@ GameObject* buildBackdrop() {
         flag->set(party["icon"].str());
         ++index;
     }
-    GameObject* podium = models::buildPodium(world, {.front = Theme::primary});
+    models::PodiumLook podiumLook;
+    podiumLook.front = Theme::primary;
+    GameObject* podium = models::buildPodium(world, podiumLook);
     podium->transform().setLocalPosition({2.4f, 0, 0.6f});
     podium->transform().setLocalEulerAngles({0, 180, 0});
-    GameObject* bus = models::buildBus(world, {.accent = Color::fromBytes(215, 38, 61), .signText = "VORN"});
+    models::BusLook busLook;
+    busLook.accent = Color::fromBytes(215, 38, 61);
+    busLook.signText = "VORN";
+    GameObject* bus = models::buildBus(world, busLook);
     bus->transform().setLocalPosition({-6.5f, 0, 3.0f});
     bus->transform().setLocalEulerAngles({0, 110, 0});
 
@@ -95,17 +99,6 @@ GameObject* menuButton(GameObject& column, const char* name, const char* key, in
     auto* label = button->findChild(key)->getComponent<engine::Text>();
     label->font = Theme::boldFont();
     label->fontSize = 44;
-    return button;
-}
-
-GameObject* roundButton(GameObject& canvas, const char* name, engine::Vector2 at, std::shared_ptr<engine::Sprite> icon,
-                        std::function<void()> onClick) {
-    GameObject* button = UiFactory::image(canvas, name, Theme::primary, Theme::circle());
-    UiFactory::rect(*button).place({1, 1}, {130, 130}, at, {1, 1});
-    button->addComponent<engine::Button>()->addListener(std::move(onClick));
-    engine::Image* picture = WalletLayout::icon(*button, "icon", {0, 0}, {86, 86}, Theme::lightText);
-    picture->sprite = std::move(icon);
-    picture->raycastTarget = false;
     return button;
 }
 
@@ -131,8 +124,7 @@ void buildCanvas(MainMenu& menu, GameObject& canvas) {
                engine::bindMethod(menu, &MainMenu::onLoadInvitationClick));
     menuButton(*column, "howToPlayButton", "HOW_TO_PLAY", 4, Theme::primary, engine::bindMethod(menu, &MainMenu::onHowToPlayClick));
 
-    roundButton(canvas, "settingsButton", {-50, -50}, MenuIcons::get(MenuIcons::Icon::Gear),
-                engine::bindMethod(menu, &MainMenu::onSettingsClick));
+    SettingsDialog::createButton(canvas, engine::bindMethod(menu, &MainMenu::onSettingsClick));
     GameObject* account = WalletLayout::button(canvas, "accountButton", "GAMES_ACCOUNT", {0, 0}, {400, 100},
                                                Theme::primary, engine::bindMethod(menu, &MainMenu::kestrelGamePlayLogInOut));
     UiFactory::rect(*account).place({1, 1}, {400, 100}, {-210, -65}, {1, 1});

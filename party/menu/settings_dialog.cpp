@@ -1,6 +1,7 @@
 #include "party/menu/settings_dialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/scene_transition.h"
 #include "engine/core/resources.h"
@@ -23,6 +24,7 @@ using engine::GameObject;
 using engine::UiFactory;
 
 constexpr float kRoundButton = 190.0f;
+constexpr float kRoundSpacing = 290.0f;
 
 // The screens that are a hub or a menu have no way out to offer.
 bool hidesExit(const std::string& scene) {
@@ -96,6 +98,16 @@ void ensureTemplate() {
 
 }  // namespace
 
+GameObject* SettingsDialog::createButton(GameObject& parent, std::function<void()> onClick) {
+    GameObject* button = UiFactory::image(parent, "settingsButton", Theme::primary, Theme::circle());
+    UiFactory::rect(*button).place({1, 1}, {130, 130}, {-50, -50}, {1, 1});
+    button->addComponent<engine::Button>()->addListener(std::move(onClick));
+    engine::Image* gear = WalletLayout::icon(*button, "icon", {0, 0}, {86, 86}, Theme::lightText);
+    gear->sprite = MenuIcons::get(MenuIcons::Icon::Gear);
+    gear->raycastTarget = false;
+    return button;
+}
+
 int SettingsDialog::controllerSpriteIndex(ControllerType type) {
     switch (type) {
         case ControllerType::ARROW: return 0;
@@ -114,12 +126,30 @@ SettingsDialog* SettingsDialog::show(std::string_view _exitToMenu, ResultAction 
     const std::string scene = SceneTransition::currentScene();
     if (dialog->homeButton) dialog->homeButton->setActive(!hidesExit(scene) && !dialog->exitToMenu.empty());
     if (dialog->controllerButton) dialog->controllerButton->setActive(scene.find(SceneNames::kRoadPrefix) != std::string::npos);
+    dialog->arrange();
     dialog->showStates();
     VornSounds::pause();
     dialog->mTimeScale = engine::Time::timeScale();
     engine::Time::setTimeScale(0.0f);
     if (dialog->insideBgr) DialogSupport::scaleIn(*dialog->insideBgr, 0.8f);
     return dialog;
+}
+
+// The buttons that show sit centred in their rows.
+void SettingsDialog::arrange() {
+    GameObject* panel = insideBgr.get();
+    if (!panel) return;
+    std::vector<GameObject*> shown;
+    for (const char* name : {"langButton", "musicButton", "fxButton", "controllerButton"}) {
+        GameObject* holder = panel->findChild(name);
+        if (holder && holder->activeSelf()) shown.push_back(holder);
+    }
+    const float first = -kRoundSpacing * static_cast<float>(shown.size() - 1) / 2.0f;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        UiFactory::rect(*shown[i]).setAnchoredPosition({first + kRoundSpacing * static_cast<float>(i), 30});
+    }
+    const bool exit = homeButton && homeButton->activeSelf();
+    if (GameObject* back = panel->findDescendant("backButton")) UiFactory::rect(*back).setAnchoredPosition({exit ? 220.0f : 0.0f, 0});
 }
 
 void SettingsDialog::showStates() {

@@ -24,6 +24,9 @@ public:
 
     // `_exitToMenu`: the scene the exit button loads, empty where there is no way out.
     static SettingsDialog* show(std::string_view _exitToMenu, ResultAction _resultAction = {});
+    // The round gear button "settingsButton" in the top right corner of `parent` (a screen
+    // moves it where its own widgets leave room); `onClick` opens the settings.
+    static engine::GameObject* createButton(engine::GameObject& parent, std::function<void()> onClick);
 
     void onBackClick();
     void onLangClick();
@@ -52,6 +55,7 @@ public:
     bool isClosing() const { return closing_; }
 
 private:
+    void arrange();
     void showStates();
     bool closing_ = false;
 };

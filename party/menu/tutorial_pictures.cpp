@@ -64,6 +64,19 @@ GameObject* cylinder(GameObject& parent, float radius, float height, Vector3 at,
     return object;
 }
 
+models::PersonLook dressed(Color shirt, models::ArmPose arms = models::ArmPose::Down) {
+    models::PersonLook look;
+    look.shirt = shirt;
+    look.arms = arms;
+    return look;
+}
+
+models::FlagLook flagOf(Color colour) {
+    models::FlagLook look;
+    look.primary = colour;
+    return look;
+}
+
 void place(GameObject* model, Vector3 at, float yaw = 0.0f) {
     model->transform().setLocalPosition(at);
     model->transform().setLocalEulerAngles({0, yaw, 0});
@@ -75,7 +88,12 @@ void ground(GameObject& set, Color color) { block(set, "ground", {30, 0.1f, 30},
 void travel(GameObject& set) {
     ground(set, Color::fromBytes(120, 160, 90));
     block(set, "road", {30, 0.02f, 3.4f}, {0, 0.01f, 0}, Color::fromBytes(70, 72, 78));
-    place(models::buildBus(&set, {.accent = kParties[0], .signText = "ANKARA"}), {-1, 0, 0}, 90);
+    place(models::buildBus(&set, [] {
+              models::BusLook look;
+              look.accent = kParties[0];
+              look.signText = "ANKARA";
+              return look;
+          }()), {-1, 0, 0}, 90);
     GameObject* page = block(set, "calendar", {2.2f, 2.6f, 0.15f}, {4.2f, 1.6f, 2.5f}, Color::white());
     block(*page, "band", {2.2f, 0.6f, 0.2f}, {0, 1.0f, 0}, Color::fromBytes(215, 38, 61));
 }
@@ -96,8 +114,12 @@ void map(GameObject& set) {
 // Rallies: the leader at the podium, the crowd before it.
 void rally(GameObject& set) {
     ground(set, Color::fromBytes(150, 140, 120));
-    place(models::buildPodium(&set, {.front = kParties[1]}), {0, 0, 2.5f}, 180);
-    place(models::buildPerson(&set, {.shirt = Color::fromBytes(40, 40, 50), .arms = models::ArmPose::RightUp}), {0, 0, 3.1f}, 180);
+    place(models::buildPodium(&set, [] {
+              models::PodiumLook look;
+              look.front = kParties[1];
+              return look;
+          }()), {0, 0, 2.5f}, 180);
+    place(models::buildPerson(&set, dressed(Color::fromBytes(40, 40, 50), models::ArmPose::RightUp)), {0, 0, 3.1f}, 180);
     for (int i = 0; i < 9; ++i) {
         models::PersonLook look = models::crowdLook(i, kParties[1]);
         if (i % 3 == 0) look.arms = models::ArmPose::BothUp;
@@ -112,7 +134,7 @@ void penalty(GameObject& set) {
     cylinder(set, 0.08f, 2.4f, {-3.0f, 1.2f, 3}, white);
     cylinder(set, 0.08f, 2.4f, {3.0f, 1.2f, 3}, white);
     block(set, "crossbar", {6.2f, 0.16f, 0.16f}, {0, 2.4f, 3}, white);
-    place(models::buildPerson(&set, {.shirt = Color::fromBytes(242, 193, 78), .arms = models::ArmPose::BothUp}), {0.8f, 0, 2.6f}, 180);
+    place(models::buildPerson(&set, dressed(Color::fromBytes(242, 193, 78), models::ArmPose::BothUp)), {0.8f, 0, 2.6f}, 180);
     GameObject* ball = GameObject::create("ball", &set);
     ball->transform().setLocalPosition({-0.6f, 0.22f, -0.5f});
     engine::Material leather;
@@ -129,10 +151,10 @@ void headquarters(GameObject& set) {
         GameObject* floor = block(set, "floor", {6, 1.4f, 3}, {0, 0.7f + i * 1.4f, 3}, floors[i]);
         for (int w = 0; w < 4; ++w) block(*floor, "window", {0.8f, 0.6f, 0.05f}, {-2.1f + w * 1.4f, 0.1f, -1.52f}, Color::fromBytes(40, 56, 76));
     }
-    place(models::buildFlag(&set, {.primary = kParties[2]}), {2.4f, 4.2f, 3}, 0);
+    place(models::buildFlag(&set, flagOf(kParties[2])), {2.4f, 4.2f, 3}, 0);
     place(models::buildDesk(&set), {-0.8f, 0, -0.6f}, 0);
     place(models::buildChair(&set), {-0.8f, 0, 0.2f}, 180);
-    place(models::buildPerson(&set, {.shirt = kParties[2]}), {1.3f, 0, -0.4f}, -20);
+    place(models::buildPerson(&set, dressed(kParties[2])), {1.3f, 0, -0.4f}, -20);
 }
 
 // Money: gold kept across games, budget for this game.
@@ -155,8 +177,8 @@ void election(GameObject& set) {
     GameObject* box = block(set, "ballotBox", {1.6f, 1.3f, 1.2f}, {0, 0.65f, 0}, Color::fromBytes(220, 230, 240));
     block(*box, "slot", {0.8f, 0.05f, 0.12f}, {0, 0.66f, 0}, Color::fromBytes(30, 30, 40));
     for (int i = 0; i < static_cast<int>(kParties.size()); ++i)
-        place(models::buildFlag(&set, {.primary = kParties[i]}), {-4.0f + i * 2.0f, 0, 2.5f}, 0);
-    place(models::buildPerson(&set, {.shirt = kParties[0], .arms = models::ArmPose::BothUp}), {2.0f, 0, -0.6f}, 200);
+        place(models::buildFlag(&set, flagOf(kParties[i])), {-4.0f + i * 2.0f, 0, 2.5f}, 0);
+    place(models::buildPerson(&set, dressed(kParties[0], models::ArmPose::BothUp)), {2.0f, 0, -0.6f}, 200);
 }
 
 using SetBuilder = void (*)(GameObject&);
