@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -15,8 +17,14 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/core/resources.h"
+#include "engine/platform/app_services.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "party/menu/menu_scenes.h"
+#include "state/contents_data.h"
+#include "state/lang.h"
+#include "state/new_game.h"
 #include "ui/dialog_templates.h"
 
 namespace {
@@ -26,8 +34,34 @@ struct SceneRow {
     void (*registerScene)();
 };
 
+// The party screens show the shipped content and a fresh game of its first party.
+void registerPartyScenes() {
+    static const bool prepared = [] {
+        engine::Resources::addFolder(VORN_SOURCE_DIR "/content");
+        const auto shipped = [](const char* file) {
+            std::ifstream in(std::string(VORN_SOURCE_DIR "/content/") + file);
+            std::stringstream text;
+            text << in.rdbuf();
+            auto parsed = vorn::JsonNode::parse(text.str());
+            return parsed ? *parsed.document : vorn::JsonNode::object();
+        };
+        vorn::ContentsData::setJson(shipped("ContentsData.json"));
+        vorn::ContentsData::setJsonMap(shipped("Map.json"));
+        vorn::Lang::setJson(shipped("Lang.json"));
+        // The game's saves stay in this process.
+        engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);
+        const auto party = vorn::NewGame::partyFor("");
+        return party && vorn::NewGame::start(*party);
+    }();
+    if (!prepared) std::fprintf(stderr, "no fresh game for the party screens\n");
+    vorn::MenuScenes::registerAll();
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
+    {"MainMenu", registerPartyScenes},
+    {"PrepareStart", registerPartyScenes},
+    {"PrepareCustomLogo", registerPartyScenes},
 };
 
 constexpr int kWidth = 1280;

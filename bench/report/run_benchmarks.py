@@ -38,6 +38,8 @@ PEERS = {
 }
 # Benchmarks that must fit in one frame at 60 Hz (they run on the main thread).
 AGAINST_FRAME = {"BM_BusySceneFrame", "BM_NextDayWithSave", "BM_DecryptAndParse"}
+# Rows that keep their own name and stand beside a goal of their own, in milliseconds.
+AGAINST_GOAL = {"startup:menu": (1000.0, "1 s goal")}
 # Shown only as the peer of another figure, unless it has a row of its own against the frame.
 PEER_ONLY = {peer for peer, _ in PEERS.values()} - AGAINST_FRAME
 
@@ -86,6 +88,10 @@ def program_figures(program, medians):
                 peer_value *= TO_MS[peer_unit] / TO_MS[unit]
                 figures.append(figure(prefix + name, value, unit, PEERS[base][1], peer_value))
                 continue
+        if base in AGAINST_GOAL:
+            goal, label = AGAINST_GOAL[base]
+            figures.append(figure(base, value * TO_MS[unit], "ms", label, goal))
+            continue
         if base.startswith(SCENE_PREFIX):
             figures.append(figure(base, value * TO_MS[unit], "ms", "60 Hz frame budget", FRAME_BUDGET_MS))
             continue
