@@ -27,6 +27,7 @@
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "hq/building/hq_screen.h"
 #include "party/customize/customize.h"
 #include "party/menu/menu_scenes.h"
 #include "services/analytics/analytics_files.h"
@@ -194,6 +195,7 @@ bool GameApp::prepare(const AppOptions& options) {
     GameMessagesPresenter::install();
     WalletDialogs::install();
     GalleryScene::registerScene();
+    HQScreen::registerScene();
     MapScreen::registerScene();
     // What a script's "doc" step can print.
     DocumentRegistry::add("game", [] { return CurrentGame::json().dump(); });

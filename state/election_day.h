@@ -21,6 +21,10 @@ public:
         state() = ElectionStates::START;
         if (startHandler()) startHandler()();
     }
+    // Runs the overlay in the state it is in (the balcony after a count).
+    static void open() {
+        if (startHandler()) startHandler()();
+    }
     static void setStart(std::function<void()> handler) { startHandler() = std::move(handler); }
 
 private:

@@ -1,0 +1,77 @@
+// Every text of the headquarters fits its box in Turkish and in English: wrapped, it is no
+// taller than its box and no word is wider than it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
+#include "hq/building/floor_hq.h"
+#include "hq/building/room_hq.h"
+#include "hq/building/select_vice_president_dialog.h"
+#include "state/lang.h"
+#include "tests/hq/hq_fixture.h"
+
+namespace vorn::test {
+namespace {
+
+using engine::GameObject;
+
+std::vector<std::string> misfits(GameObject& root) {
+    engine::UiSystem::layoutNow();
+    std::vector<std::string> found;
+    root.visit(
+        [&](GameObject& object) {
+            auto* text = object.getComponent<engine::Text>();
+            if (!text || text->text().empty() || !object.activeInHierarchy()) return;
+            const engine::Vector2 box = engine::UiFactory::rect(object).rect().size();
+            const std::string where = engine::PathInput::pathOf(&object) + " \"" + text->text() + "\"";
+            if (text->preferredHeight(box.x) > box.y + 0.5f) found.push_back(where + " is too tall");
+            std::istringstream words(text->text());
+            for (std::string word; words >> word;) {
+                engine::Text probe(word, text->fontSize);
+                probe.font = text->font;
+                if (probe.preferredWidth() > box.x + 0.5f) found.push_back(where + ": \"" + word + "\" is too wide");
+            }
+        },
+        false);
+    return found;
+}
+
+class HqTextsFitTest : public HqTest {};
+
+TEST_F(HqTextsFitTest, ScreenRoomMenusAndChooserFitInBothLanguages) {
+    newGame();
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        loadHq();
+        tap("Canvas/Screen/actionsPanel/foldButton");
+        // The crash-test button is shown only where the content asks for it; measure it too.
+        hq().crashTestButton->setActive(true);
+        // The room with the most menu buttons, and the floor's stair room.
+        hq().setHqActiveRoom(&hq().presidentRoom->gameObject());
+        seconds(0.6f);
+        EXPECT_EQ(misfits(*GameObject::find("Canvas")), std::vector<std::string>{});
+        hq().setHqActiveRoom(&hq().floors().front()->connectorRoom->gameObject());
+        seconds(0.6f);
+        EXPECT_EQ(misfits(*GameObject::find("Canvas")), std::vector<std::string>{});
+        for (const char* mode : {"build", "garage"}) {
+            hq().setMenuType(mode);
+            seconds(0.6f);
+            EXPECT_EQ(misfits(*GameObject::find("Canvas")), std::vector<std::string>{});
+        }
+        hq().setHqActiveRoom(&hq().presidentRoom->gameObject());
+        hq().setMenuType("interior");
+        seconds(0.6f);
+        EXPECT_EQ(misfits(*GameObject::find("Canvas")), std::vector<std::string>{});
+        SelectVicePresidentDialog::show("vice", nullptr);
+        seconds(0.6f);
+        EXPECT_EQ(misfits(*GameObject::find("Canvas")), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
