@@ -1,34 +1,44 @@
 // The balcony after an election: the leader waves from the roof, the staff clap beside it and
 // a crowd with flags gathers on the street.
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "core/analytics_utils.h"
 #include "core/startup/vorn_rules.h"
-#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "hq/building/hq.h"
 #include "hq/building/hq_people.h"
 #include "models/person.h"
-#include "services/avatar/avatar.h"
+#include "party/avatar/leader.h"
 #include "state/current_game.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr const char* kBalconyAnimator = "Animators/mitingLeader";
+constexpr const char* kBalconyAnimator = "mitingLeader";
 
-engine::Animator* animate(engine::GameObject& person) {
-    if (auto* avatar = person.getComponent<services::Avatar>()) {
-        avatar->setAnimator(kBalconyAnimator);
-        return avatar->animator();
+// Gives the balcony animations and fires the trigger once they are loaded.
+void animate(engine::GameObject& person, std::string trigger, float delay, std::function<void()> done) {
+    Leader* leader = person.getComponent<Leader>();
+    if (!leader) {
+        if (done) done();
+        return;
     }
-    auto* animator = person.getComponent<engine::Animator>();
-    if (!animator) animator = person.addComponent<engine::Animator>();
-    animator->setController(std::string_view(kBalconyAnimator));
-    return animator;
+    engine::Handle<Leader> handle(leader);
+    leader->onAvatarReady([handle, trigger = std::move(trigger), delay, done = std::move(done)] {
+        Leader* l = handle.get();
+        if (!l) return;
+        std::string animator = l->getAnimationOverride(kBalconyAnimator);
+        if (animator.rfind("Animators/", 0) != 0) animator = "Animators/" + animator;
+        l->setAnimator(animator, [handle, trigger, delay, done] {
+            if (Leader* ready = handle.get()) ready->setDelayedAnimTrigger(trigger, delay);
+            if (done) done();
+        });
+    });
 }
 
 }  // namespace
@@ -54,17 +64,17 @@ void HQ::prepareBalcony() {
     engine::GameObject* leader = HqPeople::spawnLeader(*balconyNode);
     leader->transform().setLocalPosition({0, 0, 0});
     leader->transform().setLocalEulerAngles({0, 0, 0});
-    if (engine::Animator* animator = animate(*leader)) animator->setTrigger("wave");
-    --balconyGuysCounter;
+    engine::Handle<HQ> self(this);
+    auto countDown = [self] {
+        if (self) --self->balconyGuysCounter;
+    };
+    animate(*leader, "wave", 0.0f, countDown);
 
     int k = 1;
     for (const std::string& id : bolconyGuys) {
         engine::GameObject* person = HqPeople::spawnPerson(id, *balconyNode);
         placeBalconyPerson(*person, k++);
-        if (engine::Animator* animator = animate(*person)) {
-            animator->setTrigger(engine::Random::chance(0.5f) ? "highClap" : "lowClap");
-        }
-        --balconyGuysCounter;
+        animate(*person, engine::Random::chance(0.5f) ? "highClap" : "lowClap", engine::Random::range(0.5f, 0.8f), countDown);
     }
     startRoutine(crowd());
 }

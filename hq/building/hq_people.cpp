@@ -6,9 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/time.h"
 #include "models/person.h"
-#include "services/avatar/avatar.h"
-#include "services/avatar/avatar_library.h"
-#include "state/contents_data.h"
+#include "party/avatar/leader.h"
+#include "party/avatar/person.h"
 #include "state/current_game.h"
 
 namespace vorn {
@@ -67,9 +66,9 @@ engine::GameObject* HqPeople::spawn(std::string_view id, engine::GameObject& par
     if (id == "leader") {
         person = spawnLeader(parent);
     } else if (id == "vice") {
-        const JsonNode vice = CurrentGame::vicePresident();
-        if (!vice.HasField("id")) return nullptr;
-        person = spawnPerson(vice["id"].str(), parent);
+        Leader* vice = Person::spawnVicePresident(&parent);
+        if (!vice) return nullptr;
+        person = &vice->gameObject();
     } else {
         models::PersonLook look = models::crowdLook(static_cast<int>(std::hash<std::string_view>{}(id) % 97),
                                                     engine::Color::fromBytes(236, 236, 236));
@@ -80,33 +79,19 @@ engine::GameObject* HqPeople::spawn(std::string_view id, engine::GameObject& par
         person->addComponent<Pacer>(0.9f, 0.7f, phaseOf(id));
         return faceCamera(person);
     }
-    if (person) person->addComponent<Sway>(phaseOf(id));
+    person->addComponent<Sway>(phaseOf(id));
     return faceCamera(person);
 }
 
-engine::GameObject* HqPeople::spawnLeader(engine::GameObject& parent) {
-    const JsonNode leader = ContentsData::leaders()[CurrentGame::leaderTag()];
-    engine::GameObject* person = nullptr;
-    if (leader.isTrue("type", "real")) person = services::createReadyMadeModel(leader["mesh"].str(), &parent);
-    if (!person) {
-        const std::string prefab = leader.HasField("prefab") ? leader["prefab"].str() : std::string("AvatarMale");
-        person = &services::Avatar::create(prefab, &parent)->gameObject();
-    }
-    person->setName("leader");
-    return person;
-}
+engine::GameObject* HqPeople::spawnLeader(engine::GameObject& parent) { return &Leader::spawn(&parent)->gameObject(); }
 
 engine::GameObject* HqPeople::spawnPerson(std::string_view personId, engine::GameObject& parent) {
-    const auto recipe = services::AvatarLibrary::instance().savedRecipeText("CharacterRecipes/" + std::string(personId));
-    services::Avatar* avatar = recipe ? services::Avatar::createFromRecipe(*recipe, &parent)
-                                      : services::Avatar::create("AvatarMale", &parent);
-    avatar->gameObject().setName(std::string(personId));
-    return &avatar->gameObject();
+    return &Person::spawn(personId, &parent)->gameObject();
 }
 
 bool HqPeople::isReady(const engine::GameObject& person) {
-    const auto* avatar = person.getComponent<services::Avatar>();
-    return !avatar || avatar->isCreated();
+    const auto* leader = person.getComponent<Leader>();
+    return !leader || leader->avatarCanUse;
 }
 
 }  // namespace vorn

@@ -99,7 +99,7 @@ TEST_F(FloorHqTest, StaffStandInTheirRooms) {
     // The president's room has the leader, the survey room its worker; a vice president's
     // room without a chosen vice president stands empty.
     ASSERT_EQ(roomIn(0, 0)->people().size(), 1u);
-    EXPECT_EQ(roomIn(0, 0)->people().front()->name(), "leader");
+    EXPECT_EQ(roomIn(0, 0)->people().front()->name(), "Leader");
     ASSERT_EQ(roomIn(0, 2)->people().size(), 1u);
     EXPECT_EQ(roomIn(0, 2)->people().front()->name(), "staff_anket");
     // They move.

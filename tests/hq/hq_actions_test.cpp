@@ -195,7 +195,7 @@ TEST_F(HqActionsTest, TheBalconyFillsAndReportsDone) {
     hq().prepareBalcony();
     seconds(6.0f);
     EXPECT_TRUE(hq().balconyGuysDone);
-    EXPECT_NE(hq().balconyNode->findChild("leader"), nullptr);
+    EXPECT_NE(hq().balconyNode->findChild("Leader"), nullptr);
     EXPECT_EQ(hq().crowdNode->children().size(), 50u);
     // The first balcony guests stand left, right, then further left of the leader.
     const auto guests = hq().balconyNode->children();

@@ -1,0 +1,59 @@
+#include "hq/building/hq_bot.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/ui/path_input.h"
+#include "hq/building/foldable_menu.h"
+#include "hq/building/hq.h"
+#include "state/calendar.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kActions = "Canvas/Screen/actionsPanel/buttons/";
+
+bool shown(const std::string& path) { return engine::GameObject::find(path) != nullptr; }
+
+}  // namespace
+
+bool HqBot::lawPossible() const {
+    for (const JsonNode& entry : ContentsData::jsonMap()["miniGames"]["law"]["required"]) {
+        if (entry.isTrue("type", "room") && CurrentGame::getRoomCount(entry["param"].str()) == 0) return false;
+    }
+    return Calendar::lawVoteAllowed();
+}
+
+std::string HqBot::nextTap() const {
+    HQ* hq = HQ::instance.get();
+    if (!hq || !hq->started()) return {};
+    if (shown("Canvas/MessageDialog")) return "Canvas/MessageDialog/insideBgr/buttons/okButton";
+    if (shown("Canvas/FinanceDialog")) return "Canvas/FinanceDialog/insideBgr/closeButton";
+    if (hq->menuType() != "manage") return "Canvas/backButton";
+    if (!detoured_ && skill_ < 0.5f) return std::string(kActions) + "financeButton";
+    const bool folded = hq->foldableMenu && hq->foldableMenu->foldState;
+    if (lawPossible()) return folded ? "Canvas/Screen/actionsPanel/foldButton" : std::string(kActions) + "lawButton";
+    return "Canvas/Screen/mapButton";
+}
+
+void HqBot::update() {
+    waited_ += engine::Time::unscaledDeltaTime();
+    // A sure player acts within a third of a second, an unsure one takes up to two.
+    const float pause = 0.3f + (1.0f - std::clamp(skill_, 0.0f, 1.0f)) * 1.7f;
+    if (waited_ < pause) return;
+    const std::string path = nextTap();
+    if (path.empty()) return;
+    engine::GameObject* target = engine::GameObject::find(path);
+    if (!target) return;
+    waited_ = 0.0f;
+    if (path.find("financeButton") != std::string::npos) detoured_ = true;
+    const long long frame = engine::Time::frameCount() + 1;
+    input_->click(frame, engine::PathInput::screenPoint(*target));
+}
+
+}  // namespace vorn
