@@ -418,32 +418,33 @@ void Customize::onSliderChange(const std::string& categoryKey, const JsonNode& i
     if (Leader* leader = Leader::current.get()) leader->changeDNA(item["DNA"].str(), LeaderChoices::sliderToDna(item, value), true);
 }
 
+void Customize::wearItem(const JsonNode& category, const std::string& categoryKey, const JsonNode& item) {
+    std::vector<LeaderSlotParam> params;
+    for (const std::string& table : LeaderChoices::itemColorTables(item)) params.push_back({table, 0});
+    CurrentGame::setLeaderSlotData(categoryKey, category, item["var"].str(), params);
+    if (Leader* leader = Leader::current.get()) leader->setSlot(category["slot"].str(), item["recipe"].str(), true);
+    prepareDetailItems(categoryKey, false);
+}
+
 void Customize::onWardrobeItemClick(const JsonNode& category, const std::string& categoryKey, const JsonNode& item) {
     const std::string slot = category["slot"].str();
     const std::string recipe = item["recipe"].str();
-    engine::Handle<Customize> self(this);
-    auto wear = [self, category, categoryKey, item, slot, recipe] {
-        std::vector<LeaderSlotParam> params;
-        for (const std::string& table : LeaderChoices::itemColorTables(item)) params.push_back({table, 0});
-        CurrentGame::setLeaderSlotData(categoryKey, category, item["var"].str(), params);
-        if (Leader* leader = Leader::current.get()) leader->setSlot(slot, recipe, true);
-        if (Customize* screen = self.get()) screen->prepareDetailItems(categoryKey, false);
-    };
     if (Permanent::isOwned(item)) {
         BuyDialogBlocker::executeClickAction();
-        wear();
+        wearItem(category, categoryKey, item);
         return;
     }
+    engine::Handle<Customize> self(this);
     BuyDialog::ask(
         false, "ARE_YOU_SURE_TO_BUY_INTERIOR",
         [slot, recipe] {
             if (Leader* leader = Leader::current.get()) leader->setSlot(slot, recipe, true);
         },
-        [self, item, slot, categoryKey, wear](bool result) {
+        [self, category, categoryKey, item, slot](bool result) {
             if (result && Stocks::hasEnough(item) && Stocks::spendPrice(item)) {
                 Permanent::addOwned(item, true);
                 if (auto* a = analytics()) a->logContentEvent("content_cloth_buy", item["var"].str(), item["price"].i());
-                wear();
+                if (Customize* screen = self.get()) screen->wearItem(category, categoryKey, item);
                 return;
             }
             if (auto* a = analytics()) a->logContentEvent("content_cloth_click", item["var"].str(), item["price"].i());

@@ -103,6 +103,8 @@ public:
     void setBackgroundText(std::string_view text) override;
     void respawnLeader() override;
 
+    // Wears the item and stores it with its colour tables at 0.
+    void wearItem(const JsonNode& category, const std::string& categoryKey, const JsonNode& item);
     void onWardrobeItemClick(const JsonNode& category, const std::string& categoryKey, const JsonNode& item);
     void onColorClick(const std::string& categoryKey, const std::string& table, int index, bool itemColor);
     void onSliderChange(const std::string& categoryKey, const JsonNode& item, float value);

@@ -170,7 +170,7 @@ void DetailItem::onClick() {
 }
 
 void DetailItem::show() {
-    if (Customize* s = screen()) s->onWardrobeItemClick(category, categoryKey, json);
+    if (Customize* s = screen()) s->wearItem(category, categoryKey, json);
 }
 
 DetailPartyItem* DetailPartyItem::init(GameObject& parent, int _catId, int _id, std::shared_ptr<engine::Sprite> _logo,
