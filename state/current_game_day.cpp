@@ -9,6 +9,7 @@
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
+#include "state/poll_history.h"
 #include "state/rule_hooks.h"
 #include "state/score_utils.h"
 
@@ -71,6 +72,7 @@ void CurrentGame::nextDay() {
     const int salaries = employeeBudget();
     setBudget(budget() - salaries);
     reportDay(income, salaries);
+    PollHistory::record();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char line[48];
     std::snprintf(line, sizeof line, "sn: %.6f", seconds);
@@ -86,6 +88,7 @@ void CurrentGame::nextPeriod() {
         if (it.key() != player) (*it).remove("visit");
     }
     setExtraTaxThisPeriod(0);
+    PollHistory::clear();
     Calendar::setElectionPeriod(Calendar::electionPeriod() + 1);
     Calendar::setDaysLeft(ContentsData::json()["commonParams"]["totalDays"].i());
     Calendar::setLastLawDay(1000);
