@@ -8,6 +8,7 @@
 #include "campaign/map/map_camera.h"
 #include "campaign/map/map_menu_button.h"
 #include "campaign/map/party_votes_item.h"
+#include "campaign/map/poll_history_dialog.h"
 #include "core/scene_transition.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -78,6 +79,7 @@ void Map::refresh(const std::string& city) {
     placeOffices();
     fillPartyList(info);
     if (engine::GameObject* list = partyList.get()) startRoutine(snapTo(list, 0));
+    if (engine::GameObject* button = pollHistoryButton.get()) button->setActive(tabIndex == static_cast<int>(MapView::Survey));
     refreshRightPanel();
 }
 
@@ -232,6 +234,8 @@ void Map::onNationalButtonClick() {
 }
 
 void Map::onBackClick() { SceneTransition::load(SceneNames::kHQ); }
+
+void Map::onPollHistoryClick() { PollHistoryDialog::show(selectedCity); }
 
 void Map::unselectAllPartyVoteItemsBut(OtherPartyVotesItem* item) {
     if (engine::GameObject* list = partyList.get()) {

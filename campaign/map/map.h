@@ -47,12 +47,15 @@ public:
     engine::Handle<engine::GameObject> cityHint;
     engine::Handle<engine::Text> titleText;
     engine::Handle<engine::GameObject> cameraRig;
+    // Opens the poll-history chart; shown with the survey view.
+    engine::Handle<engine::GameObject> pollHistoryButton;
 
     // Selects `city` ("" = national view) and rebuilds the whole screen.
     void refresh(const std::string& city);
     void onTabClick(int index);
     void onNationalButtonClick();
     void onBackClick();
+    void onPollHistoryClick();
     void unselectAllPartyVoteItemsBut(OtherPartyVotesItem* item);
     void refreshRightPanel();
     void refreshOtherPartyActions();

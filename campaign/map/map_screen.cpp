@@ -9,6 +9,8 @@
 #include "campaign/map/map.h"
 #include "campaign/map/map_camera.h"
 #include "campaign/map/province_geometry.h"
+#include "campaign/text_fit.h"
+#include "state/lang.h"
 #include "core/scene_transition.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -192,6 +194,12 @@ void buildPanels(Map& map, GameObject& ui) {
     row->padding.left = 10;
     row->childAlignment = {0.0f, 0.5f};
     map.partyList = list;
+
+    map.pollHistoryButton = WalletLayout::button(ui, "pollHistoryButton", "MAP_POLL_HISTORY_BUTTON", {0, 0}, {380, 80},
+                                                 Theme::primary, engine::bindMethod(map, &Map::onPollHistoryClick));
+    UiFactory::rect(*map.pollHistoryButton).place({0.0f, 0.0f}, {380, 80}, {20, 130}, {0.0f, 0.0f});
+    auto* label = map.pollHistoryButton->findChild("MAP_POLL_HISTORY_BUTTON")->getComponent<engine::Text>();
+    setFittedText(*label, Lang::text("MAP_POLL_HISTORY_BUTTON"), Theme::FontSize::body);
 }
 
 }  // namespace
@@ -211,6 +219,8 @@ void MapScreen::build() {
 
     GameObject* controller = GameObject::create("MapScreen");
     auto* map = controller->addComponent<Map>();
+    // The title shows the survey it describes, so translating the screen again must leave it be.
+    if (frame.title) frame.title->gameObject().setName("titleText");
     map->titleText = frame.title;
     buildRelief(*map);
     buildCamera(*map, frame);

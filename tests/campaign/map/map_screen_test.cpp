@@ -5,6 +5,7 @@
 #include "campaign/map/map.h"
 #include "campaign/map/map_camera.h"
 #include "campaign/map/map_screen.h"
+#include "campaign/map/poll_history_dialog.h"
 #include "campaign/map/province_geometry.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -67,7 +68,7 @@ TEST_F(MapScreenTest, ATapOnAProvinceSelectsItAndShowsItsCityMenu) {
     EXPECT_FALSE(shownButton("cityEvents"));  // the leader is elsewhere
     EXPECT_GT(province("ADANA")->transform().localPosition().y, 0.1f);
     EXPECT_FLOAT_EQ(province("VAN")->transform().localPosition().y, 0.0f);
-    EXPECT_EQ(text("Canvas/titleBar"), Lang::text("MAP_SURVEY_TODAY_TITLE", {"ADANA"}));
+    EXPECT_EQ(text("Canvas/titleBar/titleText"), Lang::text("MAP_SURVEY_TODAY_TITLE", {"ADANA"}));
 
     // In the leader's own city, with its office: events, no office to open, no travel.
     tapProvince(CurrentGame::city());
@@ -120,7 +121,7 @@ TEST_F(MapScreenTest, EachViewTintsAsTheDocumentSays) {
     tap("Canvas/Screen/tabs/tab3/face");
     seconds(1.2f);
     EXPECT_EQ(Map::selectedCity, "");
-    EXPECT_EQ(text("Canvas/titleBar"), Lang::text("OTHER_PARTY_MEETING_TITLE"));
+    EXPECT_EQ(text("Canvas/titleBar/titleText"), Lang::text("OTHER_PARTY_MEETING_TITLE"));
     EXPECT_EQ(Map::instance->selectedParty, first);
     EXPECT_NEAR(colourOf("VAN").r, rival["color"].color().r, 0.01f);
     EXPECT_NEAR(colourOf("ADANA").r, MapViews::kGrey.r, 0.01f);
@@ -222,6 +223,30 @@ TEST_F(MapScreenTest, TheNationalButtonGoesBackToTheWholeCountry) {
     seconds(1.2f);
     EXPECT_EQ(Map::selectedCity, "");
     EXPECT_TRUE(shownButton("allSurvey"));
+}
+
+TEST_F(MapScreenTest, ThePollHistoryGrowsByADayAndItsChartDrawsEveryParty) {
+    tap("Canvas/Screen/pollHistoryButton");
+    seconds(0.5f);
+    ASSERT_TRUE(exists("Canvas/PollHistoryDialog"));
+    EXPECT_TRUE(exists("Canvas/PollHistoryDialog/insideBgr/chart/emptyText"));
+    tap("Canvas/PollHistoryDialog/insideBgr/closeButton");
+    seconds(0.5f);
+
+    CurrentGame::nextDay();
+    CurrentGame::nextDay();
+    tap("Canvas/Screen/pollHistoryButton");
+    seconds(0.5f);
+    EXPECT_FALSE(exists("Canvas/PollHistoryDialog/insideBgr/chart/emptyText"));
+    EXPECT_EQ(find("Canvas/PollHistoryDialog")->getComponent<PollHistoryDialog>()->points, 2);
+    EXPECT_EQ(find("Canvas/PollHistoryDialog/insideBgr/legend")->children().size(),
+              CurrentGame::getVotes("", true).keys().size());
+}
+
+TEST_F(MapScreenTest, TheTitleKeepsItsSurveyWhenTheScreenIsTranslatedAgain) {
+    Lang::executeHierarchy(find("Canvas"), false);
+    EXPECT_EQ(text("Canvas/titleBar/titleText"),
+              Lang::text("MAP_SURVEY_TODAY_TITLE", {Lang::text("TURKEY_ALL_CITIES_SURVEY_TITLE")}));
 }
 
 }  // namespace
