@@ -1,7 +1,6 @@
-// The national map at 1280x720 with the GL renderer, against the 16.7 ms budget of 60 fps:
-// a frame of the whole relief (81 provinces with their names) and a view switch, which
-// re-tints every province and rebuilds the lists; its row is the slowest frame from the
-// switch until the tints have settled.
+// A view switch of the national map at 1280x720 with the GL renderer, against the 16.7 ms
+// budget of 60 fps: it re-tints every province and rebuilds the lists; the row is the slowest
+// frame from the switch until the tints have settled. (The map's own frame is its scene row.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,16 +82,6 @@ void counters(benchmark::State& state) {
     state.counters["budget_ms"] = kBudgetMs;
 }
 
-void mapFrame(benchmark::State& state) {
-    if (!window() || !openMap()) {
-        state.SkipWithError("no offscreen GL window or no map");
-        return;
-    }
-    for (auto _ : state) frameMs();
-    counters(state);
-    engine::World::reset();
-}
-
 void switchView(benchmark::State& state) {
     if (!window() || !openMap()) {
         state.SkipWithError("no offscreen GL window or no map");
@@ -115,7 +104,6 @@ void switchView(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("scene:Map", mapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("map:switchView", switchView)->Unit(benchmark::kMillisecond)->UseManualTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -21,6 +21,7 @@
 #include "engine/platform/app_services.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "campaign/map/map_screen.h"
 #include "party/menu/menu_scenes.h"
 #include "state/contents_data.h"
 #include "state/lang.h"
@@ -57,11 +58,18 @@ void registerPartyScenes() {
     vorn::MenuScenes::registerAll();
 }
 
+// The national map over the same fresh game.
+void registerMapScene() {
+    registerPartyScenes();
+    vorn::MapScreen::registerScene();
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
     {"PrepareStart", registerPartyScenes},
     {"PrepareCustomLogo", registerPartyScenes},
+    {"Map", registerMapScene},
 };
 
 constexpr int kWidth = 1280;
