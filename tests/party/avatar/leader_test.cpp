@@ -170,6 +170,13 @@ TEST_F(LeaderTest, PersonsComeFromTheirSavedRecipes) {
     EXPECT_EQ(vice->leaderJson().sameAs(ContentsData::json()["leaders"][vice->isFemale ? "female" : "male"]), true);
 
     EXPECT_EQ(Person::spawnVicePresident(stage_), nullptr) << "no vice president yet";
+    JsonNode chosen = JsonNode::object();
+    chosen["id"] = "vice_1";
+    CurrentGame::setVicePresident(chosen);
+    Leader* president = Person::spawnVicePresident(stage_);
+    ASSERT_NE(president, nullptr);
+    EXPECT_EQ(president->type, "vice");
+    EXPECT_EQ(president->gameObject().name(), "vice_1");
 }
 
 TEST_F(LeaderTest, AnimatorOverridesTriggersAndSnapping) {
@@ -190,6 +197,22 @@ TEST_F(LeaderTest, AnimatorOverridesTriggersAndSnapping) {
     const engine::Vector3 head = leader->getJointPosition("Head");
     EXPECT_NEAR(head.x, leader->transform().position().x, 1e-3f);
     EXPECT_NEAR(head.y, leader->transform().position().y, 1e-3f);
+}
+
+TEST_F(LeaderTest, TheScenesTriggersMoveTheBodyOfACustomAndOfARealLeader) {
+    for (const char* tag : {"male", "ferda"}) {
+        SCOPED_TRACE(tag);
+        CurrentGame::setLeaderTag(tag);
+        Leader* leader = spawnReady();
+        leader->setAnimator(leader->getAnimationOverride("mitingLeader"), nullptr);
+        engine::FrameLoop::runFrames(30);
+        const auto hand = [leader] { return leader->getJointPosition("RightHand").y; };
+        const float head = leader->getJointPosition("Head").y;
+        EXPECT_LT(hand(), head - 0.5f) << "idle: the hand hangs by the hip";
+        leader->setDelayedAnimTrigger("wave", 0.1f);
+        engine::FrameLoop::runFrames(45);
+        EXPECT_GT(hand(), head) << "waving: the hand is up above the head";
+    }
 }
 
 TEST_F(LeaderTest, EveryCategoryOfEveryClassGetsItsDefaultChoice) {

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "base/secured_player_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -264,6 +268,33 @@ TEST_F(CustomizeScreenTest, ASaveTheContentNoLongerMatchesStillOpensWithTheDefau
     EXPECT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_navy");
     EXPECT_TRUE(log.contains("not in table Skin"));
     EXPECT_TRUE(log.contains("male.suit.gone"));
+}
+
+TEST_F(CustomizeScreenTest, DraggingBesideThePanelsTurnsTheLeader) {
+    open();
+    engine::GameObject* body = Leader::current->body();
+    ASSERT_NE(body, nullptr);
+    const float before = body->transform().localEulerAngles().y;
+    // Its own scripted pointer: the drag starts where no object of the screen's paths lies.
+    engine::ScriptedInput& input = engine::Input::useScript();
+    const long long frame = engine::Time::frameCount() + 1;
+    input.press(frame, {900, 300});
+    for (int i = 1; i <= 6; ++i) input.move(frame + i, {900.0f - 10.0f * static_cast<float>(i), 300});
+    input.release(frame + 7, {840, 300});
+    frames(10);
+    const float turned = std::fmod(body->transform().localEulerAngles().y - before + 720.0f, 360.0f);
+    EXPECT_NEAR(turned, 60.0f, 0.5f) << "a degree for every pixel moved to the left";
+
+    // A drag that starts on a panel scrolls or slides it and leaves the leader as it is.
+    const float still = body->transform().localEulerAngles().y;
+    const engine::Vector2 onPanel =
+        engine::PathInput::screenPoint(*engine::GameObject::find("Canvas/Screen/leaderPanel/propertiesPanelInside/details"));
+    const long long next = engine::Time::frameCount() + 1;
+    input.press(next, onPanel);
+    for (int i = 1; i <= 6; ++i) input.move(next + i, {onPanel.x - 12.0f * static_cast<float>(i), onPanel.y});
+    input.release(next + 7, {onPanel.x - 72, onPanel.y});
+    frames(10);
+    EXPECT_FLOAT_EQ(body->transform().localEulerAngles().y, still);
 }
 
 // Every word of every text shown fits the width of its box and the lines its height.
