@@ -291,7 +291,7 @@ void buildButtons(GameObject& ui, Customize& screen) {
 void CustomizeLayout::build() {
     const bool game = CurrentGame::canContinueGame();
     ScreenOptions options;
-    options.camera = ScreenCamera{{-0.7f, 1, -6}, {-0.7f, 1, 0}, 40, Theme::Light::sky};
+    options.camera = ScreenCamera{{-0.7f, 1, -6}, {-0.7f, 1, 0}, 45, Theme::Light::sky};
     options.goldVisible = true;
     options.budgetVisible = game;
     options.buyDialogBlocker = true;

@@ -35,20 +35,21 @@ public:
         return j;
     }
 
-    void part(const char* name, GameObject* parent, engine::MeshData mesh, Vector3 at, Color color) {
+    GameObject* part(const char* name, GameObject* parent, engine::MeshData mesh, Vector3 at, Color color) {
         GameObject* p = GameObject::create(name, parent);
         p->transform().setLocalPosition(at);
         engine::Material material;
         material.color = color;
         p->addComponent<engine::MeshRenderer>(engine::Mesh::create(std::move(mesh)), material);
+        return p;
     }
 
     void box(const char* name, GameObject* parent, Vector3 size, Vector3 at, Color color) {
         part(name, parent, engine::Primitives::box(size), at, color);
     }
 
-    void ball(const char* name, GameObject* parent, float radius, Vector3 at, Color color) {
-        part(name, parent, engine::Primitives::sphere(radius, 12, 8), at, color);
+    GameObject* ball(const char* name, GameObject* parent, float radius, Vector3 at, Color color) {
+        return part(name, parent, engine::Primitives::sphere(radius, 12, 8), at, color);
     }
 
     void limb(const char* name, GameObject* parent, float radius, float length, Color color) {
@@ -148,7 +149,8 @@ private:
             box("Side", root, {0.25f, 0.05f, 0.18f}, {0, 0.1f, -0.03f}, c);
             return;
         }
-        box("Cap", root, {0.26f, 0.08f, 0.26f}, {0, 0.22f, -0.01f}, c);
+        // A flattened dome over the crown, set back so the forehead and eyes show.
+        ball("Cap", root, 0.128f, {0, 0.175f, -0.022f}, c)->transform().setLocalScale({1.0f, 0.7f, 1.0f});
         if (s == "hairClassic" || s == "hairBob" || s == "hairWavy") box("Back", root, {0.26f, 0.16f, 0.08f}, {0, 0.13f, -0.1f}, c);
         if (s == "hairLong") box("Back", root, {0.26f, 0.38f, 0.07f}, {0, 0.02f, -0.11f}, c);
         if (s == "hairBun") ball("Bun", root, 0.07f, {0, 0.2f, -0.15f}, c);
