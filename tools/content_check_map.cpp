@@ -114,6 +114,13 @@ void ContentChecker::checkMapDocument() {
             }
             if (entry.contains("icon") && entry["icon"].is_string())
                 requirePicture(kMapFile, path + ".icon", entry["icon"].get<std::string>());
+            // The map leaves out an entry whose action it does not know.
+            static const std::set<std::string> kActions = {"allSurvey", "survey",         "showCity",
+                                                           "cityEvents", "addPartyOffice", "gotoCity"};
+            if (entry.contains("action") && (!entry["action"].is_string() || !kActions.count(entry["action"].get<std::string>())))
+                problem(kMapFile, path + ".action", "unknown action " + entry["action"].dump());
+            if (entry.contains("price") && !entry["price"].is_number())
+                problem(kMapFile, path + ".price", "must be a number");
         }
     }
     checkRandomEvents(m);

@@ -243,6 +243,20 @@ TEST_F(MapScreenTest, ThePollHistoryGrowsByADayAndItsChartDrawsEveryParty) {
               CurrentGame::getVotes("", true).keys().size());
 }
 
+TEST_F(MapScreenTest, AnUnknownMenuActionAndACityWithoutAnOutlineAreLeftOut) {
+    JsonNode menu = ContentsData::jsonMap()["mapMenu"];
+    JsonNode odd = menu[0].deepCopy();
+    odd["action"] = "teleport";
+    menu.add(odd);
+    ContentsData::cities().add("ATLANTIS", ContentsData::cities()["VAN"].deepCopy());
+    load(std::string(SceneNames::kMap));
+    seconds(1.2f);
+    EXPECT_EQ(Map::instance->mapRoot->children().size(), 81u);
+    EXPECT_EQ(province("ATLANTIS"), nullptr);
+    EXPECT_FALSE(shownButton("teleport"));
+    EXPECT_TRUE(shownButton("allSurvey"));
+}
+
 TEST_F(MapScreenTest, TheTitleKeepsItsSurveyWhenTheScreenIsTranslatedAgain) {
     Lang::executeHierarchy(find("Canvas"), false);
     EXPECT_EQ(text("Canvas/titleBar/titleText"),
