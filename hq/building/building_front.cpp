@@ -43,7 +43,7 @@ void BuildingFront::rebuild(int floors) {
         engine::GameObject* floor = engine::GameObject::create("front" + std::to_string(f), &gameObject());
         const float base = hq::kFloorHeight * static_cast<float>(f);
         keep(hq::block(*floor, "wall", {w, hq::kFloorHeight, 0.2f}, {0, base + hq::kFloorHeight / 2, -0.25f}, kStone));
-        keep(hq::block(*floor, "band", {w + 0.4f, 0.35f, 0.4f}, {0, base + 0.18f, -0.4f}, kBand));
+        keep(hq::block(*floor, "band", {w + 0.4f, 0.35f, 0.4f}, {0, base + 0.18f, -0.4f}, f == 0 ? kBand : CurrentGame::partyColor()));
         int window = 0;
         for (float x = -hq::kHalfWidth + 2.3f; x < hq::kHalfWidth - 1.0f; x += 3.6f, ++window) {
             if (f == 0 && std::abs(x) < 2.0f) continue;

@@ -114,6 +114,9 @@ public:
     static int maxFloorCount();
     // The screen start has finished (the building stands and the cover is gone).
     bool started() const { return started_; }
+    // Until every person in the building is ready, at most `kAvatarWaitSeconds` of real time;
+    // then it goes on with a warning, so a person that never comes cannot hold the screen.
+    engine::Routine waitForAvatars();
 
 protected:
     void awake() override;
@@ -122,7 +125,6 @@ protected:
 
 private:
     engine::Routine startScreen();
-    engine::Routine waitForAvatars();
     bool avatarsReady() const;
     engine::Routine crowd();
     void afterPictures();

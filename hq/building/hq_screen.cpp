@@ -53,7 +53,7 @@ void buildGround(GameObject& world) {
     // A cut through the street: the pavement and one lane in front, the earth below cut open
     // at the front so the garage shows, the lawn and the land behind.
     constexpr float cut = -4.0f;
-    constexpr float depth = 30.0f;
+    constexpr float depth = 90.0f;
     const float half = hq::kHalfWidth;
     hq::block(*ground, "street", {200, 0.3f, 3.0f}, {0, -0.15f, cut + 1.5f}, kAsphalt);
     hq::block(*ground, "laneMarks", {200, 0.02f, 0.15f}, {0, 0.01f, cut + 1.2f}, Color::fromBytes(235, 235, 225));

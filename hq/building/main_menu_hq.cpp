@@ -89,7 +89,7 @@ engine::Routine MainMenuHQ::prepare() {
             if (object) object->setActive(false);
         }
     }
-    engine::Tweens::localRotate(gameObject(), {0, kTurnDegrees, 0}, kTurnSeconds);
+    engine::Tweens::localRotate(gameObject(), {0, kTurnDegrees, 0}, kTurnSeconds).setEase(engine::Ease::Linear);
 }
 
 }  // namespace vorn

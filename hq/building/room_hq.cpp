@@ -105,9 +105,7 @@ void RoomHq::refreshPeople() {
     for (const JsonNode& entry : entries) {
         engine::GameObject* holder = engine::GameObject::create("spot" + std::to_string(n), root);
         holder->transform().setLocalPosition(spot + Vector3{1.2f * static_cast<float>(n), 0, 0});
-        if (engine::GameObject* person = HqPeople::spawn(entry["id"].str(), *holder)) {
-            people_.emplace_back(person);
-        }
+        if (engine::GameObject* person = HqPeople::spawn(entry["id"].str(), *holder)) keepPerson(*person);
         ++n;
     }
 }

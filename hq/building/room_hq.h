@@ -45,6 +45,8 @@ public:
     // The people standing in the room (the leader, the vice president, staff).
     void refreshPeople();
     const std::vector<engine::Handle<engine::GameObject>>& people() const { return people_; }
+    // Counts `person` among the room's people (the screen waits for it to be ready).
+    void keepPerson(engine::GameObject& person) { people_.emplace_back(&person); }
     void destroySelf();
 
 private:
