@@ -2,6 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "hq/camera/pan_camera.h"
+#include "ui/theme.h"
 #include "hq/building/hq.h"
 #include "hq/building/hq_layout.h"
 #include "hq/building/hq_shapes.h"
@@ -77,7 +80,26 @@ void FloorHq::refreshRooms() {
             if (kind == "baskan" && owner) owner->presidentRoom = engine::Handle<RoomHq>(room);
         } else if (!slot["reserved"].b()) {
             placeRoom(i, "empty")->initEmpty(this, i, checkSideRoom(i));
+            addRoomButton(i);
         }
+    }
+    showAddRoomButtons(owner && owner->menuType() == "build");
+}
+
+void FloorHq::addRoomButton(int slot) {
+    engine::GameObject* button = engine::GameObject::create("addRoomButton" + std::to_string(slot), &gameObject());
+    button->setLayer(PanCamera::kButtonLayer);
+    button->transform().setLocalPosition(slots[static_cast<size_t>(slot)] + engine::Vector3{0, 0, -0.4f});
+    hq::glowBlock(*button, "plate", {3.2f, 2.0f, 0.1f}, {0, 0, 0}, Theme::ok);
+    hq::label(*button, "plus", "+", 1.8f, {0, 0.05f, -0.08f}, engine::Color::white());
+    auto* collider = button->addComponent<engine::BoxCollider>(engine::Vector3{3.2f, 2.0f, 0.3f});
+    collider->setTrigger(true);
+    addRoomButtons.emplace_back(button);
+}
+
+void FloorHq::showAddRoomButtons(bool state) {
+    for (auto& button : addRoomButtons) {
+        if (button) button->setActive(state);
     }
 }
 

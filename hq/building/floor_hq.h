@@ -32,12 +32,15 @@ public:
     // The partner slot in its pair, −1 for a slot number outside 0 to 3.
     static int getReserveId(int slotId);
     void destroySelf();
+    // The add-room buttons in front of the free slots show while building.
+    void showAddRoomButtons(bool state);
 
     const std::vector<engine::Handle<RoomHq>>& rooms() const { return rooms_; }
 
 private:
     void clearRooms();
     RoomHq* placeRoom(int slot, const std::string& kind);
+    void addRoomButton(int slot);
     std::vector<engine::Handle<RoomHq>> rooms_;
 };
 

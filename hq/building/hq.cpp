@@ -1,6 +1,7 @@
 #include "hq/building/hq.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "core/scene_transition.h"
@@ -211,8 +212,24 @@ void HQ::clearActiveRoomMenu() {
     if (menuTypeName == "interior") setMenuType("manage");
 }
 
+void HQ::onButton3dTap(engine::GameObject& button) {
+    engine::GameObject* floorObject = button.parent();
+    FloorHq* floor = floorObject ? floorObject->getComponent<FloorHq>() : nullptr;
+    if (!floor) return;
+    const int slot = std::atoi(button.name().c_str() + std::string_view("addRoomButton").size());
+    for (const auto& room : floor->rooms()) {
+        if (!room || room->id != slot || room->kind != "empty") continue;
+        setMenuType("manage");
+        setBackLabel("MAIN_MENU");
+        setHqActiveRoom(&room->gameObject());
+        if (panCamera) panCamera->zoomToRoom(room->gameObject(), {0, 0, 0}, 0.3f);
+        return;
+    }
+}
+
 void HQ::setMenuType(std::string_view type) {
     menuTypeName = std::string(type);
+    for (FloorHq* floor : floors()) floor->showAddRoomButtons(menuTypeName == "build");
     PanCamera* camera = panCamera.get();
     if (menuTypeName == "interior") {
         if (camera && activeRoom) {

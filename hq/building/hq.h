@@ -87,6 +87,8 @@ public:
     engine::GameObject* activeRoomObject() const override;
     engine::GameObject* garageRoomObject() const override;
     bool placingInterior() const override { return false; }
+    // An empty slot's add-room button: back to managing, with that slot selected.
+    void onButton3dTap(engine::GameObject& button) override;
     void showTabloButtons(bool state);
 
     // --- after an election ---

@@ -154,6 +154,8 @@ void PanCamera::pointer() {
         hasPressed = false;
         if (isManage() && canSelect) {
             if (engine::GameObject* room = roomUnder(p.position); room && host_) host_->setHqActiveRoom(room);
+        } else if (host_ && host_->menuType() == "build" && canSelect) {
+            if (engine::GameObject* button = buttonUnder(p.position)) host_->onButton3dTap(*button);
         }
         canSelect = false;
     }
@@ -208,6 +210,12 @@ engine::GameObject* PanCamera::roomUnder(Vector2 screen) const {
     if (!hit || !hit->gameObject) return nullptr;
     engine::GameObject* object = hit->gameObject.get();
     return isRoom(object) ? object : nullptr;
+}
+
+engine::GameObject* PanCamera::buttonUnder(Vector2 screen) const {
+    const engine::Ray ray = cam->screenPointToRay(screen);
+    const auto hit = engine::Physics::raycast(ray.origin, ray.direction, kRayLength, buttonLayerMask, true);
+    return hit && hit->gameObject ? hit->gameObject.get() : nullptr;
 }
 
 bool PanCamera::isManage() const { return host_ && host_->menuType() == "manage"; }

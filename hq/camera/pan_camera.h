@@ -25,6 +25,8 @@ public:
     virtual void clearActiveRoomMenu() = 0;
     // A piece of furniture is being placed: the camera stands still.
     virtual bool placingInterior() const = 0;
+    // A tap in the building mode on a button in the scene (layer "buttonLayer").
+    virtual void onButton3dTap(engine::GameObject& button) = 0;
 };
 
 class PanCamera : public engine::Component {
@@ -79,6 +81,7 @@ private:
     void stopMoves();
     std::optional<engine::RaycastHit> castBackdrop(engine::Vector2 screen) const;
     engine::GameObject* roomUnder(engine::Vector2 screen) const;
+    engine::GameObject* buttonUnder(engine::Vector2 screen) const;
     bool isManage() const;
 
     PanCameraHost* host_ = nullptr;

@@ -132,6 +132,25 @@ TEST_F(HqActionsTest, BuildModeAndBackReturnToManage) {
     EXPECT_EQ(text(kMessage), Lang::text("ARE_YOU_SURE_TO_BACK_TO_MAIN_MENU"));
 }
 
+TEST_F(HqActionsTest, BuildingShowsAPlusOnEveryFreeSlotAndATapOpensIt) {
+    open();
+    tap("Canvas/Screen/buildButton");
+    seconds(0.6f);
+    FloorHq* top = hq().floors()[1];
+    ASSERT_EQ(top->addRoomButtons.size(), 4u);
+    for (const auto& button : top->addRoomButtons) EXPECT_TRUE(button->activeSelf());
+    engine::GameObject& plus = *top->addRoomButtons[2];
+    click(screenOf(plus.transform().position()));
+    seconds(0.5f);
+    EXPECT_EQ(hq().menuType(), "manage");
+    ASSERT_TRUE(hq().activeRoom);
+    EXPECT_EQ(hq().activeRoom->kind, "empty");
+    EXPECT_EQ(hq().activeRoom->owner.get(), top);
+    EXPECT_EQ(hq().activeRoom->id, 2);
+    EXPECT_TRUE(exists("Canvas/Screen/bottomPanelRoot/AddRoom"));
+    for (const auto& button : top->addRoomButtons) EXPECT_FALSE(button->activeSelf());
+}
+
 TEST_F(HqActionsTest, AFloorIsBoughtBelowTheSelectedFloor) {
     open();
     CurrentGame::setBudget(1000);
