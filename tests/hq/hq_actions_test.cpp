@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scene_transition.h"
+#include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "hq/building/floor_hq.h"
@@ -112,6 +113,15 @@ TEST_F(HqActionsTest, LawNeedsTheLegalOfficeAndItsDays) {
     EXPECT_EQ(text(kMessage), Lang::text("START_COUNCIL_MESSAGE"));
     answerOk();
     EXPECT_EQ(Calendar::lastLawDay(), 50);
+}
+
+TEST_F(HqActionsTest, InTestModeTheLawGoesThroughTheActionDialog) {
+    addRoom(1, 2, "hukuk");
+    VornRules::testMode = true;
+    open();
+    press("lawButton");
+    EXPECT_TRUE(exists("Canvas/EventDialog"));
+    EXPECT_FALSE(exists("Canvas/MessageDialog"));
 }
 
 TEST_F(HqActionsTest, BuildModeAndBackReturnToManage) {
