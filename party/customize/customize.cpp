@@ -14,6 +14,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
+#include "hq/building/hq.h"
 #include "party/avatar/leader.h"
 #include "party/avatar/leader_choices.h"
 #include "party/customize/buy_leader_dialog.h"
@@ -93,6 +94,7 @@ JsonNode Customize::shownCategory(std::string_view key) const {
 }
 
 void Customize::start() {
+    HQ::showStartCutScene = false;
     if (!CurrentGame::canContinueGame()) {
         selectMenuType("customLeader");
         return;
@@ -298,7 +300,7 @@ void Customize::prepareDetailItems(std::string_view _catId, bool _snapTo) {
     Leader* leader = Leader::current.get();
     detailId = -1;
     if (list && category.HasField("colorTable")) {
-        CustomizeLayout::setDetailCells(*list, 110, 110);
+        CustomizeLayout::setDetailCells(*list, 110, 110, 5);
         const std::string table = category["colorTable"].str();
         const auto* colors = Leader::getColorTable(table);
         const int count = colors ? static_cast<int>(colors->size()) : 0;
@@ -309,14 +311,14 @@ void Customize::prepareDetailItems(std::string_view _catId, bool _snapTo) {
         markDetails(list, detailId);
         if (auto color = LeaderChoices::tableColor(table, detailId); color && leader) leader->setColor(table, *color, true);
     } else if (GameObject* sliders = detailSliderContents.get(); sliders && category.isTrue("type", "sliders")) {
-        CustomizeLayout::setDetailCells(*sliders, 640, 150);
+        CustomizeLayout::setDetailCells(*sliders, 640, 150, 1);
         for (const JsonNode& item : category["items"]) {
             DetailSliderItem* line = DetailSliderItem::init(*sliders, categoryId, item);
             const JsonNode value = stored[item["var"].str()];
             line->setSliderValue(value.exists() ? value.n() : item["v"].n());
         }
     } else if (list && category.HasField("items")) {
-        CustomizeLayout::setDetailCells(*list, 150, 150);
+        CustomizeLayout::setDetailCells(*list, 150, 150, 4);
         const JsonNode items = category["items"];
         const JsonNode chosen = LeaderChoices::wardrobeItem(category, stored["var"].str());
         for (int i = 0; i < items.count(); ++i) {
@@ -707,6 +709,7 @@ void Customize::onContinueGameButton() {
 void Customize::onBackButtonClick() {
     BuyDialogBlocker::executeClickAction();
     if (CurrentGame::canContinueGame()) {
+        HQ::showStartCutScene = true;
         // Every change made here is dropped: the game is read again from its slot.
         const std::string text = SecuredPlayerPrefs::GetString(CurrentGame::slotKey(CurrentGame::gameIdDB()));
         if (auto parsed = JsonNode::parse(text); parsed && parsed.document->isObject()) CurrentGame::setJson(*parsed.document);

@@ -11,6 +11,7 @@
 #include "party/customize/customize.h"
 #include "party/resource_pictures.h"
 #include "state/lang.h"
+#include "ui/buy_dialog.h"
 #include "ui/theme.h"
 
 namespace vorn {
@@ -103,6 +104,7 @@ ClassItem* ClassItem::init(GameObject& parent, int _id, const JsonNode& _json) {
 }
 
 void ClassItem::onClick() {
+    BuyDialogBlocker::executeClickAction();
     if (Customize* s = screen()) s->prepareCategoryItems(id);
 }
 
@@ -115,6 +117,7 @@ CategoryItem* CategoryItem::init(GameObject& parent, const std::string& _key, co
 }
 
 void CategoryItem::onClick() {
+    BuyDialogBlocker::executeClickAction();
     if (Customize* s = screen()) s->prepareDetailItems(key, true);
 }
 

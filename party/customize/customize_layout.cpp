@@ -72,7 +72,7 @@ engine::InputField* input(GameObject& parent, const char* name, const char* hint
 
 // A scrolling list: returns its content, laid out as a grid.
 GameObject* scrollGrid(GameObject& parent, const char* name, Vector2 offsetMin, Vector2 offsetMax, Vector2 cell,
-                       Vector2 spacing) {
+                       Vector2 spacing, int columns) {
     GameObject* frame = UiFactory::node(parent, name);
     UiFactory::rect(*frame).setOffsetMin(offsetMin);
     UiFactory::rect(*frame).setOffsetMax(offsetMax);
@@ -87,6 +87,8 @@ GameObject* scrollGrid(GameObject& parent, const char* name, Vector2 offsetMin, 
     auto* grid = content->addComponent<engine::GridLayoutGroup>();
     grid->cellSize = cell;
     grid->gridSpacing = spacing;
+    // Set, so the content's height counts the rows the width makes.
+    grid->columns = columns;
     grid->padding = {8, 8, 10, 10};
     content->addComponent<engine::ContentSizeFitter>();
     auto* scroll = frame->addComponent<engine::ScrollRect>();
@@ -179,7 +181,7 @@ void buildLeaderPanel(GameObject& ui, Customize& screen) {
     UiFactory::rect(*inside).setOffsetMax({-kPad, -CustomizeLayout::kPropertiesTop});
     screen.propertiesPanelInside = &UiFactory::rect(*inside);
     screen.categoryContents = row(*inside, "categoryBar", {0, 0}, {kLeaderPanelWidth - 2 * kPad, 76}, 8);
-    GameObject* details = scrollGrid(*inside, "details", {0, 0}, {0, -92}, {150, 150}, {14, 14});
+    GameObject* details = scrollGrid(*inside, "details", {0, 0}, {0, -92}, {150, 150}, {14, 14}, 4);
     screen.detailContents = details;
     screen.detailSliderContents = details;
 }
@@ -187,7 +189,7 @@ void buildLeaderPanel(GameObject& ui, Customize& screen) {
 void buildPartyPanel(GameObject& ui, Customize& screen) {
     GameObject* p = panel(ui, "partyPanel", kPartyPanelWidth);
     screen.categoryPartyContents = row(*p, "categoryBar", {kPad, kPad}, {kPartyPanelWidth - 2 * kPad, 76}, 12);
-    screen.detailPartyContents = scrollGrid(*p, "details", {kPad, kPad}, {-kPad, -(kPad + 92)}, {118, 118}, {16, 16});
+    screen.detailPartyContents = scrollGrid(*p, "details", {kPad, kPad}, {-kPad, -(kPad + 92)}, {118, 118}, {16, 16}, 6);
 
     // The name panel with the emblem stands where the leader stands in the other menus.
     GameObject* area = UiFactory::node(ui, "partyArea");
@@ -198,7 +200,7 @@ void buildPartyPanel(GameObject& ui, Customize& screen) {
 
 void buildRealLeaderPanel(GameObject& ui, Customize& screen) {
     GameObject* p = panel(ui, "realLeaderPanel", kLeaderPanelWidth);
-    GameObject* list = scrollGrid(*p, "list", {kPad, kPad}, {-kPad, -kPad}, {640, 130}, {0, 14});
+    GameObject* list = scrollGrid(*p, "list", {kPad, kPad}, {-kPad, -kPad}, {640, 130}, {0, 14}, 1);
     screen.realLeaderContents = list;
 }
 
@@ -208,7 +210,7 @@ void buildRealPartyPanel(GameObject& ui, Customize& screen) {
     UiFactory::rect(*title).place({0, 1}, {kLeaderPanelWidth - 2 * kPad, 80}, {kPad, -kPad}, {0, 1});
     title->getComponent<engine::Text>()->font = Theme::boldFont();
     screen.realPartyTitle = title->getComponent<engine::Text>();
-    screen.realPartyContents = scrollGrid(*p, "list", {kPad, kPad}, {-kPad, -(kPad + 100)}, {210, 250}, {13, 16});
+    screen.realPartyContents = scrollGrid(*p, "list", {kPad, kPad}, {-kPad, -(kPad + 100)}, {210, 250}, {13, 16}, 3);
 }
 
 GameObject* actionButton(GameObject& buttons, const char* name, const char* key, bool go, void (Customize::*click)()) {
@@ -326,8 +328,11 @@ GameObject* CustomizeLayout::colorStrip(GameObject& holder, const std::string& t
     return strip;
 }
 
-void CustomizeLayout::setDetailCells(GameObject& content, float width, float height) {
-    if (auto* grid = content.getComponent<engine::GridLayoutGroup>()) grid->cellSize = {width, height};
+void CustomizeLayout::setDetailCells(GameObject& content, float width, float height, int columns) {
+    if (auto* grid = content.getComponent<engine::GridLayoutGroup>()) {
+        grid->cellSize = {width, height};
+        grid->columns = columns;
+    }
 }
 
 }  // namespace vorn

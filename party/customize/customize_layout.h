@@ -18,8 +18,8 @@ public:
     static void build();
     // An empty strip of a colour table, hidden behind the leader panel.
     static engine::GameObject* colorStrip(engine::GameObject& holder, const std::string& table);
-    // The cell size of the detail grid for the kind of category shown.
-    static void setDetailCells(engine::GameObject& content, float width, float height);
+    // The cells of the detail grid for the kind of category shown.
+    static void setDetailCells(engine::GameObject& content, float width, float height, int columns);
 };
 
 }  // namespace vorn

@@ -160,9 +160,25 @@ TEST_F(CustomizeScreenTest, ALockedRealLeaderIsBoughtOnceForItsPriceAndThenStart
     tapAndSettle(std::string(kButtons) + "saveStartRealLeaderButton");
     EXPECT_EQ(scene(), "PrepareStart");
     EXPECT_EQ(Stocks::gold(), 120) << "spent once";
+    EXPECT_EQ(CurrentGame::leaderTag(), "ferda");
     EXPECT_EQ(CurrentGame::leaderName(), "Ferda Karaçamlı");
     EXPECT_EQ(CurrentGame::partyShortName(), "BYP");
     EXPECT_EQ(CurrentGame::partyName(), "Bereket Yolu Partisi");
+}
+
+TEST_F(CustomizeScreenTest, ALeaderUnlockedByElectionsIsFreeToTake) {
+    Permanent::addUnlock(ContentsData::json()["leaders"]["hilmi"]["var"].str(), false);
+    open();
+    tapAndSettle(std::string(kButtons) + "realLeadersButton");
+    // The last leader of the list is below its end: scrolled up into view first.
+    drag("Canvas/Screen/realLeaderPanel/list", {0, 300});
+    seconds(0.5f);
+    tapAndSettle(std::string(kRealLeaders) + "leader_hilmi");
+    EXPECT_FALSE(exists("Canvas/Screen/buyLeaderButton"));
+    EXPECT_FALSE(Leader::current->isLocked());
+    tapAndSettle(std::string(kButtons) + "saveStartRealLeaderButton");
+    EXPECT_EQ(scene(), "PrepareStart");
+    EXPECT_EQ(CurrentGame::partyShortName(), "GKP");
 }
 
 TEST_F(CustomizeScreenTest, WithoutEnoughGoldTheWalletAsksAndNothingChanges) {
@@ -205,6 +221,24 @@ TEST_F(CustomizeScreenTest, ClothesAreTriedOnUndoneByCancelAndBoughtOnce) {
     tapAndSettle(std::string(kDetails) + "detail_2");
     EXPECT_FALSE(exists("Canvas/BuyDialog")) << "an owned suit is worn without asking";
     EXPECT_EQ(Stocks::gold(), 80);
+
+    // The white suit costs 35: with 10 the wallet asks for more and the try-on is undone.
+    Stocks::setGold(10);
+    tapAndSettle(std::string(kDetails) + "detail_3");
+    EXPECT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_white");
+    tapAndSettle("Canvas/BuyDialog/insideBgr/buttons/okButton");
+    EXPECT_EQ(text(kMessage), said("NOT_ENOUGH_GOLD"));
+    EXPECT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_black");
+    EXPECT_EQ(Stocks::gold(), 10);
+    EXPECT_FALSE(Permanent::isOwned(ContentsData::json()["leaders"]["male"]["classes"][1]["categories"]["suit"]["items"][3]));
+    tapAndSettle("Canvas/MessageDialog/insideBgr/buttons/cancelButton");
+
+    // A tap on another category while a suit is tried on cancels the offer first.
+    tapAndSettle(std::string(kDetails) + "detail_3");
+    ASSERT_TRUE(exists("Canvas/BuyDialog"));
+    tapAndSettle(std::string(kCategories) + "cat_shoes");
+    EXPECT_FALSE(exists("Canvas/BuyDialog"));
+    EXPECT_EQ(avatar()->slotRecipe("Chest"), "MaleSuit_black");
 }
 
 TEST_F(CustomizeScreenTest, BrokenNamesAreToldAndTheScreenStays) {
