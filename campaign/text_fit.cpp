@@ -48,4 +48,38 @@ void setFittedText(engine::Text& label, std::string_view text, float size) {
     }
 }
 
+bool textFits(engine::Text& label) {
+    auto* rect = label.gameObject().getComponent<engine::RectTransform>();
+    if (!rect || label.text().empty()) return true;
+    const engine::Vector2 box = rect->rect().size();
+    const std::string whole = label.text();
+    const bool wraps = label.wrap;
+    // Measured word by word on one line, then put back as it was.
+    label.wrap = false;
+    bool fits = true;
+    std::size_t start = 0;
+    while (fits && start < whole.size()) {
+        std::size_t end = whole.find_first_of(" \n", start);
+        if (end == std::string::npos) end = whole.size();
+        label.setText(whole.substr(start, end - start));
+        fits = label.preferredWidth() <= box.x + 0.5f;
+        start = end + 1;
+    }
+    label.setText(whole);
+    label.wrap = wraps;
+    if (!fits) return false;
+    return wraps ? label.preferredHeight(box.x) <= box.y + 0.5f : label.preferredWidth() <= box.x + 0.5f;
+}
+
+void fitTexts(engine::GameObject& root) {
+    engine::UiSystem::layoutNow();
+    root.visit(
+        [](engine::GameObject& object) {
+            if (auto* label = object.getComponent<engine::Text>()) {
+                if (!textFits(*label)) setFittedText(*label, std::string(label->text()), label->fontSize);
+            }
+        },
+        false);
+}
+
 }  // namespace vorn

@@ -7,5 +7,11 @@ namespace vorn {
 
 // Sets `text` and shrinks its font from `size` until the wrapped text fits its rectangle.
 void setFittedText(engine::Text& label, std::string_view text, float size);
+// Whether the label's text fits its rectangle as it stands (every word on a line, the lines
+// in the height).
+bool textFits(engine::Text& label);
+// Fits every active text below `root` at its current size, for a dialog whose texts were
+// just filled in.
+void fitTexts(engine::GameObject& root);
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 
 #include "campaign/events/event_templates.h"
 #include "campaign/map/map.h"
+#include "campaign/text_fit.h"
 #include "core/ads_manager.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/clone_map.h"
@@ -68,6 +69,7 @@ EventDialog* EventDialog::ask(std::string_view message, std::string_view eventNa
     if (engine::Text* join = dialog->joinText.get()) join->setText(DialogSupport::text(look.joinKey, {}));
     dialog->onSliderChanged(dialog->slider ? dialog->slider->value() : 0.0f);
 
+    fitTexts(*root);
     dialog->mTimeScale = engine::Time::timeScale();
     engine::Time::setTimeScale(0.0f);
     if (engine::GameObject* frame = dialog->frame.get()) DialogSupport::scaleIn(*frame, 0.0f);

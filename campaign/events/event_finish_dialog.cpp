@@ -1,6 +1,7 @@
 #include "campaign/events/event_finish_dialog.h"
 
 #include "campaign/events/event_templates.h"
+#include "campaign/text_fit.h"
 #include "core/ads_manager.h"
 #include "engine/core/clone_map.h"
 #include "engine/core/time.h"
@@ -46,6 +47,7 @@ EventFinishDialog* EventFinishDialog::ask(std::string_view message, float succes
         }
     }
 
+    fitTexts(*root);
     dialog->mTimeScale = engine::Time::timeScale();
     engine::Time::setTimeScale(0.0f);
     if (engine::GameObject* frame = dialog->frame.get()) DialogSupport::scaleIn(*frame, 0.8f);

@@ -100,6 +100,7 @@ CityEventsDialog* CityEventsDialog::show(ResultAction resultAction) {
             CityEventDialogItem::create(*list)->init(dialog, entry);
         }
     }
+    fitTexts(*root);
     if (GameObject* panel = dialog->frame.get()) DialogSupport::scaleIn(*panel, 0.0f);
     return dialog;
 }

@@ -85,6 +85,7 @@ PollHistoryDialog* PollHistoryDialog::show(const std::string& city) {
         setFittedText(*title, Lang::text("POLL_HISTORY_TITLE", {place}), Theme::FontSize::title);
     }
     dialog->draw(city);
+    fitTexts(*root);
     if (GameObject* panel = dialog->frame.get()) DialogSupport::scaleIn(*panel, 0.0f);
     return dialog;
 }

@@ -155,6 +155,7 @@ SurveyDialog* SurveyDialog::show(const std::string& city, Action action) {
     for (; line < dialog->otherSurveys.size(); ++line) {
         if (SurveyDialogItem* item = dialog->otherSurveys[line].get()) item->gameObject().setActive(false);
     }
+    fitTexts(*root);
     if (GameObject* frame = dialog->frame.get()) DialogSupport::scaleIn(*frame, 0.0f);
     return dialog;
 }

@@ -7,9 +7,11 @@
 #include "campaign/events/event_finish_dialog.h"
 #include "campaign/events/event_start.h"
 #include "campaign/map/map.h"
+#include "campaign/text_fit.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/ui/path_input.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_factory.h"
 #include "state/calendar.h"
@@ -239,6 +241,39 @@ TEST_F(EventDialogsTest, AnUnwatchedVideoGrantsNothingAndTheDialogStays) {
     seconds(0.5f);
     EXPECT_TRUE(shown("Canvas/EventFinishDialog"));
     EXPECT_TRUE(Map::canMiniGameRevive);
+}
+
+// Every text the player can read on a dialog, in its box.
+void expectTextsFit(engine::GameObject& root) {
+    root.visit(
+        [](engine::GameObject& object) {
+            if (auto* label = object.getComponent<engine::Text>()) {
+                EXPECT_TRUE(textFits(*label)) << engine::PathInput::pathOf(&object) << ": " << label->text();
+            }
+        },
+        false);
+}
+
+TEST_F(EventDialogsTest, EveryTextOfTheTwoDialogsFitsInTurkishAndEnglish) {
+    VornRules::testMode = true;
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        for (const char* event : {"road", "meeting", "penalty", "tv", "law"}) {
+            EventDialog::ask("PENALTY_EVENT_MESSAGE", event, nullptr, {"AFYONKARAHİSAR"});
+            seconds(0.5f);
+            expectTextsFit(*find("Canvas/EventDialog"));
+            tap("Canvas/EventDialog/insideBgr/cancelButton");
+            seconds(0.5f);
+        }
+        for (const char* message : {"EVENT_FINISH_RETRY_WITHOUT_BUDGET_MESSAGE", "ROAD_DAMAGE_MESSAGE_REVIVE"}) {
+            EventFinishDialog::ask(message, 99.99f, true, nullptr);
+            seconds(0.5f);
+            expectTextsFit(*find("Canvas/EventFinishDialog"));
+            find("Canvas/EventFinishDialog")->destroy();
+            frames(1);
+        }
+    }
 }
 
 }  // namespace
