@@ -3,6 +3,7 @@
 #include <string>
 
 #include "campaign/map/map.h"
+#include "campaign/map/map_bot.h"
 #include "campaign/map/map_camera.h"
 #include "campaign/map/map_screen.h"
 #include "campaign/map/poll_history_dialog.h"
@@ -255,6 +256,32 @@ TEST_F(MapScreenTest, AnUnknownMenuActionAndACityWithoutAnOutlineAreLeftOut) {
     EXPECT_EQ(province("ATLANTIS"), nullptr);
     EXPECT_FALSE(shownButton("teleport"));
     EXPECT_TRUE(shownButton("allSurvey"));
+}
+
+TEST_F(MapScreenTest, TheBotStartsItsActionAtEverySkillAndAnUnsureOneTakesLonger) {
+    struct Case {
+        float skill;
+        std::string target;
+        std::string scene;
+    };
+    const Case cases[] = {{1.0f, "ADANA", SceneNames::road(2)}, {0.0f, CurrentGame::city(), "Penalty"}};
+    long long fast = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        load(std::string(SceneNames::kMap));
+        seconds(1.0f);
+        const long long begun = engine::Time::frameCount();
+        engine::GameObject::create("bot")->addComponent<MapBot>(script(), c.skill, c.target);
+        for (int i = 0; i < 60 * 30 && engine::SceneManager::activeSceneName() == SceneNames::kMap; ++i) frames(1);
+        EXPECT_EQ(engine::SceneManager::activeSceneName(), c.scene);
+        const long long took = engine::Time::frameCount() - begun;
+        if (c.skill == 1.0f) {
+            fast = took;
+        } else {
+            EXPECT_GT(took, fast);
+        }
+    }
+    EXPECT_EQ(CurrentGame::miniGamesPlayedThisDay(), 1);
 }
 
 TEST_F(MapScreenTest, TheTitleKeepsItsSurveyWhenTheScreenIsTranslatedAgain) {
