@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "party/avatar/leader_choices.h"
+#include "hq/building/hq_screen.h"
 #include "party/avatar/leader.h"
 #include "party/customize/buy_leader_dialog.h"
 #include "party/menu/menu_scenes.h"
@@ -283,6 +284,22 @@ TEST_F(CustomizeScreenTest, BackFromARunningGameDropsEveryChange) {
     frames(3);
     EXPECT_EQ(CurrentGame::json().dump(), before);
     EXPECT_EQ(CurrentGame::leaderTag(), tag);
+}
+
+TEST_F(CustomizeScreenTest, ContinueKeepsTheNewLookOfARunningGamesLeaderAndGoesToTheHeadquarters) {
+    HQScreen::registerScene();
+    newGame();
+    CurrentGame::setLeaderTag("male");
+    CurrentGame::setLeaderName("Deniz Aksoy");
+    open();
+    EXPECT_EQ(Customize::instance->menuType, "changeCustomLeader") << "the party has real leaders to switch to";
+    EXPECT_EQ(text(std::string(kLeaderPanel) + "/inputLeaderName/text"), "Deniz Aksoy");
+    EXPECT_FALSE(exists(std::string(kButtons) + "saveLeaderButton")) << "a running game is not started again";
+    tapAndSettle(std::string(kDetails) + "color_6");
+    tapAndSettle(std::string(kButtons) + "continueGameButton");
+    EXPECT_EQ(scene(), "HQ");
+    EXPECT_EQ(CurrentGame::getLeaderSlotData("skin")["var"].i(), 6);
+    EXPECT_EQ(CurrentGame::leaderName(), "Deniz Aksoy");
 }
 
 TEST_F(CustomizeScreenTest, ASaveTheContentNoLongerMatchesStillOpensWithTheDefaults) {
