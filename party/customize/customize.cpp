@@ -341,7 +341,9 @@ void Customize::prepareDetailItems(std::string_view _catId, bool _snapTo) {
     }
     const std::string target = category["cameraTarget"].str();
     GameObject* body = leader ? leader->body() : nullptr;
-    if (!target.empty() && body && body->findDescendant(target)) {
+    // Body values change the whole figure, so the sliders keep all of it in view.
+    const bool wholeBody = category.isTrue("type", "sliders");
+    if (!wholeBody && !target.empty() && body && body->findDescendant(target)) {
         moveCamera({-0.2f, leader->getJointPosition(target).y + 0.1f, -1.5f}, kCloseUpSeconds);
     } else {
         moveCamera(bodyCamPos, kCloseUpSeconds);
