@@ -148,7 +148,39 @@ void CustomTextureGenerator::buildRig(GameObject& root) {
     rig->taggedObjects = {background, logoColor, logo};
 }
 
+namespace {
+
+// One rig at a time: two would photograph each other's layers. A request that comes while
+// one runs waits for it and then runs in full, so it sees the design as it is by then.
+struct Running {
+    engine::Handle<GameObject> rig;
+    std::vector<CustomTextureGenerator::ResultAction> waiting;
+};
+
+Running& running() {
+    static Running r;
+    return r;
+}
+
+}  // namespace
+
 void CustomTextureGenerator::generate(ResultAction action) {
+    Running& now = running();
+    if (now.rig) {
+        now.waiting.push_back(std::move(action));
+        return;
+    }
+    if (!now.waiting.empty()) {
+        // A rig that went with its screen left its waiting callers behind.
+        std::vector<ResultAction> callers = std::move(now.waiting);
+        now.waiting.clear();
+        callers.push_back(std::move(action));
+        action = [callers] {
+            for (const ResultAction& caller : callers) {
+                if (caller) caller();
+            }
+        };
+    }
     if (!engine::Resources::hasTemplate(kTemplate)) engine::Resources::addTemplate(kTemplate, buildRig);
     GameObject* root = engine::Resources::instantiate(kTemplate, nullptr);
     if (!root) {
@@ -156,6 +188,7 @@ void CustomTextureGenerator::generate(ResultAction action) {
         return;
     }
     root->setName("CustomTextureGenerator");
+    now.rig = root;
     root->getComponent<CustomTextureGenerator>()->generateClass(std::move(action));
 }
 
@@ -167,9 +200,21 @@ void CustomTextureGenerator::generateClass(ResultAction action) {
 engine::Routine CustomTextureGenerator::run() {
     co_await steps(false);
     isGenerated = true;
-    // The callback comes on the next frame, once the rig is gone.
-    if (ResultAction action = std::move(resultAction)) engine::MainThreadQueue::instance().post(std::move(action));
+    // The callback comes on the next frame, once the rig is gone; then the requests that
+    // waited for this generation make their own.
+    std::vector<ResultAction> waiting = std::move(running().waiting);
+    running().waiting.clear();
+    ResultAction action = std::move(resultAction);
     resultAction = nullptr;
+    engine::MainThreadQueue::instance().post([action, waiting] {
+        if (action) action();
+        if (waiting.empty()) return;
+        generate([waiting] {
+            for (const ResultAction& caller : waiting) {
+                if (caller) caller();
+            }
+        });
+    });
     gameObject().destroy();
 }
 
@@ -256,7 +301,10 @@ engine::Routine CustomTextureGenerator::photograph(engine::Camera& camera, bool 
 }
 
 namespace {
-[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("CustomTextureGenerator", [] { CustomTextureGenerator::isGenerated = false; });
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("CustomTextureGenerator", [] {
+    CustomTextureGenerator::isGenerated = false;
+    running() = Running{};
+});
 }  // namespace
 
 }  // namespace vorn

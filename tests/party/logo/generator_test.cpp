@@ -2,6 +2,8 @@
 // order, and that its caller hears of it once the rig is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -70,6 +72,29 @@ TEST_F(GeneratorTest, ACustomPartyGetsItsLogoFlagAndOneBusPaintPerSkinThenTheCal
     }
     EXPECT_EQ(PartyFlag::flagMaterialTexture(), CurrentGame::partyFlagTexture);
     EXPECT_TRUE(log.contains("custom party materials recreated"));
+}
+
+TEST_F(GeneratorTest, ARequestDuringAGenerationWaitsForItAndThenSeesTheNewDesign) {
+    customParty();
+    int first = 0, second = 0, rigs = 0;
+    std::shared_ptr<engine::Texture> firstFlag;
+    CustomTextureGenerator::generate([&] {
+        ++first;
+        firstFlag = CurrentGame::partyFlagTexture;
+    });
+    frames(3);
+    CurrentGame::setPartySlotData("colorBgr", 9);
+    CustomTextureGenerator::generate([&] { ++second; });
+    for (int frame = 0; frame < 80; ++frame) {
+        int alive = 0;
+        for (GameObject* root : GameObject::roots()) alive += root->name() == "CustomTextureGenerator";
+        rigs = std::max(rigs, alive);
+        frames(1);
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(rigs, 1) << "two rigs photographed each other";
+    EXPECT_NE(CurrentGame::partyFlagTexture, firstFlag) << "the waiting request made no pictures of its own";
 }
 
 TEST_F(GeneratorTest, ARealPartyTakesItsReadyPicturesAndKeepsTheBusPaints) {
