@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/time.h"
 #include "engine/core/reset_registry.h"
+#include "engine/core/time.h"
 #include "models/flag.h"
 #include "party/resource_pictures.h"
 

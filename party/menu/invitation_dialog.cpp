@@ -6,8 +6,8 @@
 #include "engine/ui/ui_factory.h"
 #include "party/menu/invited_game.h"
 #include "ui/activity_indicator.h"
-#include "ui/theme.h"
 #include "ui/message_dialog.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {

@@ -13,8 +13,8 @@
 #include "state/contents_data.h"
 #include "state/lang.h"
 #include "ui/dialog_support.h"
-#include "ui/theme.h"
 #include "ui/message_dialog.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {

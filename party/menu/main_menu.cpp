@@ -22,10 +22,10 @@
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
-#include "ui/theme.h"
 #include "state/scene_names.h"
 #include "ui/message_dialog.h"
 #include "ui/screen_frame.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
