@@ -12,13 +12,13 @@
 #include "engine/ui/ui_factory.h"
 #include "models/bus.h"
 #include "models/podium.h"
+#include "party/avatar/leader.h"
 #include "party/logo/custom_texture_generator.h"
 #include "party/logo/party_flag.h"
 #include "party/menu/how_to_play.h"
 #include "party/menu/invitation_dialog.h"
 #include "party/menu/load_game_dialog.h"
 #include "party/menu/settings_dialog.h"
-#include "services/avatar/avatar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
@@ -159,11 +159,6 @@ void build() {
     auto* menu = owner->addComponent<MainMenu>();
     menu->avatarSystemRoot = avatarRoot;
     buildCanvas(*menu, *frame.ui);
-    engine::Handle<MainMenu> self(menu);
-    services::Avatar* avatar = services::Avatar::create("AvatarMale", avatarRoot);
-    avatar->onCreated([self] {
-        if (MainMenu* m = self.get()) m->onAvatarSystemReady();
-    });
 }
 
 }  // namespace
@@ -181,7 +176,19 @@ engine::Routine MainMenu::startMenu() {
     CustomTextureGenerator::isGenerated = false;
     setContinueUsable(false);
     co_await engine::WaitForEndOfFrame{};
-    if (GameObject* root = avatarSystemRoot.get()) root->setActive(true);
+    if (GameObject* root = avatarSystemRoot.get()) {
+        root->setActive(true);
+        // The player's leader at the podium: the running game's, else the default one.
+        Leader* leader = Leader::spawn(root);
+        if (leader) {
+            engine::Handle<MainMenu> self(this);
+            leader->onAvatarReady([self] {
+                if (MainMenu* menu = self.get()) menu->onAvatarSystemReady();
+            });
+        } else {
+            onAvatarSystemReady();
+        }
+    }
     if (engine::Text* code = userIdDBText.get()) code->setText("");
     co_await engine::WaitUntil{[] { return VornRules::isInitialized; }};
     Lang::executeHierarchy(GameObject::find("Canvas", true), false);
