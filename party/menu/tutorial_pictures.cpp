@@ -151,7 +151,7 @@ void headquarters(GameObject& set) {
         GameObject* floor = block(set, "floor", {6, 1.4f, 3}, {0, 0.7f + i * 1.4f, 3}, floors[i]);
         for (int w = 0; w < 4; ++w) block(*floor, "window", {0.8f, 0.6f, 0.05f}, {-2.1f + w * 1.4f, 0.1f, -1.52f}, Color::fromBytes(40, 56, 76));
     }
-    place(models::buildFlag(&set, flagOf(kParties[2])), {2.4f, 4.2f, 3}, 0);
+    place(models::buildFlag(&set, flagOf(kParties[2])), {3.6f, 0, 1.2f}, 0);
     place(models::buildDesk(&set), {-0.8f, 0, -0.6f}, 0);
     place(models::buildChair(&set), {-0.8f, 0, 0.2f}, 180);
     place(models::buildPerson(&set, dressed(kParties[2])), {1.3f, 0, -0.4f}, -20);
