@@ -167,7 +167,7 @@ LoadGameDialog* LoadGameDialog::show(ResultAction _resultAction) {
     if (!root) return nullptr;
     auto* dialog = root->getComponent<LoadGameDialog>();
     dialog->resultAction = std::move(_resultAction);
-    if (dialog->okButton) dialog->okButton->setActive(false);
+    dialog->showOk(false);
     if (!dialog->fill()) {
         engine::Handle<LoadGameDialog> self(dialog);
         MessageDialog::show("SAVED_GAME_NOT_FOUND", [self] {
@@ -214,7 +214,16 @@ void LoadGameDialog::deselectAll(LoadGameDialogItem* _exeptItem) {
             if (chosen) selectionJson = item->json;
         }
     }
-    if (okButton) okButton->setActive(selectionJson.exists());
+    showOk(selectionJson.exists());
+}
+
+// Cancel stands alone in the middle until a line is chosen, then OK comes beside it.
+void LoadGameDialog::showOk(bool shown) {
+    if (GameObject* ok = okButton.get()) {
+        ok->setActive(shown);
+        if (GameObject* cancel = ok->parent() ? ok->parent()->findChild("cancelButton") : nullptr)
+            UiFactory::rect(*cancel).setAnchoredPosition({shown ? -200.0f : 0.0f, 0});
+    }
 }
 
 void LoadGameDialog::deleteSlot(LoadGameDialogItem* item) {

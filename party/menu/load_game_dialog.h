@@ -80,6 +80,7 @@ public:
 private:
     // Lines for every slot that holds something; false when there is none.
     bool fill();
+    void showOk(bool shown);
     void close();
     bool closing_ = false;
     bool brokenSelectable_ = false;
