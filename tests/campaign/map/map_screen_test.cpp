@@ -10,6 +10,7 @@
 #include "campaign/map/province_geometry.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
@@ -98,6 +99,43 @@ TEST_F(MapScreenTest, ADragPansWithoutSelectingAndTheCameraStaysInsideItsLimits)
     for (int i = 0; i < 40; ++i) script().scroll(engine::Time::frameCount() + 1 + i, {0, -5});
     frames(42);
     EXPECT_FLOAT_EQ(MapCamera::instance->camera->transform().localPosition().z, -60.0f);
+}
+
+TEST_F(MapScreenTest, SpreadingTwoFingersZoomsInAndASecondTapOnTheSelectedProvinceZoomsToIt) {
+    engine::Camera& camera = *MapCamera::instance->camera;
+    const engine::Vector2 middle = screenPointOf("KONYA");
+    long long frame = engine::Time::frameCount() + 1;
+    script().touchBegin(frame, 1, middle + engine::Vector2{-40, 0}).touchBegin(frame, 2, middle + engine::Vector2{40, 0});
+    for (int i = 1; i <= 10; ++i) {
+        script().touchMove(frame + i, 1, middle + engine::Vector2{-40.0f - 8.0f * i, 0});
+        script().touchMove(frame + i, 2, middle + engine::Vector2{40.0f + 8.0f * i, 0});
+    }
+    script().touchEnd(frame + 11, 1).touchEnd(frame + 11, 2);
+    frames(14);
+    const float z = camera.transform().localPosition().z;
+    EXPECT_GT(z, -60.0f);
+    EXPECT_LE(z, -15.0f);
+    EXPECT_EQ(Map::selectedCity, "");
+
+    MapCamera::instance->gameObject().transform().setPosition({0, 0, 0});
+    camera.transform().setLocalPosition({0, 0, -60});
+    frames(1);
+    tapProvince("VAN");
+    seconds(0.6f);
+    ASSERT_EQ(Map::selectedCity, "VAN");
+    tapProvince("VAN");
+    seconds(0.6f);
+    EXPECT_NEAR(camera.transform().localPosition().z, -30.0f, 0.01f);
+    const engine::Vector3 van = province("VAN")->transform().position();
+    EXPECT_NEAR(MapCamera::instance->gameObject().transform().position().x, van.x, 0.05f);
+}
+
+TEST_F(MapScreenTest, AfterAPassedDayTheMapOpensWithTheDaySummary) {
+    Calendar::addToSummary("a line of the day");
+    Calendar::setShowSummaryFlag(true);
+    load(std::string(SceneNames::kMap));
+    seconds(1.0f);
+    EXPECT_TRUE(exists("Canvas/DaySummaryDialog"));
 }
 
 TEST_F(MapScreenTest, EachViewTintsAsTheDocumentSays) {
