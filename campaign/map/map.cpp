@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "models/flag.h"
+#include "party/avatar/leader.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -53,6 +54,9 @@ engine::Routine Map::startScreen() {
     if (ElectionDay::state() == ElectionStates::BALCONY || Calendar::daysLeft() <= 0) {
         SceneTransition::load(SceneNames::kHQ);
         co_return;
+    }
+    if (engine::GameObject* marker = leaderMarker.get()) {
+        if (engine::GameObject* stand = marker->findChild("leaderStand")) Leader::spawn(stand);
     }
     Lang::executeHierarchy(engine::GameObject::find("Canvas", true), false);
     onTabClick(tabIndex);

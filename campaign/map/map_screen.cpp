@@ -25,7 +25,6 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_factory.h"
-#include "models/person.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/scene_names.h"
@@ -108,15 +107,11 @@ void buildRelief(Map& map) {
     }
     map.mapRoot = provinces;
 
-    models::PersonLook look;
-    look.shirt = CurrentGame::partyColor();
-    look.badge = true;
-    look.badgeColor = CurrentGame::partyColor2();
-    look.arms = models::ArmPose::RightUp;
+    // The leader's avatar stands on this, leaning toward the viewer (Map spawns it).
     GameObject* leader = GameObject::create("leaderMarker", root);
-    GameObject* person = models::buildPerson(leader, look);
-    person->transform().setLocalScale({CityMapLayout::kLeaderScale, CityMapLayout::kLeaderScale, CityMapLayout::kLeaderScale});
-    person->transform().setLocalEulerAngles({-55, 180, 0});
+    GameObject* stand = GameObject::create("leaderStand", leader);
+    stand->transform().setLocalScale({CityMapLayout::kLeaderScale, CityMapLayout::kLeaderScale, CityMapLayout::kLeaderScale});
+    stand->transform().setLocalEulerAngles({-55, 180, 0});
     map.leaderMarker = leader;
 }
 
