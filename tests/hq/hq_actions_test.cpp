@@ -226,11 +226,49 @@ TEST_F(HqActionsTest, TheBalconyFillsAndReportsDone) {
     EXPECT_TRUE(hq().balconyGuysDone);
     EXPECT_NE(hq().balconyNode->findChild("Leader"), nullptr);
     EXPECT_EQ(hq().crowdNode->children().size(), 50u);
-    // The first balcony guests stand left, right, then further left of the leader.
-    const auto guests = hq().balconyNode->children();
-    ASSERT_GE(guests.size(), 3u);
-    EXPECT_NEAR(guests[1]->transform().localPosition().x, -0.7f, 1e-4f);
-    EXPECT_NEAR(guests[2]->transform().localPosition().x, 0.7f, 1e-4f);
+}
+
+TEST_F(HqActionsTest, BalconyGuestsStandInRowsBesideTheLeader) {
+    loadHq();
+    hq().bolconyGuys.clear();
+    for (int k = 1; k <= 16; ++k) hq().bolconyGuys.push_back("deputy_" + std::to_string(k % 2 + 1));
+    hq().prepareBalcony();
+    seconds(6.0f);
+    EXPECT_TRUE(hq().balconyGuysDone);
+    const auto guests = hq().balconyNode->children();  // the leader first, then guest k at k
+    ASSERT_EQ(guests.size(), 17u);
+    struct Case {
+        int k;
+        float x, z;
+    };
+    for (Case c : {Case{1, -0.7f, 0.3f}, Case{2, 0.7f, 0.3f}, Case{3, -1.4f, 0.3f}, Case{16, 0.0f, 0.8f}}) {
+        const engine::Vector3 at = guests[static_cast<size_t>(c.k)]->transform().localPosition();
+        EXPECT_NEAR(at.x, c.x, 1e-4f) << c.k;
+        EXPECT_NEAR(at.z, c.z, 1e-4f) << c.k;
+    }
+}
+
+TEST_F(HqActionsTest, ConvoyPartsAndEscortsFromTheGameDocument) {
+    struct Case {
+        const char* engine;
+        const char* music;
+        float engineEffect, musicEffect;
+    };
+    for (Case c : {Case{"", "", 1.0f, 1.0f}, Case{"bus.engine2", "bus.music2", 1.1f, 1.02f},
+                   Case{"bus.engine3", "bus.music3", 1.2f, 1.04f}, Case{"bus.engine1", "bus.music1", 1.0f, 1.0f}}) {
+        CurrentGame::setJson(JsonNode::object());
+        JsonNode slots = CurrentGame::HQ().SetGetField("garage").SetGetField("bus").SetGetField("slots");
+        if (*c.engine) slots["engine"] = c.engine;
+        if (*c.music) slots["music"] = c.music;
+        EXPECT_FLOAT_EQ(HQ::busEngineEffect(), c.engineEffect) << c.engine;
+        EXPECT_FLOAT_EQ(HQ::busMusicSystemEffect(), c.musicEffect) << c.music;
+    }
+    CurrentGame::HQ()["garage"]["police"]["count"] = 1;
+    HQ::usePolice();
+    EXPECT_EQ(HQ::policeCount(), 0);
+    HQ::usePolice();
+    EXPECT_EQ(HQ::policeCount(), 0);
+    CurrentGame::setJson(JsonNode::object());
 }
 
 }  // namespace
