@@ -28,6 +28,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "hq/building/hq_screen.h"
+#include "minigames/rally/miting_screen.h"
 #include "party/customize/customize.h"
 #include "party/menu/menu_scenes.h"
 #include "services/analytics/analytics_files.h"
@@ -197,6 +198,7 @@ bool GameApp::prepare(const AppOptions& options) {
     GalleryScene::registerScene();
     HQScreen::registerScene();
     MapScreen::registerScene();
+    MitingScreen::registerScene();
     // What a script's "doc" step can print.
     DocumentRegistry::add("game", [] { return CurrentGame::json().dump(); });
     DocumentRegistry::add("permanent", [] { return Permanent::json().dump(); });

@@ -22,6 +22,8 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "campaign/map/map_screen.h"
+#include "core/startup/vorn_rules.h"
+#include "minigames/rally/miting_screen.h"
 #include "party/menu/menu_scenes.h"
 #include "state/contents_data.h"
 #include "state/lang.h"
@@ -64,12 +66,20 @@ void registerMapScene() {
     vorn::MapScreen::registerScene();
 }
 
+// The rally over the same fresh game: the full crowd and convoy under its start message.
+void registerMeetingScene() {
+    registerPartyScenes();
+    vorn::VornRules::isInitialized = true;
+    vorn::MitingScreen::registerScene();
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
     {"PrepareStart", registerPartyScenes},
     {"PrepareCustomLogo", registerPartyScenes},
     {"Map", registerMapScene},
+    {"Meeting", registerMeetingScene},
 };
 
 constexpr int kWidth = 1280;
