@@ -124,6 +124,42 @@ TEST_F(EventDialogsTest, TheViceWithoutAViceRoomIsRefusedAndTheDialogStays) {
     EXPECT_EQ(CurrentGame::budget(), 1000);
 }
 
+TEST_F(EventDialogsTest, TheViceHoldsTheRallyAndARetryDrawsItsResultAnew) {
+    bool placed = false;
+    for (const JsonNode& floor : CurrentGame::HQ()["floors"]) {
+        for (JsonNode slot : floor["slots"]) {
+            if (!placed && slot["prefab"].str() == "empty") {
+                slot["prefab"] = "yardimci";
+                placed = true;
+            }
+        }
+    }
+    ASSERT_EQ(CurrentGame::getRoomCount("yardimci"), 1);
+    startAds();
+    const int lines = summaryLines();
+    const int price = ContentsData::jsonMap()["miniGames"]["meeting"]["price"].i();
+    EventStart::ask(CampaignEvent::Meeting);
+    seconds(0.5f);
+    tap("Canvas/EventDialog/insideBgr/viceButton");
+    watchVideo();
+    seconds(0.8f);
+    EXPECT_EQ(CurrentGame::budget(), 1000 - price);
+    EXPECT_EQ(CurrentGame::miniGamesPlayedThisDay(), 1);
+    const std::string first = textOf("Canvas/EventFinishDialog/insideBgr/successArea/successText");
+    tap("Canvas/EventFinishDialog/insideBgr/reviveButton");
+    watchVideo();
+    seconds(0.8f);
+    ASSERT_TRUE(shown("Canvas/EventFinishDialog"));
+    EXPECT_NE(textOf("Canvas/EventFinishDialog/insideBgr/successArea/successText"), first);
+    EXPECT_FALSE(shown("Canvas/EventFinishDialog/insideBgr/reviveButton"));
+    tap("Canvas/EventFinishDialog/insideBgr/returnButton");
+    seconds(0.6f);
+    EXPECT_EQ(reported(), (std::vector<std::string>{"minigame_meeting_vice_restart_video", "minigame_meeting_vice_success"}));
+    EXPECT_EQ(summaryLines(), lines + 1);
+    EXPECT_EQ(CurrentGame::getCityEvents("ADANA", "meeting")["count"].i(), 1);
+    EXPECT_EQ(CurrentGame::miniGamesPlayedThisDay(), 1);
+}
+
 TEST_F(EventDialogsTest, TheFlightNeedsAWatchedVideoAndThenPassesTheDayWithoutCharging) {
     startAds();
     const int days = Calendar::daysLeft();
