@@ -84,7 +84,10 @@ public:
     void shutdown(bool now) override {
         asio::dispatch(lowest().get_executor(), [self = this->shared_from_this(), now] {
             self->stopRequested_ = true;
-            if (now || (self->state_ == State::Waiting && self->idle())) self->close();
+            if (now) return self->close();
+            // The read under way may already hold bytes that the socket no longer shows: it
+            // is cancelled rather than closed, so such a request still gets its answer.
+            if (self->state_ == State::Waiting && self->idle()) self->lowest().cancel();
         });
     }
 

@@ -100,8 +100,9 @@ int run(const ServerSettings& given) {
             int signal = 0;
             if (sigwait(&set, &signal) != 0) continue;
             if (signal == SIGHUP) {
-                engine::Log::info("SIGHUP: content documents will be re-read");
+                // Asked first, so a request made after this line is seen reads the new files.
                 content->requestReload();
+                engine::Log::info("SIGHUP: content documents will be re-read");
                 continue;
             }
             engine::Log::info("stopping after the requests in flight");

@@ -80,6 +80,7 @@ void CloudSaveService::signIn(bool autoCloudLoad) {
         engine::Log::warning("games sign-in failed: this install has no games identity");
         laterInThisSignIn([this] { signInFailed.emit(); });
     }
+    failLoadsInFlight();
     if (autoCloudLoad) loadFromCloud();
 }
 
@@ -88,6 +89,13 @@ void CloudSaveService::signOut() {
     signedIn_ = false;
     variables_.clear();
     laterInThisSignIn([this] { signedInChanged.emit(false); });
+    failLoadsInFlight();
+}
+
+void CloudSaveService::failLoadsInFlight() {
+    // Reported now rather than when their answers come, so the failure always follows the
+    // sign-in or sign-out that caused it, however fast the backend was.
+    for (; loadsInFlight_ > 0; --loadsInFlight_) later([this] { cloudLoadComplete.emit(false); });
 }
 
 std::string CloudSaveService::playerId() const { return signedIn_ ? options_.identity->playerId : std::string(); }
@@ -104,10 +112,13 @@ void CloudSaveService::loadFromCloud() {
     const std::string player = playerId();
     const int generation = generation_;
     std::weak_ptr<int> alive = alive_;
+    ++loadsInFlight_;
     engine::HttpClient::current().postForm(
         options_.baseUrl + "cloud/load.php", envelopeForm(Json{{"playerId", player}}),
         [this, alive, player, generation](const engine::HttpResult& result) {
-            if (alive.expired()) return;
+            // A superseded load was reported as failed by the sign-in or sign-out after it.
+            if (alive.expired() || generation != generation_) return;
+            --loadsInFlight_;
             const Json reply = readReply(result);
             if (reply.is_discarded() || !reply.is_object() || !reply.contains("variables") ||
                 !reply["variables"].is_object()) {

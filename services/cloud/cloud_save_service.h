@@ -98,6 +98,7 @@ public:
 private:
     void later(std::function<void()> work);
     void laterInThisSignIn(std::function<void()> work);
+    void failLoadsInFlight();
     void finishLoad(const std::string& player, int generation, std::optional<std::map<std::string, std::string>> loaded);
 
     Options options_;
@@ -105,6 +106,7 @@ private:
     bool signedIn_ = false;
     int generation_ = 0;  // a new one at every sign-in and sign-out
     int pushesInFlight_ = 0;
+    int loadsInFlight_ = 0;  // of the current sign-in
     std::map<std::string, std::string, std::less<>> variables_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

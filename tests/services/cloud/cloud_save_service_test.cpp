@@ -1,12 +1,15 @@
 #include "services/cloud/cloud_save_service.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cloud_test_support.h"
+#include "engine/core/main_thread_queue.h"
 
 namespace {
 
@@ -190,6 +193,25 @@ TEST_F(CloudSaveServiceTest, ASignOutDuringTheLoadReportsItFailedAndKeepsNothing
     EXPECT_FALSE(service.isSignedIn());
     EXPECT_EQ(service.playerId(), "");
     EXPECT_EQ(service.getString("cloud_save_slot_0"), "");
+}
+
+// The backend can answer before the sign-out: the answer already waits in the queue.
+TEST_F(CloudSaveServiceTest, ASignOutAfterTheAnswerCameStillReportsTheSignOutFirst) {
+    CloudSaveService service(options("p-6"));
+    Recorder recorder(service);
+    service.signIn(false);
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.has("signedIn"); }));
+    service.loadFromCloud();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine::MainThreadQueue::instance().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(engine::MainThreadQueue::instance().empty()) << "the load was never answered";
+    service.signOut();
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.has("loadFailed"); }));
+    int drains = 0;
+    cloudtest::pumpUntil([&] { return ++drains > 20; });  // nothing more may come
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"signedIn", "signedOut", "loadFailed"}));
+    EXPECT_EQ(service.playerId(), "");
 }
 
 // The main menu signs out and at once starts again, which signs in: the listener of the new
