@@ -180,12 +180,12 @@ GameObject* glassNote(GameObject& ui, const char* name, const char* key, Vector2
 
 void buildMenus(GameObject& ui, HQ& hq) {
     GameObject* actions = buildActions(ui, hq);
-    GameObject* map = menuButton(ui, "mapButton", "HQ_MAP", Theme::ok, {340, 104}, onHq(&HQ::onMapClick));
-    UiFactory::rect(*map).place({1, 0}, {340, 104}, {-20, 20}, {1, 0});
+    GameObject* map = menuButton(ui, "mapButton", "HQ_MAP", Theme::ok, {400, 104}, onHq(&HQ::onMapClick));
+    UiFactory::rect(*map).place({1, 0}, {400, 104}, {-20, 20}, {1, 0});
     map->findChild("HQ_MAP")->getComponent<engine::Text>()->fontSize = Theme::FontSize::large;
     GameObject* build = menuButton(ui, "buildButton", "HQ_BUILD", Theme::primary, {260, 104},
                                    onHq(&HQ::onBuildGameToggleButton));
-    UiFactory::rect(*build).place({1, 0}, {260, 104}, {-380, 20}, {1, 0});
+    UiFactory::rect(*build).place({1, 0}, {260, 104}, {-440, 20}, {1, 0});
 
     GameObject* roomMenu = UiFactory::node(ui, "bottomPanelRoot");
     UiFactory::rect(*roomMenu).place({0.5f, 0}, {1100, 180}, {-120, 20}, {0.5f, 0});

@@ -1,8 +1,11 @@
 #include "hq/building/room_looks.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
+#include "engine/render/text_layout.h"
+#include "engine/render/utf8.h"
 #include "hq/building/hq_layout.h"
 #include "hq/building/hq_shapes.h"
 #include "models/chair.h"
@@ -65,10 +68,16 @@ void shell(GameObject& room, const RoomLook& look, float w, bool lamp, bool wind
 }
 
 void plaque(GameObject& room, std::string_view title, float w) {
-    const float x = -w * 0.22f;
-    block(room, "plaque", {std::min(w * 0.5f, 3.6f), 0.5f, 0.05f}, {x, 3.2f, kRoomDepth - 0.33f}, kPlaque);
-    GameObject* text = label(room, "plaqueText", title, 0.3f, {x, 3.2f, kRoomDepth - 0.37f}, Theme::text);
-    (void)text;
+    // Turkish names are long: the text shrinks to the wall it hangs on, the plaque fits the text.
+    const float room_for_text = w * 0.5f - 0.4f;
+    float size = 0.3f;
+    // Measured at the raster density of the scene's texts (64 pixels a unit).
+    const float wide = engine::measureTextWidth(*Theme::boldFont(), engine::decodeUtf8(title), size, 64.0f);
+    if (wide > room_for_text) size *= room_for_text / wide;
+    const float textWidth = std::min(wide, room_for_text);
+    const float x = -w / 2 + 0.5f + (textWidth + 0.4f) / 2;
+    block(room, "plaque", {textWidth + 0.4f, size * 1.7f, 0.05f}, {x, 3.2f, kRoomDepth - 0.33f}, kPlaque);
+    label(room, "plaqueText", title, size, {x, 3.2f, kRoomDepth - 0.37f}, Theme::text);
 }
 
 GameObject* desk(GameObject& room, models::DeskStyle style, Vector3 at) {
