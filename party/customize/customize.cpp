@@ -153,6 +153,7 @@ engine::Routine Customize::switchMenu(std::string type) {
     if (GameObject* buy = buyLeaderButton.get()) buy->setActive(false);
     co_await engine::WaitRealSeconds{kMenuWaitSeconds};
 
+    if (GameObject* platform = leaderPlatform.get()) platform->setActive(type != "customParty");
     if (type == "customParty") {
         bodyCamPos = {-0.5f, 1, kCameraZ};
         if (PartyCreator* creator = partyCreator.get()) creator->generateFromJson();

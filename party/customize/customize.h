@@ -63,6 +63,7 @@ public:
     std::string continueLeaderTag;
     std::vector<engine::Handle<engine::GameObject>> colorSelectors;
     engine::Handle<engine::GameObject> leaderStage;
+    engine::Handle<engine::GameObject> leaderPlatform;
     engine::Handle<engine::GameObject> classBar;
     engine::Handle<engine::GameObject> colorStrips;
     engine::Handle<engine::Text> realPartyTitle;

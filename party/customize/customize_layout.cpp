@@ -118,8 +118,10 @@ void buildStage(Customize& screen) {
     GameObject* studio = GameObject::create("Studio");
     solid("floor", Primitives::plane(30, 30), Color::fromBytes(86, 104, 140), {0, 0, 0}, studio);
     solid("wall", Primitives::box({30, 12, 0.2f}), Color::fromBytes(64, 82, 122), {0, 6, 4}, studio);
-    solid("platform", Primitives::cylinder(0.75f, 0.08f, 32), Theme::primary, {0, 0.04f, 0}, studio);
-    solid("platformRim", Primitives::cylinder(0.8f, 0.04f, 32), Theme::highlight, {0, 0.02f, 0}, studio);
+    GameObject* platform = GameObject::create("platform", studio);
+    solid("top", Primitives::cylinder(0.75f, 0.08f, 32), Theme::primary, {0, 0.04f, 0}, platform);
+    solid("rim", Primitives::cylinder(0.8f, 0.04f, 32), Theme::highlight, {0, 0.02f, 0}, platform);
+    screen.leaderPlatform = platform;
 
     // The avatar faces +z; the stage turns it to the camera.
     GameObject* stage = GameObject::create("LeaderStage");

@@ -196,6 +196,49 @@ TEST_F(CustomizeScreenTest, WithoutEnoughGoldTheWalletAsksAndNothingChanges) {
     EXPECT_FALSE(interactable(std::string(kButtons) + "saveStartRealLeaderButton"));
 }
 
+TEST_F(CustomizeScreenTest, ARealPartysShownPriceIsPaidWhenItIsTaken) {
+    Stocks::setGold(200);
+    open();
+    typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "Deniz Aksoy");
+    tapAndSettle(std::string(kButtons) + "saveLeaderButton");
+    tapAndSettle(std::string(kButtons) + "realPartiesButton");
+    EXPECT_EQ(Customize::instance->menuType, "realParty");
+    tapAndSettle("Canvas/Screen/realPartyPanel/list/viewport/content/party_AUP");
+    EXPECT_EQ(text("Canvas/Screen/realPartyPanel/selectedParty"), "Açık Ufuk Partisi");
+    tapAndSettle(std::string(kButtons) + "saveStartRealPartyButton");
+    ASSERT_TRUE(exists("Canvas/BuyDialog"));
+    tapAndSettle("Canvas/BuyDialog/insideBgr/buttons/cancelButton");
+    EXPECT_EQ(scene(), "Customize");
+    EXPECT_EQ(Stocks::gold(), 200);
+    tapAndSettle(std::string(kButtons) + "saveStartRealPartyButton");
+    tapAndSettle("Canvas/BuyDialog/insideBgr/buttons/okButton");
+    EXPECT_EQ(scene(), "PrepareStart");
+    EXPECT_EQ(Stocks::gold(), 80);
+    EXPECT_EQ(CurrentGame::partyShortName(), "AUP");
+    EXPECT_EQ(CurrentGame::partyName(), "Açık Ufuk Partisi");
+    EXPECT_EQ(CurrentGame::leaderName(), "Deniz Aksoy") << "the custom leader leads the real party";
+}
+
+TEST_F(CustomizeScreenTest, AFreeRealPartyIsTakenWithoutAskingAndAnUnaffordableOneNotAtAll) {
+    Stocks::setGold(50);
+    open();
+    typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "Deniz Aksoy");
+    tapAndSettle(std::string(kButtons) + "saveLeaderButton");
+    tapAndSettle(std::string(kButtons) + "realPartiesButton");
+    tapAndSettle("Canvas/Screen/realPartyPanel/list/viewport/content/party_KLP");
+    tapAndSettle(std::string(kButtons) + "saveStartRealPartyButton");
+    tapAndSettle("Canvas/BuyDialog/insideBgr/buttons/okButton");
+    EXPECT_EQ(text(kMessage), said("NOT_ENOUGH_GOLD"));
+    EXPECT_EQ(scene(), "Customize");
+    EXPECT_EQ(Stocks::gold(), 50);
+    tapAndSettle("Canvas/MessageDialog/insideBgr/buttons/cancelButton");
+    tapAndSettle("Canvas/Screen/realPartyPanel/list/viewport/content/party_BYP");
+    tapAndSettle(std::string(kButtons) + "saveStartRealPartyButton");
+    EXPECT_EQ(scene(), "PrepareStart");
+    EXPECT_EQ(Stocks::gold(), 50);
+    EXPECT_EQ(CurrentGame::partyShortName(), "BYP");
+}
+
 TEST_F(CustomizeScreenTest, ClothesAreTriedOnUndoneByCancelAndBoughtOnce) {
     Stocks::setGold(100);
     open();
