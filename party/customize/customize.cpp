@@ -151,6 +151,9 @@ engine::Routine Customize::switchMenu(std::string type) {
     hideColorTableItems();
     showMenuObjects(type);
     if (GameObject* buy = buyLeaderButton.get()) buy->setActive(false);
+    // Only a locked real leader holds the way on back; every menu starts with it open.
+    if (engine::Button* b = continueGameButton.get()) b->interactable = true;
+    if (engine::Button* b = saveStartRealLeaderButton.get()) b->interactable = true;
     co_await engine::WaitRealSeconds{kMenuWaitSeconds};
 
     if (GameObject* platform = leaderPlatform.get()) platform->setActive(type != "customParty");

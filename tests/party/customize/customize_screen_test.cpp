@@ -345,6 +345,24 @@ TEST_F(CustomizeScreenTest, ContinueKeepsTheNewLookOfARunningGamesLeaderAndGoesT
     EXPECT_EQ(CurrentGame::leaderName(), "Deniz Aksoy");
 }
 
+TEST_F(CustomizeScreenTest, ALockedLeaderOfTheGamesPartyHoldsContinueOnlyWhileShown) {
+    HQScreen::registerScene();
+    newGame("BYP");
+    open();
+    EXPECT_EQ(Customize::instance->menuType, "changeRealLeader");
+    EXPECT_TRUE(exists(std::string(kRealLeaders) + "leader_ferda"));
+    EXPECT_FALSE(exists(std::string(kRealLeaders) + "leader_nevra")) << "only the game's party's leaders";
+    tapAndSettle(std::string(kRealLeaders) + "leader_ferda");
+    EXPECT_FALSE(interactable(std::string(kButtons) + "continueGameButton"));
+    tapAndSettle(std::string(kButtons) + "backToCustomLeaderButton");
+    EXPECT_TRUE(interactable(std::string(kButtons) + "continueGameButton"));
+    typeInto(std::string(kLeaderPanel) + "/inputLeaderName", "Deniz Aksoy");
+    tapAndSettle(std::string(kButtons) + "continueGameButton");
+    EXPECT_EQ(scene(), "HQ");
+    EXPECT_EQ(CurrentGame::leaderTag(), "male");
+    EXPECT_EQ(CurrentGame::leaderName(), "Deniz Aksoy");
+}
+
 TEST_F(CustomizeScreenTest, ASaveTheContentNoLongerMatchesStillOpensWithTheDefaults) {
     newGame();
     JsonNode game = CurrentGame::json();
