@@ -31,6 +31,7 @@
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/garage_effects.h"
 #include "state/election_day.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
@@ -74,19 +75,10 @@ void HQ::usePolice() {
     if (count > 0) garage()["police"]["count"] = count - 1;
 }
 
-float HQ::busEngineEffect() {
-    const std::string engine = garage()["bus"]["slots"]["engine"].str();
-    if (engine == "bus.engine2") return 1.1f;
-    if (engine == "bus.engine3") return 1.2f;
-    return 1.0f;
-}
+// The rule lives with the rules, where the event settlement reads it too.
+float HQ::busEngineEffect() { return GarageEffects::busEngineEffect(); }
 
-float HQ::busMusicSystemEffect() {
-    const std::string music = garage()["bus"]["slots"]["music"].str();
-    if (music == "bus.music2") return 1.02f;
-    if (music == "bus.music3") return 1.04f;
-    return 1.0f;
-}
+float HQ::busMusicSystemEffect() { return GarageEffects::busMusicSystemEffect(); }
 
 void HQ::refreshGarage() {
     for (auto* root : {busRoot.get(), policeRoot.get(), guardsRoot.get()}) {
