@@ -15,6 +15,8 @@
 #include "app/sdl_window.h"
 #include "base/json_node.h"
 #include "campaign/map/map_screen.h"
+#include "election/election_day_overlay.h"
+#include "election/election_process_screen.h"
 #include "core/rule_hooks_glue.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -199,6 +201,8 @@ bool GameApp::prepare(const AppOptions& options) {
     HQScreen::registerScene();
     MapScreen::registerScene();
     MitingScreen::registerScene();
+    ElectionProcessScreen::registerScene();
+    ElectionDayOverlay::install();
     // What a script's "doc" step can print.
     DocumentRegistry::add("game", [] { return CurrentGame::json().dump(); });
     DocumentRegistry::add("permanent", [] { return Permanent::json().dump(); });
