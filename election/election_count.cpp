@@ -53,7 +53,8 @@ void ElectionCount::prepareStartVotes(float spread, const Draw& draw) {
 void ElectionCount::reveal(float t) {
     for (CountCity& city : cities_) {
         const float level = city.record["level"].n();
-        const float ratio = std::min((5.0f - level) / 10.0f + t, 1.0f);
+        // The map has levels past 5, whose boxes would never all open: at the end every box is.
+        const float ratio = t >= 1.0f ? 1.0f : std::clamp((5.0f - level) / 10.0f + t, 0.0f, 1.0f);
         city.record["chestRatio"] = ratio;
         const JsonNode start = city.record["startSurvey"];
         const JsonNode votes = city.record["votes"];

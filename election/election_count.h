@@ -26,7 +26,8 @@ public:
     void load(const JsonNode& map, const JsonNode& parties);
     // The exit poll: every party's true share times (r + 100) / 100, r from -spread to spread.
     void prepareStartVotes(float spread, const Draw& draw = {});
-    // Boxes open with t from 0 to 1: a level-1 city starts at 40 %, a level-5 one at none.
+    // Boxes open with t from 0 to 1: a level-1 city starts at 40 %, a level-5 one at none;
+    // at t = 1 every city shows its true votes, whatever its level.
     void reveal(float t);
 
     const std::vector<CountCity>& cities() const { return cities_; }

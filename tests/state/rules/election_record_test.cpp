@@ -1,0 +1,73 @@
+// A finished count is settled once per period, also when the game was stopped between the
+// profile's write and the slot's, and a loss leaves the profile alone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "state/calendar.h"
+#include "state/current_game.h"
+#include "state/election_record.h"
+#include "state/permanent.h"
+#include "tests/state/rules/rules_fixture.h"
+
+namespace vorn::test {
+namespace {
+
+class ElectionRecordTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        newGame("");
+        player = CurrentGame::partyShortName();
+    }
+    int won() const { return Permanent::json().SetGetField("elections")[player].i(); }
+    std::string player;
+};
+
+TEST_F(ElectionRecordTest, AWinIsRecordedOncePerPeriod) {
+    EXPECT_FALSE(ElectionRecord::counted());
+    ElectionRecord::record(player);
+    EXPECT_TRUE(ElectionRecord::counted());
+    EXPECT_EQ(ElectionRecord::winner(), player);
+    EXPECT_TRUE(CurrentGame::iAmTheRuler());
+    EXPECT_EQ(won(), 1);
+    ElectionRecord::record(player);
+    ElectionRecord::record("SOMEONE_ELSE");
+    EXPECT_EQ(won(), 1);
+    EXPECT_TRUE(CurrentGame::iAmTheRuler());
+
+    // The next period's election is another one.
+    CurrentGame::nextPeriod();
+    EXPECT_FALSE(ElectionRecord::counted());
+    ElectionRecord::record(player);
+    EXPECT_EQ(won(), 2);
+}
+
+TEST_F(ElectionRecordTest, AGameStoppedBeforeItsSlotWasWrittenDoesNotCountTheWinAgain) {
+    ElectionRecord::prepare();
+    // The slot as saved when the count began; the profile then takes the win.
+    const JsonNode savedSlot = CurrentGame::json().deepCopy();
+    ElectionRecord::record(player);
+    ASSERT_EQ(won(), 1);
+    CurrentGame::setJson(savedSlot);
+    EXPECT_FALSE(ElectionRecord::counted());
+    ElectionRecord::record(player);
+    EXPECT_EQ(won(), 1);
+    EXPECT_TRUE(CurrentGame::iAmTheRuler());
+    EXPECT_TRUE(ElectionRecord::counted());
+}
+
+TEST_F(ElectionRecordTest, ALossTakesTheRuleAwayAndRecordsNothingInTheProfile) {
+    CurrentGame::setIAmTheRuler(true);
+    const int surveyDay = CurrentGame::getSurveyDay();
+    Calendar::setDaysLeft(0);
+    ElectionRecord::record("SOMEONE_ELSE");
+    EXPECT_FALSE(CurrentGame::iAmTheRuler());
+    EXPECT_EQ(won(), 0);
+    EXPECT_EQ(ElectionRecord::winner(), "SOMEONE_ELSE");
+    // A new national survey is made with the result.
+    EXPECT_NE(CurrentGame::getSurveyDay(), surveyDay);
+}
+
+}  // namespace
+}  // namespace vorn::test
