@@ -17,7 +17,7 @@ class ElectionRecordTest : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        newGame("");
+        newGame("BYP");
         player = CurrentGame::partyShortName();
     }
     int won() const { return Permanent::json().SetGetField("elections")[player].i(); }
