@@ -170,7 +170,11 @@ engine::Routine ElectionDayOverlay::run() {
         engine::Tweens::anchoredMoveX(*lower, 40, 0.5f).setDelay(1.0f);
     }
 
-    auto moved = std::make_shared<bool>(false);
+    cameraMoved_ = false;
+    engine::Handle<ElectionDayOverlay> self(this);
+    auto arrived = [self] {
+        if (ElectionDayOverlay* overlay = self.get()) overlay->cameraMoved_ = true;
+    };
     if (camera) {
         GameObject& view = camera->gameObject();
         if (balcony && hq && hq->balconyNode) {
@@ -185,15 +189,20 @@ engine::Routine ElectionDayOverlay::run() {
                 .onStep([handle, at] {
                     if (GameObject* v = handle.get()) v->transform().lookAt(at);
                 })
-                .onComplete([moved] { *moved = true; });
+                .onComplete(arrived);
         } else {
-            engine::Tweens::moveY(view, 3.0f, 5.0f).onComplete([moved] { *moved = true; });
+            engine::Tweens::moveY(view, 3.0f, 5.0f).onComplete(arrived);
         }
-        co_await engine::WaitUntil{[moved] { return *moved; }};
+        co_await engine::WaitUntil{[this] { return cameraMoved_; }};
     }
 
-    if (GameObject* button = continueButton.get()) engine::Tweens::scale(*button, 1.0f, 0.3f);
-    ready_ = true;
+    if (GameObject* button = continueButton.get()) {
+        engine::Tweens::scale(*button, 1.0f, 0.3f).onComplete([self] {
+            if (ElectionDayOverlay* overlay = self.get()) overlay->ready_ = true;
+        });
+    } else {
+        ready_ = true;
+    }
 }
 
 void ElectionDayOverlay::onContinueClick() {

@@ -44,6 +44,7 @@ protected:
 private:
     engine::Routine run();
     bool ready_ = false;
+    bool cameraMoved_ = false;
     bool continued_ = false;
 };
 
