@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/secured_player_prefs.h"
 #include "core/analytics_utils.h"
 #include "core/scene_transition.h"
 #include "engine/core/log.h"
@@ -717,8 +716,7 @@ void Customize::onBackButtonClick() {
     if (CurrentGame::canContinueGame()) {
         HQ::showStartCutScene = true;
         // Every change made here is dropped: the game is read again from its slot.
-        const std::string text = SecuredPlayerPrefs::GetString(CurrentGame::slotKey(CurrentGame::gameIdDB()));
-        if (auto parsed = JsonNode::parse(text); parsed && parsed.document->isObject()) CurrentGame::setJson(*parsed.document);
+        CurrentGame::loadFromSlot(CurrentGame::gameIdDB());
         SceneTransition::load(SceneNames::kHQ);
         return;
     }

@@ -116,19 +116,24 @@ TEST_F(CustomizeScreenTest, ACustomLeaderAndPartyMadeByTapsAreStoredAndComeBackT
     EXPECT_EQ(game["partyName"].str(), "Çınar Yolu Hareketi");
     EXPECT_EQ(game["partyShortName"].str(), "ÇYH");
     EXPECT_EQ(game["party_slots"]["colorBgr"].i(), 3);
-    const JsonNode slots = game["leader_slots_female"];
+    const JsonNode slots = game["leader_slots_female"].deepCopy();
     EXPECT_EQ(slots["skin"]["var"].i(), 4);
     EXPECT_EQ(slots["suit"]["var"].str(), "female.suit.grey") << slots.dump();
     EXPECT_EQ(slots["suit"]["params"]["Suit"].i(), 3);
     EXPECT_FLOAT_EQ(slots["shape"]["height"].n(), height);
 
-    // A restart reads the document from its text; the leader is built again from it alone.
-    const std::string text = game.dump();
-    CurrentGame::clearAll();
+    // The start screen saves the new game into a slot; a new process reads it from the store.
+    tapAndSettle("Canvas/Screen/startButton");
+    const int slot = CurrentGame::gameIdDB();
+    ASSERT_NE(slot, -1);
     Leader::destroy();
-    auto parsed = JsonNode::parse(text);
-    ASSERT_TRUE(parsed);
-    CurrentGame::setJson(*parsed.document);
+    CurrentGame::resetState();
+    const JsonNode restored = CurrentGame::json();
+    EXPECT_EQ(CurrentGame::gameIdDB(), slot);
+    EXPECT_EQ(restored["leaderName"].str(), "Ayşe Yıldırım");
+    EXPECT_EQ(restored["partyShortName"].str(), "ÇYH");
+    EXPECT_EQ(restored["leader_slots_female"].dump(), slots.dump());
+    EXPECT_EQ(restored["party_slots"].dump(), game["party_slots"].dump());
     Leader* again = Leader::spawn(engine::GameObject::create("Stage"));
     seconds(0.3f);
     ASSERT_TRUE(again->avatarCanUse);
