@@ -15,6 +15,7 @@
 #include "party/avatar/leader.h"
 #include "party/logo/custom_texture_generator.h"
 #include "party/logo/party_flag.h"
+#include "party/logo/prepare_custom_logo.h"
 #include "party/menu/how_to_play.h"
 #include "party/menu/invitation_dialog.h"
 #include "party/menu/load_game_dialog.h"
@@ -194,6 +195,8 @@ engine::Routine MainMenu::startMenu() {
     Lang::executeHierarchy(GameObject::find("Canvas", true), false);
     engine::Log::info("game id: " + std::to_string(CurrentGame::gameIdDB()));
     setContinueUsable(CurrentGame::canContinueGame());
+    // The running game's pictures are made here, so the headquarters show them on continue.
+    if (CurrentGame::canContinueGame()) CustomTextureGenerator::generate({});
     if (engine::Text* code = userIdDBText.get()) {
         code->setText("PQM4-" + std::to_string(DBManager::appVersion()) + "-" + std::to_string(DBManager::userIdDB()));
     }
@@ -227,22 +230,33 @@ void MainMenu::onNewGameClick() {
 void MainMenu::onContinueGameClick() {
     if (engine::Button* button = continueButton.get(); button && !button->interactable) return;
     report("continue_game");
-    SceneTransition::load(SceneNames::kHQ);
+    openHeadquarters();
+}
+
+// The headquarters show the party's pictures: a game whose pictures are not made yet (another
+// game was loaded, or the menu's generation has not finished) goes through their making.
+void MainMenu::openHeadquarters() {
+    if (CustomTextureGenerator::isGenerated) {
+        SceneTransition::load(SceneNames::kHQ);
+        return;
+    }
+    PrepareCustomLogo::afterLoadScene(SceneNames::kHQ);
 }
 
 void MainMenu::onLoadGameClick() {
-    LoadGameDialog::show([](JsonNode game) {
+    engine::Handle<MainMenu> self(this);
+    LoadGameDialog::show([self](JsonNode game) {
         if (!game.exists()) return;
         report("load_game");
         DBManager::saveData();
         CustomTextureGenerator::isGenerated = false;
         CurrentGame::loadFromSlot(game["id"].i());
-        SceneTransition::load(SceneNames::kHQ);
+        if (MainMenu* menu = self.get()) menu->openHeadquarters();
     });
 }
 
 void MainMenu::onLoadInvitationClick() {
-    InvitationDialog::show([] { SceneTransition::load(SceneNames::kHQ); });
+    InvitationDialog::show(engine::bindMethod(*this, &MainMenu::openHeadquarters));
 }
 
 void MainMenu::onHowToPlayClick() {

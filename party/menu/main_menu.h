@@ -36,6 +36,7 @@ protected:
 
 private:
     engine::Routine startMenu();
+    void openHeadquarters();
     void setContinueUsable(bool usable);
 };
 

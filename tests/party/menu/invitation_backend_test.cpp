@@ -95,7 +95,8 @@ TEST_F(InvitationBackendTest, ASharedGameArrivesByItsCodeAndAnUnknownCodeChanges
     ASSERT_TRUE(waitFor([] { return CurrentGame::gameIdDB() == CurrentGame::kInvitedGame; }));
     EXPECT_EQ(CurrentGame::leaderName(), "Paylaşılan Lider");
     EXPECT_EQ(CurrentGame::partyShortName(), "GKP");
-    frames(2);
+    seconds(1.0f);
+    EXPECT_TRUE(CurrentGame::partyFlagTexture) << "the invited party's pictures were not made";
     EXPECT_TRUE(log.contains("no scene named \"HQ\"")) << "the invited game was not opened";
     EXPECT_EQ(slotDocument(1)["leaderName"].str(), "Kendi Oyunum");
 }

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "party/logo/custom_texture_generator.h"
 #include "party/menu/main_menu.h"
 #include "party/menu/prepare_start.h"
 #include "state/contents_data.h"
@@ -146,6 +147,28 @@ TEST_F(MainMenuTest, LoadTakesTheChosenSlotAndContinueTheActiveOne) {
     tap(kContinue);
     EXPECT_TRUE(log.contains("no scene named \"HQ\""));
     EXPECT_EQ(CurrentGame::leaderName(), "Üçüncü");
+}
+
+TEST_F(MainMenuTest, ALoadedGameGetsItsOwnPartyPicturesBeforeTheHeadquarters) {
+    storeGame(0, "Birinci", "BYP");
+    storeGame(1, "Kendi Partim", "YUP");
+    CurrentGame::setGameIdDB(0);
+    openMenu();
+    seconds(0.3f);
+    ASSERT_TRUE(CustomTextureGenerator::isGenerated) << "the menu made no pictures for the running game";
+    const auto runningFlag = CurrentGame::partyFlagTexture;
+    tap(kLoadGame);
+    seconds(0.5f);
+    tap(linePath(2));
+    tap(kLoadOk);
+    seconds(0.5f);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "PrepareCustomLogo");
+    engine::LogCapture log;
+    seconds(1.0f);
+    EXPECT_TRUE(log.contains("no scene named \"HQ\""));
+    ASSERT_TRUE(CurrentGame::partyFlagTexture);
+    EXPECT_NE(CurrentGame::partyFlagTexture, runningFlag) << "the headquarters would show the other game's flag";
+    EXPECT_EQ(CurrentGame::partyFlagTexture->width(), 1024) << "not the custom party's generated flag";
 }
 
 TEST_F(MainMenuTest, WithEverySlotTakenTheChosenOneIsOverwrittenAndABrokenOneCanBe) {
