@@ -31,6 +31,7 @@
 #include "engine/ui/ui_system.h"
 #include "hq/building/hq_screen.h"
 #include "minigames/rally/miting_screen.h"
+#include "minigames/tv/tv_screen.h"
 #include "party/customize/customize.h"
 #include "party/menu/menu_scenes.h"
 #include "services/analytics/analytics_files.h"
@@ -201,6 +202,7 @@ bool GameApp::prepare(const AppOptions& options) {
     HQScreen::registerScene();
     MapScreen::registerScene();
     MitingScreen::registerScene();
+    TvScreen::registerScene();
     ElectionProcessScreen::registerScene();
     ElectionDayOverlay::install();
     // What a script's "doc" step can print.

@@ -24,6 +24,7 @@
 #include "campaign/map/map_screen.h"
 #include "core/startup/vorn_rules.h"
 #include "minigames/rally/miting_screen.h"
+#include "minigames/tv/tv_screen.h"
 #include "party/menu/menu_scenes.h"
 #include "state/contents_data.h"
 #include "state/lang.h"
@@ -73,6 +74,12 @@ void registerMeetingScene() {
     vorn::MitingScreen::registerScene();
 }
 
+// The debate over the same fresh game: the studio under its channel splash and camera moves.
+void registerTvScene() {
+    registerMeetingScene();
+    vorn::TvScreen::registerScene();
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
@@ -80,6 +87,7 @@ const SceneRow kScenes[] = {
     {"PrepareCustomLogo", registerPartyScenes},
     {"Map", registerMapScene},
     {"Meeting", registerMeetingScene},
+    {"TV", registerTvScene},
 };
 
 constexpr int kWidth = 1280;
