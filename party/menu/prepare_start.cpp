@@ -17,6 +17,7 @@
 #include "party/avatar/leader.h"
 #include "party/logo/custom_texture_generator.h"
 #include "party/menu/load_game_dialog.h"
+#include "state/board_request.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -231,6 +232,8 @@ void PrepareStart::dbSave(int s) {
     CurrentGame::setGameIdDB(s);
     Permanent::saveActiveGameToSlot();
     engine::Log::info("gameIdDB: " + std::to_string(s));
+    // The first board of a new party chooses its politics.
+    BoardRequest::forPolitics = true;
     ScoreUtils::setStartVotes();
     const std::string party = CurrentGame::partyShortName();
     report(CurrentGame::isCustomParty() ? "custom_party_choose" : "real_party_choose", party, true);

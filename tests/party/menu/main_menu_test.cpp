@@ -10,6 +10,7 @@
 #include "party/logo/custom_texture_generator.h"
 #include "party/menu/main_menu.h"
 #include "party/menu/prepare_start.h"
+#include "state/board_request.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
@@ -63,6 +64,7 @@ TEST_F(MainMenuTest, NewGameRoadTakesTheLowestFreeSlotWithTheDaysOfANewGame) {
     EXPECT_EQ(saved["daysLeft"].i(), totalDays());
     EXPECT_EQ(slotDocument(0)["leaderName"].str(), "Birinci");
     EXPECT_EQ(slotDocument(2)["leaderName"].str(), "Üçüncü");
+    EXPECT_TRUE(BoardRequest::forPolitics) << "the first board must choose the politics";
     EXPECT_TRUE(log.contains("no scene named \"Board\""));
     tap(kStart);
     EXPECT_EQ(SaveSlots::read(3).state, SaveSlots::State::Empty) << "a second tap saved the game again";
