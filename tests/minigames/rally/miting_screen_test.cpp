@@ -10,8 +10,10 @@
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
 #include "minigames/rally/miting_bot.h"
 #include "minigames/rally/miting_manager.h"
 #include "minigames/rally/promter_button.h"
@@ -249,6 +251,34 @@ TEST_F(MitingScreenTest, ContentWithFewIconsPlaysWithWhatItHas) {
     open();
     seconds(5.0f);
     EXPECT_TRUE(manager()->isOver()) << "nothing to ask: the rally ends rather than waits";
+}
+
+TEST_F(MitingScreenTest, PauseHidesThePrompterUntilTheSettingsClose) {
+    open();
+    tap("Canvas/Screen/pauseButton");
+    seconds(0.5f);
+    EXPECT_TRUE(exists("Canvas/SettingsDialog"));
+    EXPECT_FALSE(exists("Canvas/Screen/Promter"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the rally stands still meanwhile";
+    tap("Canvas/SettingsDialog/insideBgr/buttons/backButton");
+    seconds(0.5f);
+    EXPECT_TRUE(exists("Canvas/Screen/Promter"));
+}
+
+TEST_F(MitingScreenTest, TheScreensTextsFitTheirBoxesInBothLanguages) {
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        open();
+        for (const char* path : {"Canvas/Screen/hintButton/MEETING_HINT", "Canvas/Screen/hudHealth/hudHealthText",
+                                 "Canvas/Screen/hintButton/hintButtonText"}) {
+            auto* label = engine::GameObject::find(path)->getComponent<engine::Text>();
+            const engine::Vector2 box = engine::UiFactory::rect(label->gameObject()).rect().size();
+            EXPECT_LE(label->preferredWidth(), box.x) << path;
+            EXPECT_LE(label->preferredHeight(box.x), box.y) << path;
+        }
+        EXPECT_EQ(text("Canvas/Screen/hintButton/MEETING_HINT"), Lang::json()["MEETING_HINT"][language].str());
+    }
 }
 
 TEST_F(MitingScreenTest, TheBotAtFullSkillAnswersEverythingAndAtHalfMissesAboutHalf) {

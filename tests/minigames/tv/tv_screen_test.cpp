@@ -9,12 +9,16 @@
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
 #include "minigames/tv/tv.h"
 #include "minigames/tv/tv_bot.h"
 #include "minigames/tv/tv_item.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/lang.h"
 #include "state/score_utils.h"
 #include "tests/campaign/campaign_fixture.h"
 
@@ -212,6 +216,35 @@ TEST_F(TvScreenTest, ContentWithFewIconsShowsOnlyTheButtonsItHas) {
     TVitem* question = nextQuestion();
     ASSERT_NE(question, nullptr);
     EXPECT_LT(question->selectedItemId, 3) << "questions ask only about icons there are";
+}
+
+TEST_F(TvScreenTest, PauseOpensTheSettingsWithTheWayOutToTheHeadquarters) {
+    open();
+    tap("Canvas/Screen/pauseButton");
+    seconds(0.5f);
+    EXPECT_TRUE(exists("Canvas/SettingsDialog/insideBgr/buttons/homeButton"));
+    const float left = tv()->showTime();
+    seconds(1.0f);
+    EXPECT_EQ(tv()->showTime(), left) << "the show stands still meanwhile";
+}
+
+TEST_F(TvScreenTest, TheScreensTextsFitTheirBoxesInBothLanguages) {
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        load("TV");
+        frames(2);
+        engine::GameObject::find("Canvas/Screen/finishPanel", true)->setActive(true);
+        engine::UiSystem::layoutNow();
+        for (const char* path : {"Canvas/Screen/finishPanel/TV_SHOW_OVER", "Canvas/Screen/vornTvSplash/TV_SPLASH",
+                                 "Canvas/Screen/hudShowTime/showTimeText", "Canvas/Screen/hudHealth/hudHealthText"}) {
+            auto* label = engine::GameObject::find(path)->getComponent<engine::Text>();
+            const engine::Vector2 box = engine::UiFactory::rect(label->gameObject()).rect().size();
+            EXPECT_LE(label->preferredWidth(), box.x) << path;
+            EXPECT_LE(label->preferredHeight(box.x), box.y) << path;
+        }
+        EXPECT_EQ(text("Canvas/Screen/finishPanel/TV_SHOW_OVER"), Lang::json()["TV_SHOW_OVER"][language].str());
+    }
 }
 
 TEST_F(TvScreenTest, TheBotAtFullSkillGainsAndAtLowSkillLoses) {
