@@ -39,6 +39,8 @@ using engine::GameObject;
 // The featured province stands out of the relief by this much.
 constexpr float kFeaturedLift = 0.3f;
 constexpr float kTickerHeight = 80.0f;
+// Room after each ticker item, so one headline does not run into the next.
+constexpr float kTickerGap = 60.0f;
 constexpr float kTickerLifetime = 10.0f;
 constexpr const char* kAnchorAnimator = "Animators/electionAnchor";
 
@@ -209,6 +211,7 @@ void ElectionProcess::completeCount() {
     tickRoutine.stop();
     const bool recordedBefore = ElectionRecord::counted();
     winnerPartyName = count.winner();
+    engine::Log::info("ElectionProcess: the count is complete; the winner is " + winnerPartyName);
     if (engine::Text* title = bottomTitleText.get()) {
         setFittedText(*title,
                       Lang::text("ELECTION_WINNER_BOTTOM_TEXT", {count.nationalShare(winnerPartyName), winnerPartyName}),
@@ -315,7 +318,7 @@ void ElectionProcess::addTickerItem() {
     text->wrap = false;
     text->alignment = engine::TextAnchor::MiddleLeft;
     text->setText(first ? Lang::text("VOTING_COMPLETED_MESSAGE") : tickerText());
-    const float width = text->preferredWidth() + 10.0f;
+    const float width = text->preferredWidth() + kTickerGap;
     // Anchored at the bar's right edge; it enters from there, right behind the previous one.
     engine::UiFactory::rect(*item).place({1, 0.5f}, {width, kTickerHeight}, {width, 0}, {1, 0.5f});
     lastBottomDetailItem = item;
