@@ -23,9 +23,11 @@
 #include "engine/ui/ui_system.h"
 #include "campaign/map/map_screen.h"
 #include "core/startup/vorn_rules.h"
+#include "election/election_process_screen.h"
 #include "minigames/rally/miting_screen.h"
 #include "minigames/tv/tv_screen.h"
 #include "party/menu/menu_scenes.h"
+#include "services/avatar/avatar.h"
 #include "state/contents_data.h"
 #include "state/lang.h"
 #include "state/new_game.h"
@@ -80,6 +82,15 @@ void registerTvScene() {
     vorn::TvScreen::registerScene();
 }
 
+// The vote count over the same fresh game, held in the middle of its count however long the
+// row runs: every tick recolours all provinces and the ticker keeps moving.
+void registerElectionProcessScene() {
+    registerPartyScenes();
+    services::registerAvatarTemplates();
+    vorn::ContentsData::json()["commonParams"]["electionProcessTotalTime"] = 100000.0f;
+    vorn::ElectionProcessScreen::registerScene();
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
@@ -88,6 +99,7 @@ const SceneRow kScenes[] = {
     {"Map", registerMapScene},
     {"Meeting", registerMeetingScene},
     {"TV", registerTvScene},
+    {"ElectionProcess", registerElectionProcessScene},
 };
 
 constexpr int kWidth = 1280;

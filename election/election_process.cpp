@@ -324,6 +324,13 @@ void ElectionProcess::addTickerItem() {
     lastBottomDetailItem = item;
 }
 
+void ElectionProcess::update() {
+    engine::Camera* map = mapCamera.get();
+    if (!map) return;
+    frame_ = (frame_ + 1) % kWallScreenFrames;
+    map->setEnabled(mapState || frame_ == 0);
+}
+
 void ElectionProcess::fixedUpdate() {
     GameObject* bar = bottomDetailBar.get();
     if (!bar) return;
@@ -375,7 +382,7 @@ void ElectionProcess::toMapView() {
             rig->transform().setPosition({-5, 0, 0});
             if (auto* controller = rig->getComponent<MapCamera>()) controller->setEnabled(true);
         }
-        if (GameObject* screen = process->featuredPanel.get()) screen->setActive(true);
+        if (GameObject* labels = process->mapLabels.get()) labels->setActive(true);
         if (engine::Camera* tv = process->tvCamera.get()) tv->gameObject().setActive(false);
     };
     if (!studio || !view) {
@@ -388,6 +395,7 @@ void ElectionProcess::toMapView() {
 
 void ElectionProcess::toStudioView() {
     if (engine::Camera* tv = tvCamera.get()) tv->gameObject().setActive(true);
+    if (GameObject* labels = mapLabels.get()) labels->setActive(false);
     if (engine::Camera* map = mapCamera.get()) {
         engine::Tweens::localMove(map->gameObject(), {0, 0, -70}, 0.3f);
         map->targetTexture = tvPanelRTT;

@@ -28,6 +28,9 @@ public:
     static constexpr float kDefaultTickTime = 0.2f;
     // Ticker items move left this many canvas units a second.
     static constexpr float kTickerSpeed = 200.0f;
+    // The wall screen's picture is drawn on one frame in this many: it changes with the ticks,
+    // and a full redraw of the relief into it every frame would cost most of the frame.
+    static constexpr int kWallScreenFrames = 3;
 
     ElectionProcess() = default;
     ElectionProcess(const ElectionProcess&) = delete;
@@ -90,6 +93,7 @@ public:
 protected:
     void awake() override;
     void start() override;
+    void update() override;
     void fixedUpdate() override;
     void onDestroy() override;
 
@@ -108,6 +112,7 @@ private:
 
     float chestRatio_ = 0.0f;
     float cityChestRatio_ = 0.0f;
+    int frame_ = 0;
     bool scoreShown_ = false;
     bool finishing_ = false;
 };

@@ -108,6 +108,8 @@ void buildRelief(ElectionProcess& process) {
     }
     process.mapRoot = provinces;
     process.mapLabels = labels;
+    // Too small to read on the wall screen; they show in the map view.
+    labels->setActive(false);
 }
 
 void buildMapCamera(ElectionProcess& process) {
@@ -120,7 +122,7 @@ void buildMapCamera(ElectionProcess& process) {
     camera->fieldOfView = 14;
     camera->backgroundColor = kSea;
     camera->depth = -1;
-    process.tvPanelRTT = engine::RenderTexture::create(1024, 576);
+    process.tvPanelRTT = engine::RenderTexture::create(768, 432);
     camera->targetTexture = process.tvPanelRTT;
     controller->camera = camera;
     process.mapCamera = camera;

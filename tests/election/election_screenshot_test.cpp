@@ -68,7 +68,7 @@ TEST_F(ElectionScreenshotTest, ShowsTheStudioScreenWithTheColouredProvincesAndTh
     EXPECT_GT(count(*image, 760, 560, 1500, 1000, 64, 118, 170), 100) << "the sea on the wall screen";
     EXPECT_GT(count(*image, 760, 560, 1500, 1000, 0xF2, 0x8C, 0x28), 40) << "provinces led by the orange party";
     // The featured panel's dark city band at the top left and the ballot-box bar beside the calendar's place.
-    EXPECT_TRUE(near(at(*image, 60, 1000), 33, 51, 92, 24)) << "the featured city's band";
+    EXPECT_TRUE(near(at(*image, 320, 1034), 33, 51, 92, 24)) << "the featured city's band";
     EXPECT_GT(count(*image, 1300, 940, 1900, 1060, 41, 158, 87), 10) << "the national ballot-box bar";
     // The red title band above the dark ticker along the bottom.
     EXPECT_TRUE(near(at(*image, 960, 140), 214, 64, 61, 30)) << "the title band";
