@@ -33,11 +33,14 @@ void PromterButton::showLoss(float percent) {
     if (!above) return;
     engine::GameObject* label =
         engine::UiFactory::text(gameObject(), "lossText", percentLabel(percent), Theme::FontSize::large, Theme::danger);
-    auto& rect = engine::UiFactory::rect(*label);
     label->getComponent<engine::Text>()->raycastTarget = false;
-    label->setParent(above, true);
+    label->setParent(above, false);
     label->setSiblingIndex(0);
-    rect.place({0.5f, 0}, {220, 60}, {rect.anchoredPosition().x, 150});
+    // It rises from above its button: the row stands at the bottom left of the screen node.
+    const engine::Vector2 rowAt = engine::UiFactory::rect(*row).anchoredPosition();
+    const engine::Vector2 buttonAt = engine::UiFactory::rect(gameObject()).anchoredPosition();
+    const float top = engine::UiFactory::rect(*row).sizeDelta().y;
+    engine::UiFactory::rect(*label).place({0, 0}, {220, 60}, {rowAt.x + buttonAt.x, rowAt.y + top + 20});
     engine::Tweens::fade(*label, 0, 1).setDelay(0.5f);
     engine::Handle<engine::GameObject> rising(label);
     engine::Tweens::anchoredMoveY(*label, 300, 2).onComplete([rising] {
