@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/events/event_start.h"
 #include "campaign/map/map.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
@@ -120,6 +121,18 @@ TEST_F(MitingScreenTest, ARallyAnsweredRightByTapsEndsAtAHundredAndSettlesOnce) 
     EXPECT_EQ(reported(), std::vector<std::string>{"minigame_meeting_success"});
     EXPECT_EQ(ScoreUtils::scoresData()["meetingPerfect"].n(), 1.0f) << "level 0 + 1";
     EXPECT_EQ(CurrentGame::getCityEvents("ADANA", "meeting")["count"].i(), 1);
+}
+
+TEST_F(MitingScreenTest, JoiningTheRallyEventOpensTheSquareOnTheSelectedCity) {
+    CurrentGame::setBudget(1000);
+    EventStart::ask(CampaignEvent::Meeting);
+    seconds(0.5f);
+    tap("Canvas/EventDialog/insideBgr/joinButton");
+    seconds(0.6f);
+    EXPECT_EQ(scene(), "Meeting");
+    ASSERT_NE(manager(), nullptr);
+    EXPECT_EQ(text("Canvas/MessageDialog/insideBgr/messageText"), Lang::text("MEETING_START_MESSAGE", {"ADANA"}));
+    EXPECT_TRUE(Map::canMiniGameRevive);
 }
 
 TEST_F(MitingScreenTest, AWrongPressCoolsTheCrowdAndLeavesTheBarWhereItWas) {

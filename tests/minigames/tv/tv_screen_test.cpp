@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/events/event_start.h"
 #include "campaign/map/map.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
@@ -75,6 +76,16 @@ protected:
     // No questions of the show's own meanwhile.
     static void quiet() { tv()->nextItemDuration = 1000; }
 };
+
+TEST_F(TvScreenTest, JoiningTheDebateEventOpensTheStudio) {
+    EventStart::ask(CampaignEvent::Tv);
+    seconds(0.5f);
+    tap("Canvas/EventDialog/insideBgr/joinButton");
+    seconds(0.6f);
+    EXPECT_EQ(scene(), "TV");
+    ASSERT_NE(tv(), nullptr);
+    EXPECT_FALSE(tv()->isRunning());
+}
 
 TEST_F(TvScreenTest, AQuickAnswerIsWorthTheMostAndAHalfRisenOneHalf) {
     open();
