@@ -29,6 +29,7 @@
 #include "party/menu/menu_scenes.h"
 #include "services/avatar/avatar.h"
 #include "state/contents_data.h"
+#include "state/current_game.h"
 #include "state/lang.h"
 #include "state/new_game.h"
 #include "ui/dialog_templates.h"
@@ -69,9 +70,11 @@ void registerMapScene() {
     vorn::MapScreen::registerScene();
 }
 
-// The rally over the same fresh game: the full crowd and convoy under its start message.
+// The rally over the same fresh game: the full crowd and the largest convoy the garage allows,
+// under its start message.
 void registerMeetingScene() {
     registerPartyScenes();
+    vorn::CurrentGame::json()["HQ"]["garage"]["bus"].add("count", vorn::ContentsData::commonParams()["maxBusCount"].i());
     vorn::VornRules::isInitialized = true;
     vorn::MitingScreen::registerScene();
 }

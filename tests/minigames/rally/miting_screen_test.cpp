@@ -135,6 +135,30 @@ TEST_F(MitingScreenTest, JoiningTheRallyEventOpensTheSquareOnTheSelectedCity) {
     EXPECT_TRUE(Map::canMiniGameRevive);
 }
 
+TEST_F(MitingScreenTest, AVideoRetryPlaysTheRallyAgainWithoutSettlingAndOffersNoSecondVideo) {
+    startAds();
+    open();
+    const int lines = summaryLines();
+    playAll(2);
+    seconds(7.5f);
+    tap("Canvas/EventFinishDialog/insideBgr/reviveButton");
+    watchVideo();
+    seconds(0.5f);
+    EXPECT_EQ(scene(), "Meeting");
+    EXPECT_EQ(summaryLines(), lines) << "nothing settled";
+    EXPECT_EQ(reported(), std::vector<std::string>{"minigame_meeting_restart_video"});
+    frames(2);
+    tap(kOk);
+    seconds(0.5f);
+    EXPECT_EQ(manager()->health(), 0.0f) << "the new run starts from the beginning";
+    playAll();
+    seconds(7.5f);
+    EXPECT_FALSE(exists("Canvas/EventFinishDialog/insideBgr/reviveButton"));
+    tap(kReturn);
+    seconds(1.0f);
+    EXPECT_EQ(summaryLines(), lines + 1);
+}
+
 TEST_F(MitingScreenTest, AWrongPressCoolsTheCrowdAndLeavesTheBarWhereItWas) {
     open();
     ASSERT_TRUE(waitForButtons());
