@@ -30,6 +30,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "hq/building/hq_screen.h"
+#include "minigames/board/board_screen.h"
 #include "minigames/rally/miting_screen.h"
 #include "minigames/tv/tv_screen.h"
 #include "party/customize/customize.h"
@@ -203,6 +204,7 @@ bool GameApp::prepare(const AppOptions& options) {
     MapScreen::registerScene();
     MitingScreen::registerScene();
     TvScreen::registerScene();
+    BoardScreen::registerScene();
     ElectionProcessScreen::registerScene();
     ElectionDayOverlay::install();
     // What a script's "doc" step can print.

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/backend_setup.h"
 #include "core/startup/vorn_rules.h"
@@ -11,8 +14,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "state/contents_data.h"
+#include "state/current_game.h"
 #include "state/new_game.h"
+#include "state/permanent.h"
 #include "state/save_health.h"
+#include "state/scene_names.h"
 #include "ui/message_dialog.h"
 
 namespace vorn {
@@ -50,6 +56,24 @@ std::string partyList() {
     return list.empty() ? "none" : list;
 }
 
+// A screen past the new-game road, loaded directly, stands for a game under way whose first
+// board has chosen the party's line: the content's first three ideologies and countries, no
+// allies. Without one the headquarters would send the game to that board first.
+bool beforeFirstBoard(std::string_view scene) {
+    return scene == SceneNames::kMainMenu || scene == SceneNames::kCustomize || scene == SceneNames::kPrepareStart ||
+           scene == SceneNames::kPrepareCustomLogo;
+}
+
+void chooseFirstPolitics() {
+    const std::vector<std::string> countries = ContentsData::json()["countries"].keys();
+    const int icons = ContentsData::json()["ideology"]["icons"].count();
+    for (int slot = 0; slot < 3; ++slot) {
+        if (slot < icons) CurrentGame::setPolitics("ideology", slot, JsonNode(slot));
+        if (slot < static_cast<int>(countries.size())) CurrentGame::setPolitics("countries", slot, JsonNode(countries[slot]));
+    }
+    Permanent::saveActiveGameToSlot();
+}
+
 // 0 when the game is running, else the exit code.
 int startNewGame(const AppOptions& options) {
     if (!VornRules::isInitialized) {
@@ -66,6 +90,7 @@ int startNewGame(const AppOptions& options) {
         std::cerr << "vorn: every save slot of the data folder is taken; use another --data-dir\n";
         return 2;
     }
+    if (!beforeFirstBoard(options.scene)) chooseFirstPolitics();
     engine::Log::info("new game of " + *party);
     return 0;
 }

@@ -24,6 +24,8 @@
 #include "campaign/map/map_screen.h"
 #include "core/startup/vorn_rules.h"
 #include "election/election_process_screen.h"
+#include "minigames/board/board.h"
+#include "minigames/board/board_screen.h"
 #include "minigames/rally/miting_screen.h"
 #include "minigames/tv/tv_screen.h"
 #include "party/menu/menu_scenes.h"
@@ -33,6 +35,7 @@
 #include "state/lang.h"
 #include "state/new_game.h"
 #include "ui/dialog_templates.h"
+#include "ui/message_dialog.h"
 
 namespace {
 
@@ -94,6 +97,32 @@ void registerElectionProcessScene() {
     vorn::ElectionProcessScreen::registerScene();
 }
 
+// Keeps every member of the board's hall standing and talking, as if all protested or
+// cheered at once: the opening message is answered and the meeting never runs out of time.
+class BoardInUproar : public engine::Component {
+protected:
+    void update() override {
+        if (auto* message = engine::GameObject::find("Canvas/MessageDialog")) {
+            if (auto* dialog = message->getComponent<vorn::MessageDialog>()) dialog->oOkClick();
+        }
+        vorn::Board* board = vorn::Board::instance.get();
+        if (!board || board->isGameEnd) return;
+        board->mTime = 1000.0f;
+        for (const auto& member : board->allMembers()) {
+            if (member && !member->isStanding()) member->stand();
+        }
+    }
+};
+
+// The board over the same fresh game, all 48 members animated.
+void registerBoardScene() {
+    registerPartyScenes();
+    engine::SceneRegistry::add("Board", [] {
+        vorn::BoardScreen::build();
+        engine::GameObject::create("uproar")->addComponent<BoardInUproar>();
+    });
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
@@ -103,6 +132,7 @@ const SceneRow kScenes[] = {
     {"Meeting", registerMeetingScene},
     {"TV", registerTvScene},
     {"ElectionProcess", registerElectionProcessScene},
+    {"Board", registerBoardScene},
 };
 
 constexpr int kWidth = 1280;

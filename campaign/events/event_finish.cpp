@@ -38,14 +38,16 @@ void showVice(CampaignEvent event) {
 
 }  // namespace
 
-void EventFinish::played(CampaignEvent event, float s, int level) {
+void EventFinish::played(CampaignEvent event, float s, int level, std::function<void()> onRetry) {
     const EventContract& contract = contractOf(event);
     const float shown = contract.showsPercent ? s : EventFinishDialog::kNoPercent;
-    EventFinishDialog::ask(contract.finishMessage, shown, Map::canMiniGameRevive, [event, s, level](int result) {
+    EventFinishDialog::ask(contract.finishMessage, shown, Map::canMiniGameRevive,
+                           [event, s, level, onRetry = std::move(onRetry)](int result) {
         const EventContract& contract = contractOf(event);
         if (result == EventFinishDialog::kRetry) {
             report(restartEvent(contract), s);
             Map::canMiniGameRevive = false;
+            if (onRetry) onRetry();
             SceneTransition::load(playSceneOf(event));
             return;
         }

@@ -18,8 +18,9 @@ enum class RoadStop { Damaged, TimeIsUp };
 class EventFinish {
 public:
     // A played mini-game ended with success `s` (0 to 100) at `level` (0-based). The board's
-    // dialog hides the percentage.
-    static void played(CampaignEvent event, float s, int level);
+    // dialog hides the percentage. `onRetry` runs when a video retry is granted, just before
+    // the mini-game is loaded again.
+    static void played(CampaignEvent event, float s, int level, std::function<void()> onRetry = {});
     // The road trip stopped before arriving. A granted retry runs `carryOn` (the bus repaired,
     // more time) and play goes on; accepting records a failed visit and returns to the map.
     static void roadStopped(RoadStop why, std::function<void()> carryOn);
