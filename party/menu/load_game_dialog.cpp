@@ -24,8 +24,9 @@ namespace {
 using engine::GameObject;
 using engine::UiFactory;
 
-constexpr engine::Vector2 kPanelSize{1180, 1000};
-constexpr engine::Vector2 kLineSize{1080, 150};
+constexpr engine::Vector2 kPanelSize{1180, 1040};
+// Five lines, the most slots there are, fit the list above the buttons.
+constexpr engine::Vector2 kLineSize{1080, 134};
 constexpr engine::Color kLine{0.9f, 0.92f, 0.96f, 1.0f};
 constexpr engine::Color kLineSelected{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr engine::Color kLineBroken{0.96f, 0.86f, 0.86f, 1.0f};
@@ -53,19 +54,19 @@ LoadGameDialogItem* buildLine(GameObject& parent) {
     auto* item = root->addComponent<LoadGameDialogItem>();
     item->selfImage = root->getComponent<engine::Image>();
     root->addComponent<engine::Button>()->addListener(engine::bindMethod(*item, &LoadGameDialogItem::onClick));
-    item->slotText = WalletLayout::text(*root, "slotText", "", 56, {-480, 0}, {90, 120}, Theme::primary);
+    item->slotText = WalletLayout::text(*root, "slotText", "", 56, {-480, 0}, {90, 110}, Theme::primary);
     item->slotText->font = Theme::boldFont();
-    item->partyIcon = WalletLayout::icon(*root, "partyIcon", {-360, 0}, {120, 120}, engine::Color::white());
+    item->partyIcon = WalletLayout::icon(*root, "partyIcon", {-360, 0}, {108, 108}, engine::Color::white());
     item->partyIcon->sprite = Theme::circle();
-    item->partyInsideIcon = WalletLayout::icon(*root, "partyInsideIcon", {-360, 0}, {96, 96}, engine::Color::white());
-    item->leaderText = WalletLayout::text(*root, "leaderText", "", kNameSize, {10, 46}, kNameBox);
+    item->partyInsideIcon = WalletLayout::icon(*root, "partyInsideIcon", {-360, 0}, {88, 88}, engine::Color::white());
+    item->leaderText = WalletLayout::text(*root, "leaderText", "", kNameSize, {10, 40}, kNameBox);
     item->leaderText->font = Theme::boldFont();
     item->leaderText->alignment = engine::TextAnchor::MiddleLeft;
-    item->partyText = WalletLayout::text(*root, "partyText", "", kPartySize, {10, 4}, kPartyBox);
+    item->partyText = WalletLayout::text(*root, "partyText", "", kPartySize, {10, 0}, kPartyBox);
     item->partyText->alignment = engine::TextAnchor::MiddleLeft;
-    item->infoText = WalletLayout::text(*root, "infoText", "", 26, {10, -36}, {560, 36});
+    item->infoText = WalletLayout::text(*root, "infoText", "", 26, {10, -38}, {560, 36});
     item->infoText->alignment = engine::TextAnchor::MiddleLeft;
-    item->playedText = WalletLayout::text(*root, "playedText", "", 24, {410, 20}, {240, 100});
+    item->playedText = WalletLayout::text(*root, "playedText", "", 24, {410, 14}, {240, 100});
     item->playedText->alignment = engine::TextAnchor::MiddleRight;
     GameObject* remove = WalletLayout::button(*root, "deleteButton", "DELETE", {420, 0}, {200, 80}, Theme::danger,
                                               engine::bindMethod(*item, &LoadGameDialogItem::onDeleteClick));
@@ -79,9 +80,9 @@ void buildLoadGameDialog(GameObject& root) {
     UiFactory::rect(*panel).setAnchoredPosition({LoadGameDialog::kHiddenX, 0});
     auto* dialog = root.addComponent<LoadGameDialog>();
     dialog->insideBgr = panel;
-    dialog->titleText = WalletLayout::text(*panel, "LOAD_GAME", "LOAD_GAME", 48, {0, 430}, {1080, 110}, Theme::primary);
+    dialog->titleText = WalletLayout::text(*panel, "LOAD_GAME", "LOAD_GAME", 48, {0, 452}, {1080, 100}, Theme::primary);
     dialog->titleText->font = Theme::boldFont();
-    dialog->itemContents = WalletLayout::list(*panel, "itemContents", {0, -20}, {1080, 760}, 16);
+    dialog->itemContents = WalletLayout::list(*panel, "itemContents", {0, 20}, {1080, 730}, 14);
     GameObject* row = UiFactory::node(*panel, "buttons");
     UiFactory::rect(*row).place({0.5f, 0.0f}, {900, 110}, {0, 30}, {0.5f, 0.0f});
     WalletLayout::button(*row, "cancelButton", "CANCEL", {-200, 0}, {340, 100}, Theme::danger,
@@ -111,8 +112,8 @@ LoadGameDialogItem* LoadGameDialogItem::init(LoadGameDialog* _owner, const SaveS
         if (infoText) infoText->gameObject().setActive(false);
         if (partyText) {
             // The explanation takes the party's and the days' lines.
-            constexpr engine::Vector2 kExplanation{560, 84};
-            engine::UiFactory::rect(partyText->gameObject()).place({0.5f, 0.5f}, kExplanation, {10, -16});
+            constexpr engine::Vector2 kExplanation{560, 76};
+            engine::UiFactory::rect(partyText->gameObject()).place({0.5f, 0.5f}, kExplanation, {10, -18});
             partyText->setText(Lang::text("SAVE_SLOT_BROKEN_INFO"));
             TextFit::shrinkToFit(*partyText, kExplanation, 26, 20);
         }

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
 #include "party/logo/custom_texture_generator.h"
 #include "party/menu/main_menu.h"
 #include "party/menu/prepare_start.h"
@@ -184,6 +186,12 @@ TEST_F(MainMenuTest, WithEverySlotTakenTheChosenOneIsOverwrittenAndABrokenOneCan
     EXPECT_EQ(text("Canvas/LoadGameDialog/insideBgr/LOAD_GAME"), Lang::text("YOU_HAVE_REACH_MAX_SAVE_SLOT", {5}));
     EXPECT_EQ(text(linePath(3) + "/leaderText"), Lang::text("SAVE_SLOT_BROKEN"));
     EXPECT_TRUE(exists(linePath(3) + "/deleteButton"));
+    // All five lines stand above the dialog's buttons.
+    engine::UiSystem::layoutNow();
+    const engine::Rect last = engine::UiFactory::rect(*engine::GameObject::find(linePath(5))).screenRect();
+    const engine::Rect cancel =
+        engine::UiFactory::rect(*engine::GameObject::find("Canvas/LoadGameDialog/insideBgr/buttons/cancelButton")).screenRect();
+    EXPECT_GT(last.y, cancel.y + cancel.height);
     tap(linePath(3));
     tap(kLoadOk);
     seconds(0.5f);
