@@ -45,9 +45,10 @@ const char* stateName(ElectionStates state) {
     return "NONE";
 }
 
+// A news lower third: the bands slide in along the bottom of the screen.
 GameObject* banner(GameObject& canvas, const char* name, engine::Color fill, float y, float height) {
     GameObject* band = UiFactory::image(canvas, name, fill, Theme::roundedRect());
-    UiFactory::rect(*band).place({0, 0.5f}, {1840, height}, {40, y}, {0, 0.5f});
+    UiFactory::rect(*band).place({0, 0}, {1840, height}, {40, y}, {0, 0});
     return band;
 }
 
@@ -65,13 +66,13 @@ void buildOverlay(GameObject& root) {
     fade->getComponent<engine::Image>()->raycastTarget = false;
     overlay->balconyImage = fade->getComponent<engine::Image>();
 
-    GameObject* upper = banner(*ui, "upperBanner", Theme::danger, 240, 120);
+    GameObject* upper = banner(*ui, "upperBanner", Theme::danger, 240, 110);
     GameObject* title = UiFactory::text(*upper, "titleText", "", Theme::FontSize::display, Theme::lightText);
     title->getComponent<engine::Text>()->font = Theme::boldFont();
     overlay->titleText = title->getComponent<engine::Text>();
     overlay->upperBanner = upper;
 
-    GameObject* lower = banner(*ui, "lowerBanner", Theme::infoPanel, 40, 200);
+    GameObject* lower = banner(*ui, "lowerBanner", Theme::infoPanel, 40, 180);
     GameObject* info = UiFactory::text(*lower, "infoText", "", Theme::FontSize::title, Theme::lightText);
     auto& infoRect = UiFactory::rect(*info);
     infoRect.setOffsetMin({40, 10});
@@ -82,7 +83,7 @@ void buildOverlay(GameObject& root) {
     Theme::ButtonStyle style = Theme::okButton;
     style.size = {420, 110};
     GameObject* button = Theme::button(*ui, "continueButton", "CONTINUE", style);
-    UiFactory::rect(*button).place({0.5f, 0}, style.size, {0, 80}, {0.5f, 0});
+    UiFactory::rect(*button).place({1, 0}, style.size, {-40, 380}, {1, 0});
     engine::Handle<ElectionDayOverlay> self(overlay);
     button->getComponent<engine::Button>()->addListener([self] {
         if (ElectionDayOverlay* o = self.get()) o->onContinueClick();
