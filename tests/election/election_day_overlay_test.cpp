@@ -59,6 +59,8 @@ TEST_F(ElectionDayOverlayTest, AWonCountEndsOnTheBalconyAndContinueReturnsToPlay
     EXPECT_EQ(text("ElectionDayCanvas/lowerBanner/infoText"),
               Lang::text("ELECTION_DAY_BALCONY_MESSAGE", {CurrentGame::leaderName()}));
     EXPECT_TRUE(HQ::instance->balconyGuysDone) << "the crowd gathered before the camera moved";
+    ASSERT_TRUE(overlay()->supportSound);
+    EXPECT_TRUE(overlay()->supportSound->clip()) << "the crowd's cheer";
     tap("ElectionDayCanvas/continueButton");
     awaitScene(SceneNames::kHQ);
     frames(5);

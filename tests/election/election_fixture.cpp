@@ -1,6 +1,7 @@
 #include "tests/election/election_fixture.h"
 
 #include "election/election_day_overlay.h"
+#include "engine/audio/audio_clip.h"
 #include "election/election_process_screen.h"
 #include "hq/building/hq_screen.h"
 #include "services/avatar/avatar.h"
@@ -14,6 +15,12 @@ namespace vorn::test {
 
 void ElectionTest::SetUp() {
     ScreenTest::SetUp();
+    // Sound folders are registrations, kept for the whole process like the game program's.
+    static const bool soundsAdded = [] {
+        engine::AudioClip::addResourceFolder(std::string(VORN_SOURCE_DIR) + "/content/assets");
+        return true;
+    }();
+    (void)soundsAdded;
     services::registerAvatarTemplates();
     ElectionProcessScreen::registerScene();
     HQScreen::registerScene();
