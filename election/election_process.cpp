@@ -198,6 +198,24 @@ void ElectionProcess::showCity(const std::string& key) {
     }
 }
 
+void ElectionProcess::showNationalResults() {
+    GameObject* list = nationalResults.get();
+    if (!list) return;
+    for (GameObject* child : list->children()) child->destroyImmediate();
+    const JsonNode data = count.parties()["data"];
+    const JsonNode ranking = count.getVotes("", false);
+    for (auto it = ranking.begin(); it != ranking.end(); ++it) {
+        const std::string party(it.key());
+        ElectionProcessPartyItem::create(*list, party, data[party], (*it).n(), kNationalPanelWidth - 40);
+    }
+    list->setActive(true);
+    if (GameObject* panel = nationalPanel.get()) {
+        auto& rect = engine::UiFactory::rect(*panel);
+        const float rows = static_cast<float>(ranking.count());
+        rect.setSizeDelta({rect.sizeDelta().x, kNationalPanelHeight + rows * (ElectionProcessPartyItem::kHeight + 8)});
+    }
+}
+
 void ElectionProcess::selectCity(const std::string& city) {
     const int index = count.cityIndex(city);
     if (index < 0) return;
@@ -222,6 +240,7 @@ void ElectionProcess::completeCount() {
     count.reveal(1.0f);
     openingChestsCompleted = true;
     refreshMap();
+    showNationalResults();
     if (recordedBefore) return;
     ElectionRecord::record(winnerPartyName);
     if (AnalyticsUtils* analytics = VornRules::analytics) analytics->logElectionComplete(getRank());

@@ -31,6 +31,9 @@ public:
     // The wall screen's picture is drawn on one frame in this many: it changes with the ticks,
     // and a full redraw of the relief into it every frame would cost most of the frame.
     static constexpr int kWallScreenFrames = 3;
+    // The national panel's height with the ballot-box bar alone.
+    static constexpr float kNationalPanelHeight = 160.0f;
+    static constexpr float kNationalPanelWidth = 520.0f;
 
     ElectionProcess() = default;
     ElectionProcess(const ElectionProcess&) = delete;
@@ -57,6 +60,9 @@ public:
     engine::Handle<engine::GameObject> bottomDetailBar;
     engine::Handle<engine::Text> bottomTitleText;
     engine::Handle<engine::GameObject> featuredPanel;
+    // The national panel and, once the count is complete, its list of the true national shares.
+    engine::Handle<engine::GameObject> nationalPanel;
+    engine::Handle<engine::GameObject> nationalResults;
     engine::Handle<engine::GameObject> studioScreen;
 
     bool mapState = false;
@@ -105,6 +111,7 @@ private:
     void spawnAnchors();
     void refreshMap();
     void showCity(const std::string& key);
+    void showNationalResults();
     void addTickerItem();
     std::string tickerText() const;
     void toMapView();

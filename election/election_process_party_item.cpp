@@ -25,10 +25,11 @@ engine::Color partyColour(const JsonNode& data) {
 }  // namespace
 
 ElectionProcessPartyItem* ElectionProcessPartyItem::create(GameObject& parent, const std::string& party,
-                                                           const JsonNode& data, float share) {
+                                                           const JsonNode& data, float share, float width) {
     GameObject* root = UiFactory::image(parent, "ElectionProcessPartyItem", Theme::glass, Theme::roundedRect());
-    UiFactory::rect(*root).setSizeDelta({kWidth, kHeight});
+    UiFactory::rect(*root).setSizeDelta({width, kHeight});
     auto* item = root->addComponent<ElectionProcessPartyItem>();
+    item->barWidth = width - kLabelsWidth;
     item->json = data;
 
     GameObject* icon = UiFactory::image(*root, "partyIcon", engine::Color::white());
@@ -52,7 +53,7 @@ ElectionProcessPartyItem* ElectionProcessPartyItem::create(GameObject& parent, c
     item->nameText = nameLabel;
 
     GameObject* track = UiFactory::image(*root, "track", Theme::track, Theme::roundedRect());
-    UiFactory::rect(*track).place({0, 0.5f}, {kBarWidth, 28}, {210, 0}, {0, 0.5f});
+    UiFactory::rect(*track).place({0, 0.5f}, {item->barWidth, 28}, {210, 0}, {0, 0.5f});
     GameObject* fill = UiFactory::image(*track, "bar", partyColour(data), Theme::roundedRect());
     auto& barRect = UiFactory::rect(*fill);
     barRect.place({0, 0.5f}, {0, 28}, {0, 0}, {0, 0.5f});
@@ -70,7 +71,7 @@ ElectionProcessPartyItem* ElectionProcessPartyItem::create(GameObject& parent, c
 void ElectionProcessPartyItem::setRatio(float value) {
     mRatio = value;
     if (engine::RectTransform* rect = bar.get()) {
-        rect->setSizeDelta({kBarWidth * std::clamp(value, 0.0f, 100.0f) / 100.0f, rect->sizeDelta().y});
+        rect->setSizeDelta({barWidth * std::clamp(value, 0.0f, 100.0f) / 100.0f, rect->sizeDelta().y});
     }
     char text[32];
     std::snprintf(text, sizeof text, "%%%.2f", value);

@@ -169,7 +169,7 @@ void buildStudio(ElectionProcess& process, engine::Camera* studioCamera) {
     // Where the studio camera rests (the whole set) and where it dives into the wall screen.
     GameObject* mapView = GameObject::create("mapViewNode", studio);
     // A little to the left, so the set stands clear of the featured city's panel.
-    mapView->transform().setLocalPosition({-2.0f, 2.3f, -6.0f});
+    mapView->transform().setLocalPosition({-1.0f, 2.3f, -7.2f});
     mapView->transform().setLocalEulerAngles({6, 0, 0});
     GameObject* tvView = GameObject::create("tvViewNode", studio);
     tvView->transform().setLocalPosition({0, 3.6f, 1.6f});
@@ -233,12 +233,21 @@ void buildFeaturedPanel(ElectionProcess& process, GameObject& ui) {
 
 void buildNationalPanel(ElectionProcess& process, GameObject& ui) {
     GameObject* panel = UiFactory::image(ui, "nationalPanel", Theme::glass, Theme::roundedRect());
-    UiFactory::rect(*panel).place({1, 1}, {640, 150}, {-20, -20}, {1, 1});
+    constexpr float width = ElectionProcess::kNationalPanelWidth;
+    UiFactory::rect(*panel).place({1, 1}, {width, ElectionProcess::kNationalPanelHeight}, {-20, -20}, {1, 1});
+    process.nationalPanel = panel;
     GameObject* caption = UiFactory::text(*panel, "ELECTION_BALLOT_BOXES_OPENED", "ELECTION_BALLOT_BOXES_OPENED",
                                           Theme::FontSize::small, Theme::text);
-    UiFactory::rect(*caption).place({0, 1}, {600, 56}, {20, -12}, {0, 1});
+    UiFactory::rect(*caption).place({0, 1}, {width - 40, 56}, {20, -12}, {0, 1});
     caption->getComponent<engine::Text>()->font = Theme::boldFont();
-    bar(*panel, "chestBar", {600, 56}, {20, -78}, process.hudChestRatio, process.hudChestText, Theme::ok);
+    bar(*panel, "chestBar", {width - 40, 56}, {20, -78}, process.hudChestRatio, process.hudChestText, Theme::ok);
+    GameObject* results = UiFactory::node(*panel, "nationalResults");
+    UiFactory::rect(*results).place({0.5f, 1}, {width - 40, 400}, {0, -150}, {0.5f, 1});
+    auto* layout = results->addComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 8;
+    layout->childAlignment = {0.5f, 1};
+    results->setActive(false);
+    process.nationalResults = results;
 }
 
 void buildTicker(ElectionProcess& process, GameObject& ui) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "campaign/map/map.h"
+#include "election/election_process_party_item.h"
 #include "campaign/map/map_camera.h"
 #include "campaign/map/map_views.h"
 #include "engine/core/game_object.h"
@@ -69,6 +70,17 @@ TEST_F(ElectionProcessTest, TheCountReachesTheTrueSharesAndAWinnerRulesAndStarts
     }
     EXPECT_EQ(process().winnerPartyName, player());
     EXPECT_NE(text("Canvas/Screen/bottomTitle").find(player()), std::string::npos);
+    // The national shares shown are the game's own national votes, the winner first.
+    engine::GameObject* national = engine::GameObject::find("Canvas/Screen/nationalPanel/nationalResults");
+    ASSERT_NE(national, nullptr);
+    const JsonNode votes = CurrentGame::parties()["votes"];
+    ASSERT_EQ(static_cast<int>(national->children().size()), votes.count());
+    for (engine::GameObject* line : national->children()) {
+        auto* item = line->getComponent<ElectionProcessPartyItem>();
+        const std::string party = item->json["name"].str();
+        EXPECT_FLOAT_EQ(item->ratio(), votes[party].n()) << party;
+    }
+    EXPECT_EQ(national->children()[0]->getComponent<ElectionProcessPartyItem>()->json["name"].str(), player());
     EXPECT_EQ(text("Canvas/Screen/finishButton"), Lang::text("BACK"));
     EXPECT_TRUE(CurrentGame::iAmTheRuler());
     EXPECT_EQ(electionsWon(player()), 1);
