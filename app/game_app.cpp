@@ -14,6 +14,7 @@
 #include "app/script_runner.h"
 #include "app/sdl_window.h"
 #include "base/json_node.h"
+#include "campaign/city/city_screen.h"
 #include "campaign/map/map_screen.h"
 #include "election/election_day_overlay.h"
 #include "election/election_process_screen.h"
@@ -202,6 +203,7 @@ bool GameApp::prepare(const AppOptions& options) {
     GalleryScene::registerScene();
     HQScreen::registerScene();
     MapScreen::registerScene();
+    CityScreen::registerScene();
     MitingScreen::registerScene();
     TvScreen::registerScene();
     BoardScreen::registerScene();

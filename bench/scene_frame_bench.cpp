@@ -6,7 +6,9 @@
 // registers it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <memory>
@@ -21,6 +23,9 @@
 #include "engine/platform/app_services.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "campaign/city/city_layout.h"
+#include "campaign/city/city_screen.h"
+#include "campaign/map/map.h"
 #include "campaign/map/map_screen.h"
 #include "core/startup/vorn_rules.h"
 #include "election/election_process_screen.h"
@@ -71,6 +76,27 @@ void registerPartyScenes() {
 void registerMapScene() {
     registerPartyScenes();
     vorn::MapScreen::registerScene();
+}
+
+// The town square with every plot built at its highest level, around the leader's office.
+void registerCityScene() {
+    registerPartyScenes();
+    vorn::Map::selectedCity = vorn::CurrentGame::city();
+    const char* kinds[] = {"park", "library", "clinic", "market", "school", "hospital", "culture", "stadium",
+                           "factory", "university"};
+    static_assert(std::size(kinds) == vorn::city::kSlots.size());
+    for (int slot = 0; slot < static_cast<int>(std::size(kinds)); ++slot) {
+        vorn::JsonNode item = vorn::JsonNode::object();
+        item.add("name", kinds[slot]);
+        int highest = 0;
+        for (const vorn::JsonNode& action : vorn::ContentsData::jsonMap()["cityItemsActions"][kinds[slot]]["actions"]) {
+            if (action["action"].str() == "upgradeBuilding") highest = std::max(highest, action["level"].i());
+        }
+        item.add("level", highest);
+        item.add("slotId", slot);
+        vorn::CurrentGame::setCityItem(vorn::Map::selectedCity, item);
+    }
+    vorn::CityScreen::registerScene();
 }
 
 // The rally over the same fresh game: the full crowd and the largest convoy the garage allows,
@@ -129,6 +155,7 @@ const SceneRow kScenes[] = {
     {"PrepareStart", registerPartyScenes},
     {"PrepareCustomLogo", registerPartyScenes},
     {"Map", registerMapScene},
+    {"City", registerCityScene},
     {"Meeting", registerMeetingScene},
     {"TV", registerTvScene},
     {"ElectionProcess", registerElectionProcessScene},
