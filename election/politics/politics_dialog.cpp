@@ -1,6 +1,7 @@
 #include "election/politics/politics_dialog.h"
 
 #include <array>
+#include <string_view>
 
 #include "campaign/text_fit.h"
 #include "core/analytics_utils.h"
@@ -197,6 +198,9 @@ void PoliticsDialog::setButtons(const char* previousKey, const char* nextKey) {
         button->interactable = true;
         if (auto* label = button->gameObject().child(0)->getComponent<engine::Text>()) label->setText(Lang::text(key));
     }
+    // Red only where it cancels; a step back is a plain button.
+    const bool cancels = std::string_view(previousKey) == "CANCEL";
+    previousButton->getComponent<engine::Image>()->setColor(cancels ? Theme::cancelButton.fill : Theme::primary);
 }
 
 void PoliticsDialog::clearPage() {

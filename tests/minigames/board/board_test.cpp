@@ -301,6 +301,24 @@ TEST_F(BoardTest, AChangeOfPoliticsPassesTheDayAndALossKeepsTheOldLine) {
     EXPECT_EQ(Calendar::daysLeft(), days - 1);
 }
 
+TEST_F(BoardTest, PauseDuringAChangeOpensTheSettingsWithTheWayOutToTheHeadquarters) {
+    const std::vector<std::string> countries = ContentsData::json()["countries"].keys();
+    for (int slot = 0; slot < 3; ++slot) {
+        CurrentGame::setPolitics("ideology", slot, JsonNode(slot + 4));
+        CurrentGame::setPolitics("countries", slot, JsonNode(countries[slot]));
+    }
+    loadBoard(true);
+    for (int page = 0; page < 3; ++page) tap("Canvas/PoliticsDialog/frame/nextButton");
+    seconds(0.5f);
+    answerMessage("CHANGE_POLITICS_START_BOARD");
+    tap("Canvas/Screen/pauseButton");
+    seconds(0.5f);
+    EXPECT_TRUE(exists("Canvas/SettingsDialog/insideBgr/buttons/homeButton"));
+    const float left = board().showTime();
+    seconds(1.0f);
+    EXPECT_EQ(board().showTime(), left) << "the meeting stands still meanwhile";
+}
+
 TEST_F(BoardTest, ACancelledChangeGoesBackWithoutADay) {
     CurrentGame::setPolitics("ideology", 0, JsonNode(4));
     const int days = Calendar::daysLeft();
