@@ -12,7 +12,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
-#include "hq/building/building_front.h"
 #include "hq/building/hq.h"
 #include "hq/camera/pan_camera.h"
 #include "state/calendar.h"
@@ -20,6 +19,7 @@
 #include "state/election_day.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
+#include "ui/building_front.h"
 #include "ui/theme.h"
 
 namespace vorn {

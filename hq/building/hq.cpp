@@ -15,7 +15,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/rect_transform.h"
-#include "hq/building/building_front.h"
 #include "hq/building/floor_hq.h"
 #include "hq/building/foldable_menu.h"
 #include "hq/building/hq_layout.h"
@@ -36,6 +35,7 @@
 #include "state/lang.h"
 #include "state/scene_names.h"
 #include "state/turkish_case.h"
+#include "ui/building_front.h"
 #include "ui/day_summary_dialog.h"
 
 namespace vorn {

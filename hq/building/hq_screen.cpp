@@ -5,11 +5,11 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/world_text.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_factory.h"
-#include "hq/building/building_front.h"
 #include "hq/building/foldable_menu.h"
 #include "hq/building/hq.h"
 #include "hq/building/hq_layout.h"
@@ -20,6 +20,7 @@
 #include "models/flag.h"
 #include "state/current_game.h"
 #include "state/scene_names.h"
+#include "ui/building_front.h"
 #include "ui/screen_frame.h"
 #include "ui/theme.h"
 
@@ -220,6 +221,32 @@ void buildMenus(GameObject& ui, HQ& hq) {
     hq.waitPanel = engine::Handle<GameObject>(wait);
 }
 
+// The street front follows the camera while the controller runs; the added-floor cut-scene
+// pauses the controller with the whole building in view and raises the roof to the new top.
+BuildingFrontHost frontHost(HQ* controller) {
+    engine::Handle<HQ> hq(controller);
+    BuildingFrontHost host;
+    host.following = [hq] { return hq && hq->enabled(); };
+    host.building = [hq] { return hq && hq->menuType() == "build"; };
+    host.beginFloorCutScene = [hq] {
+        if (!hq) return;
+        hq->setEnabled(false);
+        if (hq->panCamera) {
+            const float top = hq::kFloorHeight * static_cast<float>(CurrentGame::HQ()["floors"].count());
+            hq->panCamera->zoomToPosition({0, top * 0.5f, -95.0f}, 1.0f);
+        }
+    };
+    host.raiseRoof = [hq](int floors) {
+        if (hq && hq->frontTransfom) engine::Tweens::localMoveY(*hq->frontTransfom, hq::facadePosition(floors).y, 1.0f);
+    };
+    host.endFloorCutScene = [hq] {
+        if (!hq) return;
+        hq->setEnabled(true);
+        hq->refreshFloors();
+    };
+    return host;
+}
+
 }  // namespace
 
 void HQScreen::build() {
@@ -258,6 +285,9 @@ void HQScreen::build() {
     GameObject* front = GameObject::create("BuildingFront", world);
     auto* buildingFront = front->addComponent<BuildingFront>();
     buildingFront->camTransfom = engine::Handle<GameObject>(&cameraObject);
+    buildingFront->floorHeight = hq::kFloorHeight;
+    buildingFront->halfWidth = hq::kHalfWidth;
+    buildingFront->host = frontHost(hq);
 
     if (frame.back) {
         hq->backMenuText = engine::Handle<engine::Text>(frame.back->gameObject().getComponentInChildren<engine::Text>(true));

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
-#include "hq/building/building_front.h"
 #include "hq/building/hq_layout.h"
 #include "hq/building/hq_shapes.h"
 #include "models/flag.h"

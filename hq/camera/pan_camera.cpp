@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
-#include "hq/building/building_front.h"
+#include "ui/building_front.h"
 
 namespace vorn {
 

@@ -10,7 +10,6 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/world_text.h"
-#include "hq/building/building_front.h"
 #include "hq/building/main_menu_hq.h"
 #include "hq/building/room_hq.h"
 #include "hq/camera/camera_handler.h"
@@ -19,6 +18,7 @@
 #include "state/lang.h"
 #include "state/turkish_case.h"
 #include "tests/hq/hq_fixture.h"
+#include "ui/building_front.h"
 
 namespace vorn::test {
 namespace {

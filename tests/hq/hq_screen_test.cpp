@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "hq/building/building_front.h"
 #include "hq/building/floor_hq.h"
 #include "hq/building/room_hq.h"
 #include "tests/hq/hq_fixture.h"
+#include "ui/building_front.h"
 
 namespace vorn::test {
 namespace {

@@ -1,11 +1,14 @@
-#include "hq/building/building_front.h"
+#include "ui/building_front.h"
+
+#include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reset_registry.h"
+#include "engine/render/primitives.h"
 #include "engine/tween/tweens.h"
-#include "hq/building/hq.h"
-#include "hq/building/hq_layout.h"
-#include "hq/building/hq_shapes.h"
+#include "models/model_part.h"
+#include "models/shared_meshes.h"
 #include "state/current_game.h"
 
 namespace vorn {
@@ -26,6 +29,16 @@ constexpr Color kWarmLight = Color::fromBytes(255, 214, 130);
 // Which windows are lit: a fixed, irregular pattern, so the front looks lived in.
 bool lit(int floor, int window) { return (floor * 7 + window * 3) % 5 < 2; }
 
+// A box of `size` centred at `at`; the same unit box the headquarters' blocks share.
+engine::MeshRenderer* block(engine::GameObject& parent, std::string name, engine::Vector3 size, engine::Vector3 at,
+                            Color color, bool glows = false) {
+    auto mesh = models::SharedMeshes::get("hq.unitBox", [] { return engine::Primitives::box({1, 1, 1}); });
+    engine::MeshRenderer* part = glows ? models::addGlowingPart(parent, std::move(name), mesh, color, at)
+                                       : models::addPart(parent, std::move(name), mesh, color, at);
+    part->gameObject().transform().setLocalScale(size);
+    return part;
+}
+
 }  // namespace
 
 void BuildingFront::awake() { instance = engine::Handle<BuildingFront>(this); }
@@ -38,33 +51,30 @@ void BuildingFront::rebuild(int floors) {
     for (engine::GameObject* child : gameObject().children()) child->destroyImmediate();
     fadeRenderers.clear();
     auto keep = [this](engine::MeshRenderer* renderer) { fadeRenderers.emplace_back(renderer); };
-    const float w = 2 * hq::kHalfWidth;
+    const float w = 2 * halfWidth;
     for (int f = 0; f < floors; ++f) {
         engine::GameObject* floor = engine::GameObject::create("front" + std::to_string(f), &gameObject());
-        const float base = hq::kFloorHeight * static_cast<float>(f);
-        keep(hq::block(*floor, "wall", {w, hq::kFloorHeight, 0.2f}, {0, base + hq::kFloorHeight / 2, -0.25f}, kStone));
-        keep(hq::block(*floor, "band", {w + 0.4f, 0.35f, 0.4f}, {0, base + 0.18f, -0.4f}, f == 0 ? kBand : CurrentGame::partyColor()));
+        const float base = floorHeight * static_cast<float>(f);
+        keep(block(*floor, "wall", {w, floorHeight, 0.2f}, {0, base + floorHeight / 2, -0.25f}, kStone));
+        keep(block(*floor, "band", {w + 0.4f, 0.35f, 0.4f}, {0, base + 0.18f, -0.4f}, f == 0 ? kBand : CurrentGame::partyColor()));
         int window = 0;
-        for (float x = -hq::kHalfWidth + 2.3f; x < hq::kHalfWidth - 1.0f; x += 3.6f, ++window) {
+        for (float x = -halfWidth + 2.3f; x < halfWidth - 1.0f; x += 3.6f, ++window) {
             if (f == 0 && std::abs(x) < 2.0f) continue;
-            const Color glass = lit(f, window) ? kWarmLight : kDarkGlass;
-            auto* pane = lit(f, window) ? hq::glowBlock(*floor, "window", {2.0f, 2.1f, 0.1f}, {x, base + 2.1f, -0.38f}, glass)
-                                        : hq::block(*floor, "window", {2.0f, 2.1f, 0.1f}, {x, base + 2.1f, -0.38f}, glass);
-            keep(pane);
+            const bool on = lit(f, window);
+            keep(block(*floor, "window", {2.0f, 2.1f, 0.1f}, {x, base + 2.1f, -0.38f}, on ? kWarmLight : kDarkGlass, on));
         }
         if (f == 0) {
-            keep(hq::block(*floor, "door", {2.6f, 2.8f, 0.1f}, {0, 1.4f, -0.38f}, Color::fromBytes(70, 52, 40)));
-            keep(hq::block(*floor, "awning", {3.6f, 0.3f, 1.2f}, {0, 3.1f, -0.9f}, CurrentGame::partyColor()));
+            keep(block(*floor, "door", {2.6f, 2.8f, 0.1f}, {0, 1.4f, -0.38f}, Color::fromBytes(70, 52, 40)));
+            keep(block(*floor, "awning", {3.6f, 0.3f, 1.2f}, {0, 3.1f, -0.9f}, CurrentGame::partyColor()));
         }
     }
     applyAlpha(alpha_);
 }
 
 void BuildingFront::fixedUpdate() {
-    HQ* hq = HQ::instance.get();
-    if (!hq || !hq->enabled() || !camTransfom) return;
-    const bool opaque = hq->menuType() != "build" && camTransfom->transform().position().z < distance;
-    setState(opaque, false);
+    if (!host.following || !host.following() || !camTransfom) return;
+    const bool building = host.building && host.building();
+    setState(!building && camTransfom->transform().position().z < distance, false);
 }
 
 void BuildingFront::setState(bool opaque, bool immediate) {
@@ -97,26 +107,14 @@ void BuildingFront::applyAlpha(float alpha) {
 void BuildingFront::addFloorCutScene() { startRoutine(addFloorRoutine()); }
 
 engine::Routine BuildingFront::addFloorRoutine() {
-    HQ* hq = HQ::instance.get();
-    if (hq) hq->setEnabled(false);
+    if (host.beginFloorCutScene) host.beginFloorCutScene();
     setState(true, true);
-    if (hq && hq->panCamera) {
-        const float top = hq::kFloorHeight * static_cast<float>(CurrentGame::HQ()["floors"].count());
-        hq->panCamera->zoomToPosition({0, top * 0.5f, -95.0f}, 1.0f);
-    }
     co_await engine::WaitSeconds{2.0f};
-    hq = HQ::instance.get();
-    if (hq && hq->frontTransfom) {
-        const int floors = CurrentGame::HQ()["floors"].count();
-        engine::Tweens::localMoveY(*hq->frontTransfom, hq::facadePosition(floors).y, 1.0f);
-        rebuild(floors);
-    }
+    const int floors = CurrentGame::HQ()["floors"].count();
+    if (host.raiseRoof) host.raiseRoof(floors);
+    rebuild(floors);
     co_await engine::WaitSeconds{3.0f};
-    hq = HQ::instance.get();
-    if (hq) {
-        hq->setEnabled(true);
-        hq->refreshFloors();
-    }
+    if (host.endFloorCutScene) host.endFloorCutScene();
 }
 
 }  // namespace vorn
