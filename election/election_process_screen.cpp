@@ -10,6 +10,7 @@
 #include "campaign/map/map_views.h"
 #include "campaign/map/province_geometry.h"
 #include "election/election_process.h"
+#include "election/election_process_party_item.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/quaternion.h"
@@ -211,7 +212,10 @@ GameObject* bar(GameObject& parent, const char* name, Vector2 size, Vector2 at, 
 
 void buildFeaturedPanel(ElectionProcess& process, GameObject& ui) {
     GameObject* panel = UiFactory::image(ui, "featuredPanel", Theme::glass, Theme::roundedRect());
-    UiFactory::rect(*panel).place({0, 1}, {640, 700}, {20, -20}, {0, 1});
+    // As tall as the party lines need, below the city's band and its ballot-box bar.
+    const float lines = static_cast<float>(CurrentGame::partyData().count());
+    const float height = 230 + lines * (ElectionProcessPartyItem::kHeight + 8);
+    UiFactory::rect(*panel).place({0, 1}, {640, height}, {20, -20}, {0, 1});
     process.featuredPanel = panel;
     GameObject* band = UiFactory::image(*panel, "cityBand", Theme::primary, Theme::roundedRect());
     UiFactory::rect(*band).place({0.5f, 1}, {600, 80}, {0, -20}, {0.5f, 1});
@@ -224,7 +228,7 @@ void buildFeaturedPanel(ElectionProcess& process, GameObject& ui) {
     caption->getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
     bar(*panel, "cityChestBar", {600, 44}, {20, -150}, process.hudCityChestRatio, process.hudCityChestText, Theme::highlight);
     GameObject* list = UiFactory::node(*panel, "partiesContent");
-    UiFactory::rect(*list).place({0.5f, 1}, {600, 480}, {0, -210}, {0.5f, 1});
+    UiFactory::rect(*list).place({0.5f, 1}, {600, height - 220}, {0, -210}, {0.5f, 1});
     auto* layout = list->addComponent<engine::VerticalLayoutGroup>();
     layout->spacing = 8;
     layout->childAlignment = {0.5f, 1};

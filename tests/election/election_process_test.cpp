@@ -53,6 +53,10 @@ TEST_F(ElectionProcessTest, TheCountReachesTheTrueSharesAndAWinnerRulesAndStarts
     makeWinner(player());
     const JsonNode truth = CurrentGame::Map().deepCopy();
     const int period = Calendar::electionPeriod();
+    // What the next period resets: the period's extra tax and the rivals' visits.
+    CurrentGame::setExtraTaxThisPeriod(3);
+    const std::string rival = rivalOf(player());
+    CurrentGame::partyData()[rival]["visit"] = "ADANA";
     loadCount();
     EXPECT_EQ(ElectionDay::state(), ElectionStates::PROCESS);
     seconds(kTotal / 2);
@@ -94,6 +98,8 @@ TEST_F(ElectionProcessTest, TheCountReachesTheTrueSharesAndAWinnerRulesAndStarts
     EXPECT_EQ(Calendar::electionPeriod(), period + 1);
     EXPECT_EQ(Calendar::daysLeft(), ContentsData::json()["commonParams"]["totalDays"].i());
     EXPECT_EQ(Calendar::lastLawDay(), 1000);
+    EXPECT_EQ(CurrentGame::extraTaxThisPeriod(), 0);
+    EXPECT_FALSE(CurrentGame::partyData()[rival].HasField("visit"));
     leaveScore();
     EXPECT_EQ(ElectionDay::state(), ElectionStates::BALCONY);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), SceneNames::kHQ);
