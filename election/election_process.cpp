@@ -395,10 +395,11 @@ void ElectionProcess::toMapView() {
         if (engine::Camera* map = process->mapCamera.get()) {
             map->targetTexture = nullptr;
             map->depth = 1;
+            map->fieldOfView = kMapViewFieldOfView;
             map->transform().setLocalPosition({0, 0, -70});
         }
         if (GameObject* rig = process->cameraRig.get()) {
-            rig->transform().setPosition({-5, 0, 0});
+            rig->transform().setPosition(kMapViewRig);
             if (auto* controller = rig->getComponent<MapCamera>()) controller->setEnabled(true);
         }
         if (GameObject* labels = process->mapLabels.get()) labels->setActive(true);
@@ -419,6 +420,7 @@ void ElectionProcess::toStudioView() {
         engine::Tweens::localMove(map->gameObject(), {0, 0, -70}, 0.3f);
         map->targetTexture = tvPanelRTT;
         map->depth = -1;
+        map->fieldOfView = kWallScreenFieldOfView;
     }
     if (GameObject* rig = cameraRig.get()) {
         engine::Tweens::localMove(*rig, {0, 0, 0}, 0.3f);

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "engine/core/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
@@ -31,6 +32,12 @@ public:
     // The wall screen's picture is drawn on one frame in this many: it changes with the ticks,
     // and a full redraw of the relief into it every frame would cost most of the frame.
     static constexpr int kWallScreenFrames = 3;
+    // The wall screen frames the whole country; the full map view frames it as the national
+    // map does, within the map camera's nearest and farthest distances.
+    static constexpr float kWallScreenFieldOfView = 14.0f;
+    static constexpr float kMapViewFieldOfView = 22.0f;
+    // Where the map view's rig starts: the country right of the featured city's panel.
+    static constexpr engine::Vector3 kMapViewRig{-7.5f, -1.0f, 0.0f};
     // The national panel's height with the ballot-box bar alone.
     static constexpr float kNationalPanelHeight = 160.0f;
     static constexpr float kNationalPanelWidth = 520.0f;

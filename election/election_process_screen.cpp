@@ -119,8 +119,7 @@ void buildMapCamera(ElectionProcess& process) {
     GameObject* view = GameObject::create("MapCamera", rig);
     view->transform().setLocalPosition({0, 0, -70});
     auto* camera = view->addComponent<engine::Camera>();
-    // Frames the whole country, on the wall screen as on the full screen.
-    camera->fieldOfView = 14;
+    camera->fieldOfView = ElectionProcess::kWallScreenFieldOfView;
     camera->backgroundColor = kSea;
     camera->depth = -1;
     process.tvPanelRTT = engine::RenderTexture::create(768, 432);
