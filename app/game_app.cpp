@@ -33,6 +33,7 @@
 #include "hq/building/hq_screen.h"
 #include "minigames/board/board_screen.h"
 #include "minigames/rally/miting_screen.h"
+#include "minigames/road/road_screen.h"
 #include "minigames/tv/tv_screen.h"
 #include "party/customize/customize.h"
 #include "party/menu/menu_scenes.h"
@@ -205,6 +206,7 @@ bool GameApp::prepare(const AppOptions& options) {
     MapScreen::registerScene();
     CityScreen::registerScene();
     MitingScreen::registerScene();
+    RoadScreen::registerScene();
     TvScreen::registerScene();
     BoardScreen::registerScene();
     ElectionProcessScreen::registerScene();

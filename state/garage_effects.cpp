@@ -1,6 +1,7 @@
 #include "state/garage_effects.h"
 
 #include <string>
+#include <string_view>
 
 #include "state/current_game.h"
 
@@ -12,7 +13,20 @@ std::string fitted(const char* slot) {
     return slots.HasField(slot) ? slots[slot].str() : std::string();
 }
 
+JsonNode garage() { return CurrentGame::HQ()["garage"]; }
+
+int convoyCount(std::string_view part) { return garage().SetGetField(part).SetGetField("count", 0).i(); }
+
 }  // namespace
+
+int GarageEffects::busCount() { return convoyCount("bus"); }
+int GarageEffects::policeCount() { return convoyCount("police"); }
+int GarageEffects::guardsCount() { return convoyCount("guards"); }
+
+void GarageEffects::usePolice() {
+    const int count = policeCount();
+    if (count > 0) garage()["police"]["count"] = count - 1;
+}
 
 float GarageEffects::busEngineEffect() {
     const std::string engine = fitted("engine");

@@ -1,6 +1,6 @@
 #pragma once
 // What the fitted bus parts add to a campaign: the engine speeds the road trip, the music
-// system adds to a visit's votes. Read from the game document's "HQ"."garage"."bus"."slots".
+// system adds to a visit's votes; the police escorts clear the road. Read from the game document's "HQ"."garage"."bus"."slots".
 namespace vorn {
 
 class GarageEffects {
@@ -9,6 +9,13 @@ public:
     static float busEngineEffect();
     // 1.02 for "bus.music2", 1.04 for "bus.music3", else 1.
     static float busMusicSystemEffect();
+
+    // The convoy the garage holds: "HQ"."garage".<part>."count", created as 0 when missing.
+    static int busCount();
+    static int policeCount();
+    static int guardsCount();
+    // One police escort fewer (never below none).
+    static void usePolice();
 };
 
 }  // namespace vorn

@@ -50,11 +50,6 @@ const bool kReset = engine::ResetRegistry::add("HQ", [] {
     HQ::showStartCutScene = true;
 });
 
-JsonNode garage() { return CurrentGame::HQ()["garage"]; }
-
-// The count of a convoy part, created as 0 when missing.
-int convoyCount(std::string_view part) { return garage().SetGetField(part).SetGetField("count", 0).i(); }
-
 RoomHq* roomOn(engine::GameObject* object) {
     for (engine::GameObject* o = object; o; o = o->parent()) {
         if (auto* room = o->getComponent<RoomHq>()) return room;
@@ -66,14 +61,11 @@ RoomHq* roomOn(engine::GameObject* object) {
 
 // --- the convoy ---
 
-int HQ::busCount() { return convoyCount("bus"); }
-int HQ::policeCount() { return convoyCount("police"); }
-int HQ::guardsCount() { return convoyCount("guards"); }
-
-void HQ::usePolice() {
-    const int count = policeCount();
-    if (count > 0) garage()["police"]["count"] = count - 1;
-}
+// The road trip counts and spends them too, through the rules.
+int HQ::busCount() { return GarageEffects::busCount(); }
+int HQ::policeCount() { return GarageEffects::policeCount(); }
+int HQ::guardsCount() { return GarageEffects::guardsCount(); }
+void HQ::usePolice() { GarageEffects::usePolice(); }
 
 // The rule lives with the rules, where the event settlement reads it too.
 float HQ::busEngineEffect() { return GarageEffects::busEngineEffect(); }
