@@ -7,7 +7,7 @@ namespace vorn {
 
 engine::Vector2 ControlPad::local(engine::Vector2 screen) const {
     auto* rect = gameObject().getComponent<engine::RectTransform>();
-    return rect ? rect->screenToLocal(screen) : screen;
+    return rect ? rect->screenToLocal(screen) - rect->rect().center() : screen;
 }
 
 void ControlPad::onPointerDown(engine::PointerEventData& event) {

@@ -48,7 +48,8 @@ float RoadRules::wheelAngle(float angleNow, float grabbedAt) {
 std::string RoadRules::timeLabel(float seconds) {
     const int minutes = static_cast<int>(seconds / 60.0f);
     const int whole = static_cast<int>(seconds) % 60;
-    const int hundredths = static_cast<int>(std::lround(seconds * 100.0f)) % 100;
+    // A hair over, so 75.5 s is 50 hundredths however the product rounds.
+    const int hundredths = static_cast<int>(seconds * 100.0f + 1e-3f) % 100;
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", minutes, whole, hundredths);
     return text;

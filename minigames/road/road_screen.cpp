@@ -259,9 +259,9 @@ GameObject* busBody(Vehicles& vehicles) {
     GameObject* root = GameObject::create("Bus", &vehicles.gameObject());
     auto* body = root->addComponent<engine::Rigidbody>(engine::BodyType::Dynamic, 10.0f);
     body->setFreezeRotation(true);
-    for (auto [name, z, size] : {std::tuple{"FrontBody", 4.6f, Vector3{2.3f, 2.4f, 1.6f}},
+    for (auto [name, z, size] : {std::tuple{"FrontBody", 4.6f, Vector3{2.0f, 2.4f, 1.6f}},
                                  std::tuple{"SidesBody", 0.0f, Vector3{2.6f, 2.4f, 7.4f}},
-                                 std::tuple{"BackBody", -4.6f, Vector3{2.3f, 2.4f, 1.6f}}}) {
+                                 std::tuple{"BackBody", -4.6f, Vector3{2.0f, 2.4f, 1.6f}}}) {
         GameObject* part = GameObject::create(name, root);
         part->transform().setLocalPosition({0, 1.4f, z});
         part->addComponent<engine::BoxCollider>(size);

@@ -241,6 +241,9 @@ void TouchController::onPoliceClick() {
 
 void TouchController::turnWheel(float z, float seconds) {
     if (!direction) return;
+    // A drag reports every frame: a turn already under way to the same angle goes on.
+    if (wheelTween_.isActive() && wheelTarget_ == z) return;
+    wheelTarget_ = z;
     engine::Handle<TouchController> self(this);
     wheelTween_.kill();
     wheelTween_ = engine::Tweens::value(wheelZ_, z, seconds, [self](float v) {

@@ -111,6 +111,7 @@ private:
     engine::TweenHandle slideTween_;
     engine::TweenHandle handTween_;
     float wheelZ_ = 0;
+    float wheelTarget_ = 0;
 };
 
 }  // namespace vorn

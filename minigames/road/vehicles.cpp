@@ -273,6 +273,7 @@ engine::Vector3 Vehicles::roadRight(float d) const {
 }
 
 void Vehicles::love(OtherVehicle& vehicle, bool positive) {
+    ++(positive ? overtakes_ : touches_);
     if (auto* controller = TouchController::instance.get()) {
         controller->setVotes(controller->votes() + (positive ? 2.0f : -5.0f));
     }

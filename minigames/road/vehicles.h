@@ -77,6 +77,9 @@ public:
     std::vector<OtherVehicle*> traffic() const;
     // The number of forward recyclings so far, for tests and the bot.
     int forwardRecyclings() const { return forwardRecyclings_; }
+    // Vote reactions shown so far: vehicles overtaken cleanly, and touched.
+    int overtakes() const { return overtakes_; }
+    int touches() const { return touches_; }
 
 protected:
     void awake() override;
@@ -91,6 +94,8 @@ private:
     float gap() const;
 
     int forwardRecyclings_ = 0;
+    int overtakes_ = 0;
+    int touches_ = 0;
 };
 
 }  // namespace vorn

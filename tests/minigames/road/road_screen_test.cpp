@@ -1,0 +1,339 @@
+#include "minigames/road/road_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "campaign/map/map.h"
+#include "core/startup/vorn_rules.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/input/key.h"
+#include "engine/ui/path_input.h"
+#include "minigames/road/bus.h"
+#include "minigames/road/other_vehicle.h"
+#include "minigames/road/road_bot.h"
+#include "minigames/road/tabela.h"
+#include "minigames/road/touch_controller.h"
+#include "minigames/road/vehicles.h"
+#include "party/menu/controller_type.h"
+#include "state/current_game.h"
+#include "state/garage_effects.h"
+#include "state/score_utils.h"
+#include "tests/campaign/campaign_fixture.h"
+
+namespace vorn::test {
+namespace {
+
+constexpr const char* kFinish = "Canvas/EventFinishDialog";
+constexpr const char* kReturn = "Canvas/EventFinishDialog/insideBgr/returnButton";
+constexpr const char* kControls = "Canvas/Screen/TouchController/controllerPanel/controls/";
+constexpr const char* kTapButton = "Canvas/Screen/TouchController/taptapPanel/taptapButton";
+
+class RoadScreenTest : public CampaignTest {
+protected:
+    void SetUp() override {
+        RoadScreen::registerScene();
+        CampaignTest::SetUp();
+        VornRules::isInitialized = true;
+        Map::selectedCity = "ADANA";  // road 2, level 3
+        Map::canMiniGameRevive = true;
+    }
+
+    void TearDown() override {
+        release(engine::Key::Up);
+        release(engine::Key::Left);
+        release(engine::Key::Right);
+        frames(2);
+        CampaignTest::TearDown();
+    }
+
+    void open() {
+        load("Road2");
+        ASSERT_NE(vehicles(), nullptr);
+        EXPECT_EQ(bus()->playState, Bus::kPrepare) << "the bus waits 3 s";
+        seconds(3.2f);
+        ASSERT_EQ(bus()->playState, Bus::kPlay);
+        ASSERT_TRUE(vehicles()->isPlaying);
+    }
+
+    static Vehicles* vehicles() { return Vehicles::instance.get(); }
+    static Bus* bus() { return vehicles()->bus.get(); }
+    static TouchController* controls() { return TouchController::instance.get(); }
+    // Right of the road's centre line, as the traffic's lanes count: where the bus steers to,
+    // and where its body is.
+    static float lateral() { return -bus()->slide; }
+    static float bodyLateral() {
+        const float d = bus()->distance;
+        const engine::Vector3 off = bus()->gameObject().transform().position() - vehicles()->roadPosition(d);
+        return engine::Vector3::dot(off, vehicles()->roadRight(d));
+    }
+
+    void press(engine::Key key) { script().keyDown(engine::Time::frameCount() + 1, key); }
+    void release(engine::Key key) { script().keyUp(engine::Time::frameCount() + 1, key); }
+
+    // Sends every vehicle far ahead, out of the way; recycling then leaves them there.
+    static void clearRoad() {
+        int k = 0;
+        for (OtherVehicle* v : vehicles()->traffic()) {
+            v->distance = bus()->distance + 600 + 12.0f * static_cast<float>(k++);
+            v->setTransfom(false);
+        }
+        vehicles()->firstCarPassed = {false, false, false, false};
+    }
+
+    // One vehicle of `lane` put `ahead` units in front of the bus at lateral offset `slide`.
+    static OtherVehicle* place(int lane, float ahead, float slide) {
+        OtherVehicle* v = vehicles()->allVehicles[lane].front().get();
+        v->distance = bus()->distance + ahead;
+        v->slide = v->avoidSlide = v->slideStart = slide;
+        v->loveDecision = v->loving = v->accident = false;
+        v->setTransfom(false);
+        return v;
+    }
+
+    static bool waitFor(const std::function<bool()>& done, float limit) {
+        for (int i = 0; i < static_cast<int>(limit * 60) && !done(); ++i) frames(1);
+        return done();
+    }
+
+    void accept() {
+        ASSERT_TRUE(exists(kFinish));
+        tap(kReturn);
+        tap(kReturn);
+        seconds(1.0f);
+    }
+};
+
+TEST_F(RoadScreenTest, TheUpArrowDrivesTheBusAlongTheRoadPastTrafficToTheCityLimitAndTheTripSettlesOnce) {
+    open();
+    const float maxSpeed = bus()->law.maxSpeed;
+    clearRoad();
+    // A slow car in the far left lane, out of the bus's way.
+    OtherVehicle* car = place(0, 30, -5);
+    car->speed = 8;
+    vehicles()->cityDistance = bus()->busDistance + 220;
+    const float before = share("ADANA");
+    const int lines = summaryLines();
+    const float start = bus()->distance;
+    press(engine::Key::Up);
+    seconds(4.0f);
+    EXPECT_GT(bus()->speed, 30.0f) << "the throttle speeds the bus up";
+    EXPECT_LE(bus()->speed, maxSpeed);
+    EXPECT_GT(bus()->distance, start + 80);
+    EXPECT_TRUE(bus()->isGrounded);
+    EXPECT_LT(std::fabs(lateral()), 7.0f) << "on the road, inside the barriers";
+    const float gap = (bus()->gameObject().transform().position() - vehicles()->roadPosition(bus()->distance)).length();
+    EXPECT_LT(gap, 8.0f) << "the bus is where the road search says it is";
+    EXPECT_TRUE(car->loveDecision) << "overtaken";
+    EXPECT_EQ(vehicles()->overtakes(), 1);
+    EXPECT_EQ(vehicles()->touches(), 0);
+    EXPECT_EQ(controls()->health(), 100.0f);
+    EXPECT_EQ(text("Canvas/Screen/TouchController/hud/votesBar/votesBarText"), "%2.00");
+
+    ASSERT_TRUE(waitFor([] { return bus()->playState == Bus::kArrived; }, 15));
+    release(engine::Key::Up);
+    EXPECT_TRUE(bus()->tabela->shown());
+    EXPECT_NE(engine::GameObject::find("Vehicles/ExtraBus1"), nullptr) << "the convoy drives past the sign";
+    EXPECT_TRUE(vehicles()->traffic().empty());
+    EXPECT_FALSE(exists(kFinish)) << "the finish camera turns first";
+    seconds(Tabela::kCameraTurnSeconds + 0.5f);
+    ASSERT_TRUE(exists(kFinish));
+    accept();
+    EXPECT_EQ(scene(), "Map");
+    EXPECT_EQ(summaryLines(), lines + 1);
+    EXPECT_LT(share("ADANA"), before) << "2 % of the votes bar is a poor visit";
+    EXPECT_EQ(CurrentGame::city(), "ADANA") << "the party has arrived";
+    EXPECT_EQ(reported(), std::vector<std::string>{"minigame_travel_fail"});
+}
+
+TEST_F(RoadScreenTest, ASideTouchCostsVotesAndAHeadOnHitAlsoDamagesTheBus) {
+    open();
+    clearRoad();
+    controls()->setVotes(50);
+    // Alongside the bus's right side, overlapping it (a vehicle stands 6 ahead of its distance).
+    OtherVehicle* side = place(3, 2.5f - OtherVehicle::kEndDistance, bodyLateral() + 2.15f);
+    side->speed = 0;
+    frames(6);
+    EXPECT_TRUE(side->accident) << "a touched vehicle stops";
+    EXPECT_EQ(controls()->votes(), 45.0f);
+    EXPECT_EQ(controls()->health(), 100.0f) << "a side touch does no damage";
+
+    OtherVehicle* ahead = place(2, 25 - OtherVehicle::kEndDistance, bodyLateral());
+    ahead->speed = 0;
+    ASSERT_TRUE(waitFor([&] { return ahead->accident; }, 5));
+    frames(2);
+    EXPECT_EQ(controls()->votes(), 40.0f);
+    EXPECT_LT(controls()->health(), 100.0f);
+    EXPECT_LE(controls()->health(), 97.0f) << "at least 1 × the divisor 3";
+    EXPECT_LT(bus()->speed, 15.5f) << "the hit takes the speed";
+}
+
+TEST_F(RoadScreenTest, ATimeOutDuringTheArrivalSettlesTheTripOnceWithItsVotes) {
+    open();
+    clearRoad();
+    controls()->setVotes(80);
+    vehicles()->cityDistance = bus()->busDistance + 25;
+    press(engine::Key::Up);
+    ASSERT_TRUE(waitFor([] { return bus()->playState == Bus::kArrived; }, 5));
+    release(engine::Key::Up);
+    controls()->setRoadTime(0.3f);
+    const int lines = summaryLines();
+    seconds(2.0f);
+    EXPECT_FALSE(exists(kFinish)) << "the clock stopped at the city limit";
+    EXPECT_EQ(controls()->roadTime(), 0.3f);
+    // A tap ends the finish camera's turn at once.
+    tap("Canvas/Screen/TouchController/hud");
+    ASSERT_TRUE(exists(kFinish));
+    accept();
+    EXPECT_EQ(scene(), "Map");
+    EXPECT_EQ(summaryLines(), lines + 1);
+    EXPECT_EQ(reported(), std::vector<std::string>{"minigame_travel_success"});
+    EXPECT_FLOAT_EQ(reportedScore("minigame_travel_success"), 80);
+}
+
+TEST_F(RoadScreenTest, DamageToZeroStopsTheTripOnceHoweverManyHitsArriveTogether) {
+    open();
+    Map::canMiniGameRevive = false;
+    controls()->setHealth(2);
+    const int lines = summaryLines();
+    for (int i = 0; i < 3; ++i) bus()->crash(3, 1, false);
+    frames(2);
+    ASSERT_TRUE(exists(kFinish));
+    EXPECT_EQ(engine::GameObject::findObjectsOfType<TouchController>().size(), 1u);
+    EXPECT_TRUE(controls()->stopped());
+    accept();
+    EXPECT_EQ(scene(), "Map");
+    EXPECT_EQ(summaryLines(), lines + 1);
+    EXPECT_EQ(reported(), std::vector<std::string>{"minigame_travel_fail"});
+}
+
+TEST_F(RoadScreenTest, ReachingARivalBusStartsATappingRaceThatFastTapsWin) {
+    open();
+    clearRoad();
+    controls()->setVotes(50);
+    const float bonus = vehicles()->levelJson.passRivalAddVotes;
+    const int rivals = vehicles()->totalRivals;
+    OtherVehicle* rival = place(0, 20, -5);
+    rival->speed = 5;
+    vehicles()->changeCarWithRivalBus(*rival, true);
+    press(engine::Key::Up);
+    ASSERT_TRUE(waitFor([] { return bus()->playState == Bus::kChallange; }, 6));
+    release(engine::Key::Up);
+    EXPECT_EQ(vehicles()->totalRivals, rivals - 1);
+    EXPECT_TRUE(vehicles()->traffic().empty()) << "the side view clears the road";
+    EXPECT_TRUE(controls()->m_taptapMode);
+    frames(15);
+    for (int i = 0; i < 60 * 5 && controls()->m_taptapMode; i += 2) {
+        script().click(engine::Time::frameCount() + 1, engine::PathInput::screenPoint(engine::PathInput::find(kTapButton)));
+        frames(2);
+    }
+    EXPECT_TRUE(controls()->racePassed());
+    EXPECT_FLOAT_EQ(controls()->votes(), 50 + bonus);
+    EXPECT_EQ(text("Canvas/Screen/TouchController/taptapPanel/taptapCounterText"),
+              "%" + std::to_string(static_cast<int>(bonus)));
+    EXPECT_EQ(ScoreUtils::scoresData()["passOthers"].n(), static_cast<float>(Map::selectedCityLevel() + 1));
+    seconds(3.5f);
+    EXPECT_EQ(bus()->playState, Bus::kPlay) << "back to driving";
+    EXPECT_EQ(vehicles()->traffic().size(), static_cast<size_t>(4 * vehicles()->levelJson.traffic)) << "fresh traffic";
+}
+
+TEST_F(RoadScreenTest, ARaceWithoutTapsIsLostAndCostsVotes) {
+    open();
+    controls()->setVotes(50);
+    vehicles()->onToggleChallangeCam();
+    ASSERT_EQ(bus()->playState, Bus::kChallange);
+    seconds(10.5f);
+    EXPECT_FALSE(controls()->racePassed());
+    EXPECT_FLOAT_EQ(controls()->votes(), 50 - vehicles()->levelJson.passRivalAddVotes);
+    EXPECT_EQ(text("Canvas/Screen/TouchController/taptapPanel/taptapCounterText").substr(0, 2), "-%");
+}
+
+TEST_F(RoadScreenTest, APoliceEscortClearsTheLanesAndItsCountFalls) {
+    CurrentGame::HQ()["garage"]["police"]["count"] = 2;
+    open();
+    const std::string button = std::string(kControls) + "policeButton";
+    ASSERT_TRUE(exists(button));
+    EXPECT_EQ(text(button + "/policeBadge/policeBadgeText"), "2");
+    const float at = bus()->distance;
+    tap(button);
+    EXPECT_EQ(bus()->playState, Bus::kPolice);
+    EXPECT_TRUE(vehicles()->traffic().empty());
+    EXPECT_EQ(GarageEffects::policeCount(), 1);
+    EXPECT_EQ(text(button + "/policeBadge/policeBadgeText"), "1");
+    seconds(5.05f);
+    EXPECT_EQ(bus()->playState, Bus::kPlay);
+    EXPECT_EQ(vehicles()->traffic().size(), static_cast<size_t>(4 * vehicles()->levelJson.traffic));
+    EXPECT_NEAR(bus()->busDistance, at, 3.0f) << "driving resumes where the escort was called";
+    tap(button);
+    EXPECT_EQ(GarageEffects::policeCount(), 0);
+    seconds(5.5f);
+    EXPECT_FALSE(exists(button)) << "no escort left";
+}
+
+TEST_F(RoadScreenTest, EachSteeringSchemeTurnsTheBusRight) {
+    open();
+    clearRoad();
+    const std::string pad = std::string(kControls) + "steeringPad";
+    struct Case {
+        ControllerType type;
+        engine::Vector2 from;  // pixels from the pad's centre
+        engine::Vector2 to;
+    };
+    for (const Case& c : {Case{ControllerType::SLIDE, {0, 0}, {70, 0}}, Case{ControllerType::DIRECTION, {0, 80}, {80, 80}},
+                          Case{ControllerType::ARROW, {100, 0}, {100, 0}}, Case{ControllerType::GYRO, {}, {}}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        ControllerSetting::set(c.type);
+        controls()->setType(c.type);
+        bus()->resetDistance(bus()->distance, 0);
+        frames(2);
+        const float start = lateral();
+        const engine::Vector2 centre = engine::PathInput::screenPoint(engine::PathInput::find(pad));
+        long long f = engine::Time::frameCount() + 1;
+        if (c.type == ControllerType::GYRO) {
+            script().tilt(f, {0.15f, -1, 0});
+        } else {
+            script().press(f, centre + c.from);
+            for (int i = 1; i <= 6; ++i) script().move(f + i, centre + c.from + (c.to - c.from) * (i / 6.0f));
+        }
+        seconds(0.6f);
+        if (c.type != ControllerType::GYRO) EXPECT_FALSE(controls()->coverRotation) << "a finger steers";
+        EXPECT_GT(controls()->GetAxis("Horizontal"), 0.3f);
+        EXPECT_GT(lateral(), start + 0.5f) << "the bus moves right";
+        f = engine::Time::frameCount() + 1;
+        if (c.type == ControllerType::GYRO) script().tilt(f, {0, -1, 0});
+        else script().release(f, centre + c.to);
+        seconds(0.8f);
+        EXPECT_NEAR(controls()->GetAxis("Horizontal"), 0.0f, 0.05f) << "let go, the steering returns";
+    }
+}
+
+TEST_F(RoadScreenTest, TheSkilledBotArrivesUndamagedAndTheCarelessOneTouchesTraffic) {
+    struct Case {
+        float skill;
+        bool clean;
+    };
+    for (const Case& c : {Case{1.0f, true}, Case{0.1f, false}}) {
+        SCOPED_TRACE(c.skill);
+        open();
+        engine::GameObject* host = engine::GameObject::create("RoadBot");
+        auto* bot = host->addComponent<RoadBot>(script(), c.skill);
+        ASSERT_TRUE(waitFor([] { return bus()->playState == Bus::kArrived || controls()->stopped(); }, 45));
+        if (c.clean) {
+            EXPECT_EQ(bus()->playState, Bus::kArrived);
+            EXPECT_EQ(vehicles()->touches(), 0);
+            EXPECT_EQ(controls()->health(), 100.0f);
+            EXPECT_GT(vehicles()->overtakes(), 0) << "it overtakes cleanly";
+        } else {
+            EXPECT_GT(vehicles()->touches(), 0);
+        }
+        (void)bot;
+        host->destroy();
+        frames(2);
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
