@@ -3,10 +3,13 @@
 #include <string>
 
 #include "campaign/city/city.h"
+#include "campaign/city/city_bot.h"
 #include "campaign/city/city_camera.h"
+#include "campaign/city/city_items_dialog.h"
 #include "campaign/city/city_screen.h"
 #include "campaign/city/news_paper_dialog.h"
 #include "campaign/map/map.h"
+#include "campaign/text_fit.h"
 #include "engine/core/time.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
@@ -268,6 +271,83 @@ TEST_F(CityScreenTest, AWheelStepPastTheZoomLimitsIsUndone) {
         EXPECT_LE(camera.distance(), camera.limits.maxZ + 0.01f);
     }
     EXPECT_GT(camera.distance(), camera.limits.maxZ - 2.6f);
+}
+
+// Every text of the screen, its choosers and the newspaper fits its box in both languages.
+TEST_F(CityScreenTest, TheTextsFitInTurkishAndInEnglish) {
+    const auto allFit = [](const char* path) {
+        engine::GameObject* root = engine::GameObject::find(path);
+        EXPECT_NE(root, nullptr) << path;
+        if (!root) return;
+        for (engine::Text* label : root->getComponentsInChildren<engine::Text>()) {
+            EXPECT_TRUE(textFits(*label)) << label->gameObject().name() << ": " << label->text();
+        }
+    };
+    const auto closeChooser = [this] {
+        tap(std::string(kDialog) + "cancelButton");
+        seconds(0.6f);
+    };
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        for (bool ruler : {true, false}) {
+            CurrentGame::setIAmTheRuler(ruler);
+            open();
+            allFit("Canvas/Screen");
+            allFit("Canvas/titleBar");
+            for (int type = 1; type <= 3; ++type) {
+                ruler ? CityItemsDialog::show(type, nullptr) : CityItemsDialog::showNews(type, nullptr);
+                seconds(0.5f);
+                allFit("Canvas/CityItemsDialog");
+                closeChooser();
+            }
+        }
+        for (const std::string& building : ContentsData::jsonMap()["cityItemsActions"].keys()) {
+            CityItemsDialog::showActions(building, nullptr);
+            seconds(0.5f);
+            allFit("Canvas/CityItemsDialog");
+            closeChooser();
+        }
+        NewsPaperDialog::showBuiding(CurrentGame::partyName(), "KAHRAMANMARAŞ", Lang::text("CITY_ITEM_UNIVERSITY"));
+        seconds(1.2f);
+        allFit("Canvas/NewsPaperDialog");
+        tap("Canvas/NewsPaperDialog/insideBgr/closeButton");
+        seconds(0.6f);
+    }
+    Lang::setSuffix("en");
+}
+
+// The bot builds in government and announces in opposition, through taps alone, at any skill.
+TEST_F(CityScreenTest, TheBotBuildsOrAnnouncesThroughTaps) {
+    struct Case {
+        float skill;
+        bool ruler;
+    };
+    for (const Case c : {Case{1.0f, true}, Case{0.0f, true}, Case{1.0f, false}, Case{0.2f, false}}) {
+        SCOPED_TRACE(testing::Message() << "skill " << c.skill << (c.ruler ? " ruling" : " in opposition"));
+        restoreGame();
+        CurrentGame::setBudget(1000);
+        CurrentGame::setIAmTheRuler(c.ruler);
+        Map::selectedCity = CurrentGame::city();
+        open();
+        const int budget = CurrentGame::budget();
+        const int items = CurrentGame::getCityItems(Map::selectedCity, "").count();
+        auto* bot = engine::GameObject::create("bot")->addComponent<CityBot>(script(), c.skill);
+        for (int i = 0; i < 900 && !bot->finished(); ++i) frames(1);
+        ASSERT_TRUE(bot->finished());
+        const int built = CurrentGame::getCityItems(Map::selectedCity, "").count() - items;
+        if (c.ruler) {
+            EXPECT_EQ(built, 1);
+            EXPECT_EQ(CurrentGame::buildingsDoneThisDay(), 1);
+            // The skilled player takes the dearest plot-0 building; the unsure one the first (free) one.
+            EXPECT_EQ(c.skill >= 0.5f, CurrentGame::budget() < budget);
+        } else {
+            EXPECT_EQ(built, 0);
+            EXPECT_EQ(CurrentGame::eventsDoneThisDay(), 1);
+            EXPECT_LT(CurrentGame::budget(), budget);
+            EXPECT_FALSE(exists("Canvas/NewsPaperDialog"));
+        }
+    }
 }
 
 TEST_F(CityScreenTest, BackGoesToTheMap) {

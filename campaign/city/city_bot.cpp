@@ -1,0 +1,116 @@
+#include "campaign/city/city_bot.h"
+
+#include <string>
+
+#include "campaign/city/city.h"
+#include "campaign/city/city_camera.h"
+#include "campaign/city/city_items_dialog.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/ui/path_input.h"
+#include "state/current_game.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kDialog = "Canvas/CityItemsDialog/insideBgr/";
+constexpr const char* kQuestionYes = "Canvas/MessageDialog/insideBgr/buttons/okButton";
+constexpr const char* kNewsClose = "Canvas/NewsPaperDialog/insideBgr/closeButton";
+
+long long nextFrame() { return engine::Time::frameCount() + 1; }
+
+}  // namespace
+
+void CityBot::start() { startRoutine(play()); }
+
+engine::Routine CityBot::pause() {
+    const float seconds = 0.15f + (1.0f - skill_) * engine::Random::range(0.3f, 1.2f);
+    co_await engine::WaitRealSeconds{seconds};
+}
+
+bool CityBot::tap(const std::string& path) {
+    engine::GameObject* object = engine::GameObject::find(path);
+    if (!object) return false;
+    input_->click(nextFrame(), engine::PathInput::screenPoint(*object));
+    return true;
+}
+
+bool CityBot::tapWorld(engine::Vector3 at) {
+    CityCamera* camera = CityCamera::instance.get();
+    if (!camera || !camera->camera) return false;
+    const engine::Vector3 screen = camera->camera->worldToScreenPoint(at);
+    input_->click(nextFrame(), {screen.x, screen.y});
+    return true;
+}
+
+std::string CityBot::pick() const {
+    engine::GameObject* list = engine::GameObject::find(std::string(kDialog) + "contents");
+    if (!list) return {};
+    std::string chosen;
+    int chosenPrice = -1;
+    const bool news = !CurrentGame::iAmTheRuler();
+    for (engine::GameObject* line : list->children()) {
+        auto* item = line->getComponent<CityItemsDialogItem>();
+        if (!item) continue;
+        const int price = item->json[news ? "newsPrice" : "price"].i();
+        if (price > CurrentGame::budget()) continue;
+        if (skill_ < 0.5f) return line->name();
+        if (price > chosenPrice) {
+            chosen = line->name();
+            chosenPrice = price;
+        }
+    }
+    return chosen;
+}
+
+engine::Routine CityBot::play() {
+    co_await engine::WaitRealSeconds{0.5f};
+    City* city = City::instance.get();
+    if (!city) co_return;
+    engine::GameObject* plot = nullptr;
+    for (auto& slot : city->slots) {
+        if (slot && !city->getSlotJsonItem(city->getSlotId(*slot)).isObject()) {
+            plot = slot.get();
+            break;
+        }
+    }
+    if (!plot) co_return;
+    co_await pause();
+    if (engine::Random::value() < (1.0f - skill_) * 0.7f && city->officeRoot) {
+        // The bare square in front of the office: nothing to build there.
+        const engine::Vector3 office = city->officeRoot->transform().position();
+        if (tapWorld({office.x, 0, office.z - 20})) {
+            ++mistakes_;
+            co_await engine::WaitRealSeconds{0.4f};
+            co_await pause();
+        }
+    }
+    if (!tapWorld(plot->transform().position())) co_return;
+    co_await engine::WaitRealSeconds{0.6f};
+    if (!CurrentGame::iAmTheRuler()) {
+        co_await pause();
+        if (!tap(kQuestionYes)) co_return;
+        co_await engine::WaitRealSeconds{0.6f};
+    }
+    co_await pause();
+    const std::string line = pick();
+    if (line.empty()) {
+        tap(std::string(kDialog) + "cancelButton");
+        co_return;
+    }
+    tap(std::string(kDialog) + "contents/" + line);
+    co_await engine::WaitRealSeconds{0.2f};
+    co_await pause();
+    tap(std::string(kDialog) + "okButton");
+    co_await engine::WaitRealSeconds{0.8f};
+    if (engine::GameObject::find(kNewsClose)) {
+        co_await engine::WaitRealSeconds{1.0f};
+        co_await pause();
+        tap(kNewsClose);
+        co_await engine::WaitRealSeconds{0.5f};
+    }
+    finished_ = true;
+}
+
+}  // namespace vorn

@@ -1,0 +1,40 @@
+#pragma once
+// Plays the town square as a player would, through the pointer of a scripted input: it taps
+// an empty plot and builds there (in government) or announces in the press (in opposition),
+// choosing in the dialogs, and closes the newspaper. A skilled player takes the dearest entry
+// the budget covers, an unsure one the first; at a low skill it hesitates longer and first
+// taps the bare square by mistake. It never writes the game itself.
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/vector.h"
+#include "engine/input/scripted_input.h"
+
+namespace vorn {
+
+class CityBot : public engine::Component {
+public:
+    // `skill` from 0 to 1; `input` must stay the installed input source.
+    CityBot(engine::ScriptedInput& input, float skill) : input_(&input), skill_(skill) {}
+    CityBot(const CityBot&) = default;
+
+    bool finished() const { return finished_; }
+    int mistakes() const { return mistakes_; }
+
+protected:
+    void start() override;
+
+private:
+    engine::Routine play();
+    engine::Routine pause();
+    bool tap(const std::string& path);
+    bool tapWorld(engine::Vector3 at);
+    // The line of the open chooser this player takes; empty when none.
+    std::string pick() const;
+
+    engine::ScriptedInput* input_;
+    float skill_;
+    bool finished_ = false;
+    int mistakes_ = 0;
+};
+
+}  // namespace vorn
