@@ -17,6 +17,7 @@
 #include "state/calendar.h"
 #include "state/current_game.h"
 #include "state/election_day.h"
+#include "state/election_record.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
 #include "ui/building_front.h"
@@ -214,6 +215,7 @@ void ElectionDayOverlay::onContinueClick() {
         ElectionDay::state() = ElectionStates::PROCESS;
         SceneTransition::load(SceneNames::kElectionProcess);
     } else {
+        if (ElectionDay::state() == ElectionStates::BALCONY) ElectionRecord::balconyDone();
         ElectionDay::state() = ElectionStates::NONE;
         SceneTransition::load(SceneNames::kHQ);
     }

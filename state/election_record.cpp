@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "state/calendar.h"
 #include "state/current_game.h"
+#include "state/election_day.h"
 #include "state/permanent.h"
 #include "state/rule_hooks.h"
 
@@ -71,7 +72,23 @@ void ElectionRecord::record(std::string_view winnerParty) {
     }
     JsonNode node = election();
     node["winner"] = winnerParty;
+    node["balcony"] = won;
     CurrentGame::makeSurvey();
+    RuleHooks::save();
+}
+
+void ElectionRecord::restoreBalcony() {
+    if (ElectionDay::state() != ElectionStates::NONE) return;
+    const JsonNode node = election();
+    // Only once the next period has begun: before that the count itself is still to be shown.
+    if (!node.HasField("period") || node["period"].i() + 1 != Calendar::electionPeriod()) return;
+    if (node["balcony"].b()) ElectionDay::state() = ElectionStates::BALCONY;
+}
+
+void ElectionRecord::balconyDone() {
+    JsonNode node = election();
+    if (!node["balcony"].b()) return;
+    node["balcony"] = false;
     RuleHooks::save();
 }
 

@@ -20,6 +20,13 @@ public:
     // Settles the count once per period: `iAmTheRuler`, the profile's win (once per id), the
     // result, a new survey and a save. Later calls in the same period change nothing.
     static void record(std::string_view winnerParty);
+
+    // A won count owes the balcony until it has run: a game stopped after the next period
+    // began and before the balcony ended gets it when the headquarters opens again.
+    // Sets `ElectionDay::state` to BALCONY when the last period's win still owes it.
+    static void restoreBalcony();
+    // The balcony has run; saved.
+    static void balconyDone();
 };
 
 }  // namespace vorn

@@ -32,6 +32,7 @@
 #include "state/current_game.h"
 #include "state/garage_effects.h"
 #include "state/election_day.h"
+#include "state/election_record.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
 #include "state/turkish_case.h"
@@ -379,6 +380,7 @@ void HQ::afterPictures() {
         if (auto* image = waitPanel->getComponent<engine::Image>()) image->setColor(engine::Color::black().withAlpha(0.0f));
         waitPanel->setActive(false);
     }
+    ElectionRecord::restoreBalcony();
     if (ElectionDay::state() == ElectionStates::BALCONY) {
         Music::playSelectedParty();
         ElectionDay::open();

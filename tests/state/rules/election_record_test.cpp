@@ -6,6 +6,7 @@
 
 #include "state/calendar.h"
 #include "state/current_game.h"
+#include "state/election_day.h"
 #include "state/election_record.h"
 #include "state/permanent.h"
 #include "tests/state/rules/rules_fixture.h"
@@ -67,6 +68,27 @@ TEST_F(ElectionRecordTest, ALossTakesTheRuleAwayAndRecordsNothingInTheProfile) {
     EXPECT_EQ(ElectionRecord::winner(), "SOMEONE_ELSE");
     // A new national survey is made with the result.
     EXPECT_NE(CurrentGame::getSurveyDay(), surveyDay);
+}
+
+TEST_F(ElectionRecordTest, AWinOwesTheBalconyAcrossARestartUntilItHasRun) {
+    ElectionRecord::record(player);
+    // Before the next period the count is still to be shown, not the balcony.
+    ElectionRecord::restoreBalcony();
+    EXPECT_EQ(ElectionDay::state(), ElectionStates::NONE);
+    CurrentGame::nextPeriod();
+    ElectionRecord::restoreBalcony();
+    EXPECT_EQ(ElectionDay::state(), ElectionStates::BALCONY);
+    ElectionRecord::balconyDone();
+    ElectionDay::state() = ElectionStates::NONE;
+    ElectionRecord::restoreBalcony();
+    EXPECT_EQ(ElectionDay::state(), ElectionStates::NONE);
+}
+
+TEST_F(ElectionRecordTest, ALossOwesNoBalcony) {
+    ElectionRecord::record("SOMEONE_ELSE");
+    CurrentGame::nextPeriod();
+    ElectionRecord::restoreBalcony();
+    EXPECT_EQ(ElectionDay::state(), ElectionStates::NONE);
 }
 
 }  // namespace
