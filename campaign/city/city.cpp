@@ -197,7 +197,7 @@ void City::selectCityItemAction(GameObject& slotObject) {
     std::string name = slotObject.name();
     if (name.rfind("office", 0) == 0) name = "office";
     engine::Handle<City> self(this);
-    CityItemsDialog::showActions(name, [self, name](const JsonNode& action) {
+    CityItemsDialog* dialog = CityItemsDialog::showActions(name, [self, name](const JsonNode& action) {
         if (!action.isObject()) return;
         runAction(action, name);
         if (City* city = self.get()) {
@@ -205,16 +205,26 @@ void City::selectCityItemAction(GameObject& slotObject) {
             if (kind == "upgradeBuilding" || kind == "deleteCityBuilding") city->refresh();
         }
     });
+    // A refused action is refused before its price is taken, not after.
+    if (dialog) {
+        dialog->mayChoose = [](const JsonNode& action) {
+            const std::string key = refusal(action);
+            if (!key.empty()) MessageDialog::show(key);
+            return key.empty();
+        };
+    }
+}
+
+std::string City::refusal(const JsonNode& action) {
+    if (action.isTrue("mustThere") && Map::selectedCity != CurrentGame::city()) return "MUST_THERE_TO_DO_THIS";
+    if (action.isTrue("mustRuler") && !CurrentGame::iAmTheRuler()) return "MUST_BE_RULER";
+    return "";
 }
 
 void City::runAction(const JsonNode& action, const std::string& building) {
     const std::string city = Map::selectedCity;
-    if (action.isTrue("mustThere") && city != CurrentGame::city()) {
-        MessageDialog::show("MUST_THERE_TO_DO_THIS");
-        return;
-    }
-    if (action.isTrue("mustRuler") && !CurrentGame::iAmTheRuler()) {
-        MessageDialog::show("MUST_BE_RULER");
+    if (const std::string key = refusal(action); !key.empty()) {
+        MessageDialog::show(key);
         return;
     }
     CurrentGame::setEventsDoneThisDay(CurrentGame::eventsDoneThisDay() + 1);

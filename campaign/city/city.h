@@ -33,6 +33,8 @@ public:
     static void build(const JsonNode& entry, int slotId);
     static void announce(const JsonNode& entry);
     static void runAction(const JsonNode& action, const std::string& building);
+    // The message key that refuses `action` here ("MUST_THERE_TO_DO_THIS", "MUST_BE_RULER"), or "".
+    static std::string refusal(const JsonNode& action);
 
 protected:
     void awake() override;

@@ -28,7 +28,6 @@ public:
     bool has2Pressed = false;
     bool canSelect = false;
     std::vector<engine::Vector3> touchPositions;
-    float doubleClickTimer = 0.0f;
 
     void setLimits(float minX, float maxX, float minY, float maxY, float minZ, float maxZ);
     // The camera's distance from the rig.

@@ -154,6 +154,10 @@ void CityItemsDialog::onItemClick(CityItemsDialogItem& item) {
 
 void CityItemsDialog::onOkClick() {
     if (closing_ || !selectionJson.isObject()) return;
+    if (mayChoose && !mayChoose(selectionJson)) {
+        close(JsonNode());
+        return;
+    }
     if (!selectionJson.HasField("price")) {
         close(selectionJson);
         return;

@@ -47,6 +47,8 @@ public:
     void onCancelClick();
 
     ResultAction resultAction;
+    // Asked on OK before anything is charged; a refusal closes the dialog with none.
+    std::function<bool(const JsonNode& choice)> mayChoose;
     engine::Handle<engine::GameObject> frame;
     engine::Handle<engine::GameObject> contents;
     engine::Handle<engine::Text> cityText;

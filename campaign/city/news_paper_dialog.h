@@ -23,7 +23,6 @@ public:
     engine::Handle<engine::Text> messageText;
     engine::Handle<engine::Image> photo;
     engine::Handle<engine::Image> photoInside;
-    bool resultState = false;
     float mTimeScale = 1.0f;
 
 private:

@@ -193,7 +193,7 @@ TEST_F(CityScreenTest, AnOppositionPartyCanOnlyAnnounce) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-TEST_F(CityScreenTest, ARefusedActionKeepsItsPriceButCountsNothing) {
+TEST_F(CityScreenTest, ARefusedActionIsRefusedBeforeItsPriceAndCountsNothing) {
     open();
     ASSERT_EQ(CurrentGame::city(), Map::selectedCity);
     CurrentGame::setCity("VAN");
@@ -203,8 +203,25 @@ TEST_F(CityScreenTest, ARefusedActionKeepsItsPriceButCountsNothing) {
     ASSERT_TRUE(exists("Canvas/CityItemsDialog"));
     choose("0");  // the campaign needs the leader in the city
     EXPECT_EQ(text(std::string(kMessage) + "messageText"), Lang::text("MUST_THERE_TO_DO_THIS"));
-    EXPECT_EQ(CurrentGame::budget(), budget - action("office", 0)["price"].i());
+    EXPECT_FALSE(exists("Canvas/CityItemsDialog"));
+    EXPECT_EQ(CurrentGame::budget(), budget);
     EXPECT_EQ(CurrentGame::eventsDoneThisDay(), 0);
+    tap(std::string(kMessage) + "buttons/okButton");
+    seconds(0.6f);
+
+    // In opposition a park's upgrade wants the government.
+    JsonNode park = ContentsData::jsonMap()["cityItems"]["park"].deepCopy();
+    park.add("slotId", 1);
+    CurrentGame::setCityItem(Map::selectedCity, park);
+    CurrentGame::setIAmTheRuler(false);
+    City::instance->refresh();
+    frames(2);
+    ASSERT_TRUE(action("park", 1)["mustRuler"].b());
+    tapBuilding(*building(1));
+    choose("1");
+    EXPECT_EQ(text(std::string(kMessage) + "messageText"), Lang::text("MUST_BE_RULER"));
+    EXPECT_EQ(CurrentGame::budget(), budget);
+    EXPECT_EQ(stored("park")["level"].i(), 0);
 }
 
 TEST_F(CityScreenTest, AShortBudgetAsksAndKeepsTheDialogOpen) {
@@ -348,6 +365,38 @@ TEST_F(CityScreenTest, TheBotBuildsOrAnnouncesThroughTaps) {
             EXPECT_FALSE(exists("Canvas/NewsPaperDialog"));
         }
     }
+}
+
+TEST_F(CityScreenTest, APinchPastTheZoomLimitsIsUndone) {
+    open();
+    CityCamera& camera = *CityCamera::instance;
+    const engine::Vector2 middle{kWidth / 2.0f, kHeight / 2.0f};
+    // Fingers spread apart from the middle of the square: nearer, never nearer than minZ.
+    const auto pinch = [&](float from, float to, auto check) {
+        long long frame = engine::Time::frameCount() + 1;
+        script().touchBegin(frame, 1, middle - engine::Vector2{from, 0});
+        script().touchBegin(frame, 2, middle + engine::Vector2{from, 0});
+        frames(2);
+        const int steps = 40;
+        for (int i = 1; i <= steps; ++i) {
+            const float spread = from + (to - from) * static_cast<float>(i) / steps;
+            frame = engine::Time::frameCount() + 1;
+            script().touchMove(frame, 1, middle - engine::Vector2{spread, 0});
+            script().touchMove(frame, 2, middle + engine::Vector2{spread, 0});
+            frames(1);
+            check(camera.distance());
+        }
+        frame = engine::Time::frameCount() + 1;
+        script().touchEnd(frame, 1);
+        script().touchEnd(frame, 2);
+        frames(2);
+    };
+    const float start = camera.distance();
+    pinch(40.0f, 400.0f, [&](float d) { EXPECT_GE(d, camera.limits.minZ - 0.01f); });
+    EXPECT_LT(camera.distance(), start);
+    pinch(400.0f, 20.0f, [&](float d) { EXPECT_LE(d, camera.limits.maxZ + 0.01f); });
+    EXPECT_GT(camera.distance(), camera.limits.minZ + 1.0f);
+    EXPECT_FALSE(exists("Canvas/CityItemsDialog")) << "a pinch taps nothing";
 }
 
 TEST_F(CityScreenTest, BackGoesToTheMap) {
