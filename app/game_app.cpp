@@ -32,6 +32,7 @@
 #include "engine/ui/ui_system.h"
 #include "hq/building/hq_screen.h"
 #include "minigames/board/board_screen.h"
+#include "minigames/law/law_screen.h"
 #include "minigames/rally/miting_screen.h"
 #include "minigames/road/road_screen.h"
 #include "minigames/tv/tv_screen.h"
@@ -209,6 +210,7 @@ bool GameApp::prepare(const AppOptions& options) {
     RoadScreen::registerScene();
     TvScreen::registerScene();
     BoardScreen::registerScene();
+    LawScreen::registerScene();
     ElectionProcessScreen::registerScene();
     ElectionDayOverlay::install();
     // What a script's "doc" step can print.
