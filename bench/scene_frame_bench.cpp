@@ -31,6 +31,8 @@
 #include "election/election_process_screen.h"
 #include "minigames/board/board.h"
 #include "minigames/board/board_screen.h"
+#include "minigames/law/council.h"
+#include "minigames/law/law_screen.h"
 #include "minigames/rally/miting_screen.h"
 #include "minigames/tv/tv_screen.h"
 #include "party/menu/menu_scenes.h"
@@ -149,6 +151,37 @@ void registerBoardScene() {
     });
 }
 
+// Keeps every slot of both sides filled with a running deputy of the hardest level, the
+// clock never running out.
+class ChamberInUproar : public engine::Component {
+protected:
+    void update() override {
+        vorn::Council* council = vorn::Council::instance.get();
+        if (!council || !council->isReady()) return;
+        if (!filled_) {
+            council->levelData = vorn::LawLevel::fromContent(vorn::LawLevel::levelCount() - 1);
+            filled_ = true;
+        }
+        council->mTime = 1000.0f;
+        while (static_cast<int>(council->deputies.size()) < 2 * vorn::LawRules::kSlots) {
+            if (!council->spawnDeputy()) return;
+        }
+    }
+
+private:
+    bool filled_ = false;
+};
+
+// The law vote over the same fresh game, its chamber full of deputies.
+void registerLawScene() {
+    registerPartyScenes();
+    vorn::VornRules::isInitialized = true;
+    engine::SceneRegistry::add("Law", [] {
+        vorn::LawScreen::build();
+        engine::GameObject::create("uproar")->addComponent<ChamberInUproar>();
+    });
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
@@ -160,6 +193,7 @@ const SceneRow kScenes[] = {
     {"TV", registerTvScene},
     {"ElectionProcess", registerElectionProcessScene},
     {"Board", registerBoardScene},
+    {"Law", registerLawScene},
 };
 
 constexpr int kWidth = 1280;

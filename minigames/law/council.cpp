@@ -225,7 +225,8 @@ void Council::slidePromter(float y, float seconds) {
 }
 
 void Council::onLawPromterClick() {
-    if (isGameEnd) return;
+    // Knocked away by a hit, the text cannot be read until it is back.
+    if (isGameEnd || promterDown_) return;
     handTimer = 3;
     ++lawPromterCounter;
     if (lawPromterPercentageText) {
@@ -340,6 +341,10 @@ void Council::onFighterEvent(const std::string& name) {
     } else if (name == "KickEvent") {
         leaderIsThePuncher = kickSide;
         checkDeputies(kickSide, kKickRange);
+    } else if (name == "BackToStandEvent") {
+        // Up again after a hit: without this the fighter could not strike until he ducked.
+        canLeaderPunch = true;
+        leaderIsThePuncher = -1;
     } else if (name == "canPunchAgainEvent") {
         turnBack();
         canLeaderPunch = true;

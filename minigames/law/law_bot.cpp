@@ -49,10 +49,11 @@ engine::Routine LawBot::play() {
     while (true) {
         while (!fighting()) co_await engine::WaitForNextFrame{};
         const int side = threat();
-        if (side >= 0) {
+        Council* council = Council::instance.get();
+        if (side >= 0 && (council->canLeaderPunch || council->isCombine)) {
             co_await engine::WaitSeconds{reactionTime()};
             if (!fighting()) continue;
-            Council* council = Council::instance.get();
+            council = Council::instance.get();
             if (council->canLeaderPunch || council->isCombine) {
                 click(kButtons[side]);
                 ++strikes_;
