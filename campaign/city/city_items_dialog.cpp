@@ -20,15 +20,15 @@ using engine::GameObject;
 using engine::UiFactory;
 
 void buildCityItemsDialog(GameObject& root) {
-    GameObject* panel = WalletLayout::panel(root, {1240, 900});
+    GameObject* panel = WalletLayout::panel(root, {1240, 980});
     auto* dialog = root.addComponent<CityItemsDialog>();
     dialog->frame = panel;
-    dialog->cityText = WalletLayout::text(*panel, "cityText", "", Theme::FontSize::title, {0, 380}, {1100, 90});
+    dialog->cityText = WalletLayout::text(*panel, "cityText", "", Theme::FontSize::title, {0, 425}, {1100, 90});
     dialog->cityText->font = Theme::boldFont();
-    dialog->contents = WalletLayout::list(*panel, "contents", {0, 20}, {1120, 600}, Theme::Spacing::list);
-    WalletLayout::button(*panel, "cancelButton", "CANCEL", {-220, -370}, {340, 104}, Theme::danger,
+    dialog->contents = WalletLayout::list(*panel, "contents", {0, 15}, {1120, 680}, Theme::Spacing::list);
+    WalletLayout::button(*panel, "cancelButton", "CANCEL", {-220, -415}, {340, 104}, Theme::danger,
                          engine::bindMethod(*dialog, &CityItemsDialog::onCancelClick));
-    dialog->okButton = WalletLayout::button(*panel, "okButton", "OK", {220, -370}, {340, 104}, Theme::ok,
+    dialog->okButton = WalletLayout::button(*panel, "okButton", "OK", {220, -415}, {340, 104}, Theme::ok,
                                             engine::bindMethod(*dialog, &CityItemsDialog::onOkClick));
 }
 
@@ -38,12 +38,12 @@ const char* priceKey(bool news) { return news ? "newsPrice" : "price"; }
 
 CityItemsDialogItem* CityItemsDialogItem::create(GameObject& parent) {
     GameObject* root = UiFactory::image(parent, "CityItemsDialogItem", Theme::rowShade, Theme::roundedRect());
-    UiFactory::rect(*root).setSizeDelta({1120, 180});
+    UiFactory::rect(*root).setSizeDelta({1120, 155});
     auto* item = root->addComponent<CityItemsDialogItem>();
     item->highlight = root->getComponent<engine::Image>();
-    item->titleText = WalletLayout::text(*root, "titleText", "", Theme::FontSize::large, {-110, 45}, {860, 70});
+    item->titleText = WalletLayout::text(*root, "titleText", "", Theme::FontSize::large, {-110, 38}, {860, 64});
     item->titleText->font = Theme::boldFont();
-    item->infoText = WalletLayout::text(*root, "infoText", "", Theme::FontSize::small, {-110, -30}, {860, 100},
+    item->infoText = WalletLayout::text(*root, "infoText", "", Theme::FontSize::small, {-110, -30}, {860, 84},
                                         Theme::mutedText);
     GameObject* price = UiFactory::node(*root, "priceArea");
     UiFactory::rect(*price).place({0.5f, 0.5f}, {200, 120}, {440, 0});
