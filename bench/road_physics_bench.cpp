@@ -64,6 +64,13 @@ void BM_RoadTripPhysicsStep(benchmark::State& state) {
     }
     engine::World::reset();
 }
+// The road screens' own setting in the highest level's traffic (8 a lane, traffic off the
+// ground trigger), beside the 2 ms budget of a step.
+BENCHMARK(BM_RoadTripPhysicsStep)
+    ->Name("road:physicsStep")
+    ->Args({8, 1})
+    ->ArgNames({"perLane", "trafficIgnoresGround"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoadTripPhysicsStep)
     ->ArgsProduct({{4, 10}, {0, 1}})
     ->ArgNames({"perLane", "trafficIgnoresGround"})

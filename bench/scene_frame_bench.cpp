@@ -34,6 +34,10 @@
 #include "minigames/law/council.h"
 #include "minigames/law/law_screen.h"
 #include "minigames/rally/miting_screen.h"
+#include "minigames/road/bus.h"
+#include "minigames/road/road_screen.h"
+#include "minigames/road/touch_controller.h"
+#include "minigames/road/vehicles.h"
 #include "minigames/tv/tv_screen.h"
 #include "party/menu/menu_scenes.h"
 #include "services/avatar/avatar.h"
@@ -182,6 +186,44 @@ void registerLawScene() {
     });
 }
 
+// Keeps a road trip driving in its densest traffic for as long as the row runs: the trip
+// starts at once, the throttle stays down, and neither the city limit, damage nor the clock
+// ends it.
+class EndlessTrip : public engine::Component {
+protected:
+    void update() override {
+        vorn::Vehicles* vehicles = vorn::Vehicles::instance.get();
+        vorn::TouchController* controls = vorn::TouchController::instance.get();
+        if (!vehicles || !controls || !vehicles->bus) return;
+        vehicles->cityDistance = 1e9f;
+        if (vehicles->bus->playState == vorn::Bus::kPrepare && vehicles->roadDistance > 0 && !started_) {
+            started_ = true;
+            vehicles->onStartClick();
+        }
+        controls->throttle = 1;
+        if (controls->health() < 50) controls->setHealth(100);
+        if (controls->roadTime() < 20) controls->setRoadTime(100);
+    }
+
+private:
+    bool started_ = false;
+};
+
+// A road screen over the same fresh game, in the city of the highest level (the most traffic
+// and rivals) with the largest convoy.
+template <int N>
+void registerRoadScene() {
+    registerPartyScenes();
+    vorn::CurrentGame::json()["HQ"]["garage"]["bus"].add("count", vorn::ContentsData::commonParams()["maxBusCount"].i());
+    vorn::VornRules::isInitialized = true;
+    vorn::Map::selectedCity = "VAN";
+    const std::string name = "Road" + std::to_string(N);
+    engine::SceneRegistry::add(name, [] {
+        vorn::RoadScreen::build(N);
+        engine::GameObject::create("endlessTrip")->addComponent<EndlessTrip>();
+    });
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
@@ -194,6 +236,11 @@ const SceneRow kScenes[] = {
     {"ElectionProcess", registerElectionProcessScene},
     {"Board", registerBoardScene},
     {"Law", registerLawScene},
+    {"Road1", registerRoadScene<1>},
+    {"Road2", registerRoadScene<2>},
+    {"Road3", registerRoadScene<3>},
+    {"Road4", registerRoadScene<4>},
+    {"Road5", registerRoadScene<5>},
 };
 
 constexpr int kWidth = 1280;

@@ -23,6 +23,8 @@ namespace vorn {
 namespace {
 
 constexpr float kDegrees = 57.29578f;
+// The side camera drops to this height over the bus's middle.
+constexpr float kSideCamHeight = 2.6f;
 // The bus model's place under the front body while driving, and beside the rival or the
 // escort in the side views; the race compares local z, which keeps the values of the rule.
 constexpr engine::Vector3 kModelDriving{0, 0, -1};
@@ -238,7 +240,7 @@ void Bus::changeCamera(std::string_view mode) {
             engine::Vector3 local = side.transform().localPosition();
             local.y = 20;
             side.transform().setLocalPosition(local);
-            engine::Tweens::localMoveY(side, 1.7f, 1.0f);
+            engine::Tweens::localMoveY(side, kSideCamHeight, 1.0f);
         }
         if (cam) cam->gameObject().setActive(false);
     } else {

@@ -113,7 +113,7 @@ void hud(GameObject& ui, TouchController& controller) {
     controller.healthText = value;
     controller.roadTimeBar = gauge(*gauges, "roadTimeBar", "ROAD_TIME", Theme::highlight, {400, -20}, &value);
     controller.roadTimeText = value;
-    controller.distanceHudImage = gauge(*gauges, "distanceBar", "ROAD_DISTANCE", Theme::primary, {-400, -90}, &value);
+    controller.distanceHudImage = gauge(*gauges, "distanceBar", "ROAD_DISTANCE", Theme::tabUnselected, {-400, -90}, &value);
     value->setText("");
     GameObject* speed = UiFactory::image(*gauges, "speedPanel", Theme::infoPanel, Theme::roundedRect());
     speed->getComponent<engine::Image>()->type = engine::ImageType::Sliced;
@@ -271,10 +271,11 @@ GameObject* busBody(Vehicles& vehicles) {
 
 engine::Camera* sideCamera(GameObject& bus) {
     GameObject* object = GameObject::create("sideCam", &bus);
-    object->transform().setLocalPosition({-16, 1.7f, -2});
-    object->transform().setLocalEulerAngles({4, 90, 0});
+    // Inside the left barrier, level with the bus, far enough to see it whole.
+    object->transform().setLocalPosition({-9.5f, 1.7f, 0});
+    object->transform().setLocalEulerAngles({6, 90, 0});
     auto* camera = object->addComponent<engine::Camera>();
-    camera->fieldOfView = 50;
+    camera->fieldOfView = 62;
     camera->backgroundColor = Theme::Light::sky;
     object->setActive(false);
     return camera;
