@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "world_fixture.h"
@@ -134,6 +138,94 @@ TEST_F(Routines, AwaitingAHandleWaitsUntilThatRoutineIsStopped) {
     EXPECT_FALSE(looping.isRunning());
     FrameLoop::runFrames(1);
     EXPECT_TRUE(done);
+}
+
+// A capture that keeps a tally of its live copies and owns heap memory, so a wait that
+// destroys what it was handed twice shows as a negative tally (and as a bad free under ASan).
+class Tracked {
+public:
+    explicit Tracked(int* live) : live_(live), payload_(std::make_unique<std::string>(64, 'x')) { ++*live_; }
+    Tracked(const Tracked& other) : live_(other.live_), payload_(std::make_unique<std::string>(*other.payload_)) {
+        ++*live_;
+    }
+    Tracked& operator=(const Tracked&) = delete;
+    ~Tracked() { --*live_; }
+    bool holds() const { return payload_->size() == 64; }
+
+private:
+    int* live_;
+    std::unique_ptr<std::string> payload_;
+};
+
+Routine waitAFrameHolding(Tracked held) {
+    co_await engine::WaitForNextFrame{};
+    if (!held.holds()) throw std::logic_error("capture lost");
+}
+
+TEST_F(Routines, RepeatedWaitsOnTemporariesDestroyWhatTheyHoldOnce) {
+    using AwaitLoop = Routine (*)(int* live, int* passes);
+    struct Case {
+        const char* name;
+        AwaitLoop loop;
+    };
+    const Case cases[] = {
+        {"until",
+         [](int* live, int* passes) -> Routine {
+             for (int i = 0; i < 5; ++i) {
+                 int frames = 0;
+                 co_await engine::WaitUntil{[held = Tracked(live), &frames] { return held.holds() && ++frames > 1; }};
+                 ++*passes;
+             }
+         }},
+        {"while",
+         [](int* live, int* passes) -> Routine {
+             for (int i = 0; i < 5; ++i) {
+                 int frames = 0;
+                 co_await engine::WaitWhile{[held = Tracked(live), &frames] { return held.holds() && ++frames < 2; }};
+                 ++*passes;
+             }
+         }},
+        {"awaited routine",
+         [](int* live, int* passes) -> Routine {
+             for (int i = 0; i < 5; ++i) {
+                 co_await waitAFrameHolding(Tracked(live));
+                 ++*passes;
+             }
+         }},
+        {"handle of a started routine",
+         [](int* live, int* passes) -> Routine {
+             for (int i = 0; i < 5; ++i) {
+                 Host* self = GameObject::find("Host")->getComponent<Host>();
+                 co_await self->startRoutine(waitAFrameHolding(Tracked(live)));
+                 ++*passes;
+             }
+         }},
+        {"timed and frame waits",
+         [](int*, int* passes) -> Routine {
+             for (int i = 0; i < 5; ++i) {
+                 co_await engine::WaitForNextFrame{};
+                 co_await engine::WaitForEndOfFrame{};
+                 co_await engine::WaitSeconds{0.02f};
+                 co_await engine::WaitRealSeconds{0.02f};
+                 ++*passes;
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        engine::World::reset();
+        host_ = nullptr;
+        int live = 0;
+        int passes = 0;
+        engine::RoutineHandle handle = host()->startRoutine(c.loop(&live, &passes));
+        for (int frame = 0; frame < 40 && handle.isRunning(); ++frame) {
+            FrameLoop::runFrames(1);
+            ASSERT_GE(live, 0) << c.name << " at frame " << frame;
+            ASSERT_LE(live, 2) << c.name << " at frame " << frame;
+        }
+        EXPECT_FALSE(handle.isRunning()) << c.name;
+        EXPECT_EQ(passes, 5) << c.name;
+        EXPECT_EQ(live, 0) << c.name;
+    }
 }
 
 // Counts frames and flags when its frame is destroyed (the routine was stopped).
