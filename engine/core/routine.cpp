@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/routine_scheduler.h"
@@ -7,6 +8,12 @@
 #include "engine/core/world.h"
 
 namespace engine {
+
+// The waits left as aggregates are safe from the double destruction only while they own nothing.
+static_assert(std::is_trivially_destructible_v<WaitForNextFrame> &&
+              std::is_trivially_destructible_v<WaitForEndOfFrame> &&
+              std::is_trivially_destructible_v<WaitSeconds> && std::is_trivially_destructible_v<WaitRealSeconds> &&
+              std::is_trivially_destructible_v<Routine::ChildAwaiter>);
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {

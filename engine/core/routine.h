@@ -17,6 +17,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -31,11 +33,26 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     float seconds = 0.0f;
 };
-// Checked once per frame, after update.
+// GCC 12 destroys the temporaries of a co_await operand twice. The conditions below are
+// therefore built by a constructor rather than as aggregates, and refuse a temporary callable
+// that owns anything: write such a lambda into a local first, then co_await on the local.
+// A temporary condition may capture only pointers, references and plain values.
+template <class Condition>
+constexpr bool safeConditionArgument() {
+    return std::is_lvalue_reference_v<Condition> || std::is_trivially_destructible_v<std::decay_t<Condition>>;
+}
+
+// Checked once per frame, after update; dropped, with what it captured, once the wait ends.
 struct WaitUntil {
+    template <class Condition>
+        requires(safeConditionArgument<Condition>())
+    explicit WaitUntil(Condition&& until) : condition(std::forward<Condition>(until)) {}
     std::function<bool()> condition;
 };
 struct WaitWhile {
+    template <class Condition>
+        requires(safeConditionArgument<Condition>())
+    explicit WaitWhile(Condition&& keepWaiting) : condition(std::forward<Condition>(keepWaiting)) {}
     std::function<bool()> condition;
 };
 

@@ -62,6 +62,7 @@ void RoutineScheduler::resume(RoutineEntry& entry) {
     if (!entry.root || entry.running) return;
     Routine::CoHandle leaf = innermost(entry.root);
     leaf.promise().wait = Routine::WaitKind::None;
+    leaf.promise().condition = nullptr;
     entry.running = true;
     leaf.resume();
     entry.running = false;
@@ -128,10 +129,19 @@ void RoutineScheduler::runUpdatePass() {
                 ready = Time::realtimePrecise() + kTimeTolerance >= wait.resumeAt;
                 break;
             case Routine::WaitKind::Condition:
+                // Marked running so a condition that stops its own routine defers the stop
+                // instead of destroying the frame that holds the condition mid-call.
+                entry->running = true;
                 try {
                     ready = !wait.condition || wait.condition();
                 } catch (const std::exception& e) {
+                    entry->running = false;
                     Log::error("routine on '" + ownerName(*entry) + "' stopped by an error in its wait: " + e.what());
+                    finish(*entry);
+                    continue;
+                }
+                entry->running = false;
+                if (entry->stopRequested) {
                     finish(*entry);
                     continue;
                 }

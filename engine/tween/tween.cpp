@@ -143,10 +143,11 @@ void TweenHandle::kill(bool complete) const {
 }
 
 WaitUntil TweenHandle::completion() const {
-    return WaitUntil{[tween = tween_] {
+    auto ended = [tween = tween_] {
         const auto t = tween.lock();
         return !t || !t->isActive();
-    }};
+    };
+    return WaitUntil{ended};
 }
 
 }  // namespace engine

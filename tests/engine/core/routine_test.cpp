@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
@@ -169,19 +171,30 @@ TEST_F(Routines, RepeatedWaitsOnTemporariesDestroyWhatTheyHoldOnce) {
         AwaitLoop loop;
     };
     const Case cases[] = {
-        {"until",
+        {"until, temporary",
          [](int* live, int* passes) -> Routine {
              for (int i = 0; i < 5; ++i) {
                  int frames = 0;
-                 co_await engine::WaitUntil{[held = Tracked(live), &frames] { return held.holds() && ++frames > 1; }};
+                 // Captures enough to be kept on the heap by the wait.
+                 co_await engine::WaitUntil{[&frames, live, passes, i] { return ++frames > 1 && *passes == i && *live == 0; }};
                  ++*passes;
              }
          }},
-        {"while",
+        {"until, named",
          [](int* live, int* passes) -> Routine {
              for (int i = 0; i < 5; ++i) {
                  int frames = 0;
-                 co_await engine::WaitWhile{[held = Tracked(live), &frames] { return held.holds() && ++frames < 2; }};
+                 auto until = [held = Tracked(live), &frames] { return held.holds() && ++frames > 1; };
+                 co_await engine::WaitUntil{until};
+                 ++*passes;
+             }
+         }},
+        {"while, named",
+         [](int* live, int* passes) -> Routine {
+             for (int i = 0; i < 5; ++i) {
+                 int frames = 0;
+                 auto keepWaiting = [held = Tracked(live), &frames] { return held.holds() && ++frames < 2; };
+                 co_await engine::WaitWhile{keepWaiting};
                  ++*passes;
              }
          }},
@@ -226,6 +239,68 @@ TEST_F(Routines, RepeatedWaitsOnTemporariesDestroyWhatTheyHoldOnce) {
         EXPECT_EQ(passes, 5) << c.name;
         EXPECT_EQ(live, 0) << c.name;
     }
+}
+
+TEST(RoutineConditions, ATemporaryConditionThatOwnsStateIsRefused) {
+    int live = 0;
+    auto owning = [held = Tracked(&live)] { return held.holds(); };
+    auto plain = [&live] { return live == 0; };
+    using Owning = decltype(owning);
+    using Plain = decltype(plain);
+    static_assert(!std::is_constructible_v<engine::WaitUntil, Owning>);
+    static_assert(!std::is_constructible_v<engine::WaitWhile, Owning>);
+    static_assert(!std::is_constructible_v<engine::WaitUntil, std::function<bool()>>);
+    static_assert(std::is_constructible_v<engine::WaitUntil, Owning&>);
+    static_assert(std::is_constructible_v<engine::WaitWhile, const Owning&>);
+    static_assert(std::is_constructible_v<engine::WaitUntil, Plain>);
+    static_assert(std::is_constructible_v<engine::WaitWhile, Plain>);
+    EXPECT_TRUE(engine::WaitUntil{owning}.condition());
+    EXPECT_FALSE(engine::WaitWhile{plain}.condition == nullptr);
+}
+
+TEST_F(Routines, AConditionLetsGoOfItsCapturesWhenItsWaitEnds) {
+    auto routine = [](int* live, bool* open, bool* past) -> Routine {
+        {
+            auto opened = [held = Tracked(live), open] { return *open; };
+            co_await engine::WaitUntil{opened};
+        }
+        *past = true;
+        while (true) co_await engine::WaitForNextFrame{};
+    };
+    int live = 0;
+    bool open = false;
+    bool past = false;
+    engine::RoutineHandle handle = host()->startRoutine(routine(&live, &open, &past));
+    FrameLoop::runFrames(2);
+    EXPECT_EQ(live, 2);  // the local and the wait's copy
+    open = true;
+    FrameLoop::runFrames(1);
+    EXPECT_TRUE(past);
+    EXPECT_TRUE(handle.isRunning());
+    EXPECT_EQ(live, 0);
+}
+
+TEST_F(Routines, AConditionThatStopsItsOwnRoutineEndsItAfterItReturns) {
+    auto routine = [](engine::RoutineHandle* self, int* live, int* checks, bool* resumed) -> Routine {
+        auto stopping = [self, held = Tracked(live), checks] {
+            self->stop();
+            // Still reading the captures after the stop: they must outlive this call.
+            *checks += held.holds() ? 1 : 100;
+            return true;
+        };
+        co_await engine::WaitUntil{stopping};
+        *resumed = true;
+    };
+    int live = 0;
+    int checks = 0;
+    bool resumed = false;
+    engine::RoutineHandle self;
+    self = host()->startRoutine(routine(&self, &live, &checks, &resumed));
+    FrameLoop::runFrames(3);
+    EXPECT_EQ(checks, 1);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(self.isRunning());
+    EXPECT_EQ(live, 0);
 }
 
 // Counts frames and flags when its frame is destroyed (the routine was stopped).
