@@ -1,5 +1,6 @@
 #include "minigames/rally/miting_screen.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -172,14 +173,16 @@ void pauseButton(GameObject& ui, MitingManager& manager) {
 
 void sounds(MitingManager& manager) {
     GameObject* root = GameObject::create("Sounds");
-    auto source = [root](const char* name) {
+    auto source = [root](const char* name, const char* clipPath) {
         GameObject* object = GameObject::create(name, root);
-        return object->addComponent<VornAudioSource>();
+        auto* sound = object->addComponent<VornAudioSource>();
+        if (auto clip = engine::AudioClip::fromResource(clipPath)) sound->setClip(clip);
+        return sound;
     };
-    manager.boohSound = source("boohSound");
-    manager.supportSound = source("supportSound");
-    manager.trueAnswerSound = source("trueAnswerSound");
-    manager.falseAnswerSound = source("falseAnswerSound");
+    manager.boohSound = source("boohSound", "sounds/booh");
+    manager.supportSound = source("supportSound", "sounds/support");
+    manager.trueAnswerSound = source("trueAnswerSound", "sounds/trueAnswer");
+    manager.falseAnswerSound = source("falseAnswerSound", "sounds/falseAnswer");
 }
 
 }  // namespace

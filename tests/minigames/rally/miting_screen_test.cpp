@@ -9,6 +9,7 @@
 #include "campaign/events/event_start.h"
 #include "campaign/map/map.h"
 #include "core/startup/vorn_rules.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -37,6 +38,12 @@ protected:
     void SetUp() override {
         MitingScreen::registerScene();
         CampaignTest::SetUp();
+        // Sound folders are registrations, kept for the whole process like the game program's.
+        static const bool soundsAdded = [] {
+            engine::AudioClip::addResourceFolder(std::string(VORN_SOURCE_DIR) + "/content/assets");
+            return true;
+        }();
+        (void)soundsAdded;
         VornRules::isInitialized = true;
         Map::selectedCity = "ADANA";
         Map::canMiniGameRevive = true;
@@ -121,6 +128,23 @@ TEST_F(MitingScreenTest, ARallyAnsweredRightByTapsEndsAtAHundredAndSettlesOnce) 
     EXPECT_EQ(reported(), std::vector<std::string>{"minigame_meeting_success"});
     EXPECT_EQ(ScoreUtils::scoresData()["meetingPerfect"].n(), 1.0f) << "level 0 + 1";
     EXPECT_EQ(CurrentGame::getCityEvents("ADANA", "meeting")["count"].i(), 1);
+}
+
+TEST_F(MitingScreenTest, TheCrowdAndAnswerSoundsHaveTheirClips) {
+    open();
+    const std::pair<const char*, engine::Handle<VornAudioSource>> sounds[] = {
+        {"booh", manager()->boohSound},
+        {"support", manager()->supportSound},
+        {"trueAnswer", manager()->trueAnswerSound},
+        {"falseAnswer", manager()->falseAnswerSound},
+    };
+    for (const auto& [name, sound] : sounds) {
+        ASSERT_TRUE(sound) << name;
+        ASSERT_TRUE(sound->clip()) << name;
+        EXPECT_EQ(sound->clip()->name(), std::string("sounds/") + name);
+        EXPECT_GT(sound->clip()->length(), 0.2f) << name;
+        EXPECT_LT(sound->clip()->length(), 3.5f) << name;
+    }
 }
 
 TEST_F(MitingScreenTest, JoiningTheRallyEventOpensTheSquareOnTheSelectedCity) {
