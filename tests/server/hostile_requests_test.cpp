@@ -2,6 +2,7 @@
 // generous bound, and afterwards the server answers and has stored nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -181,12 +182,34 @@ TEST_F(HostileRequests, RefusedQuicklyAndNothingChanges) {
         ASSERT_TRUE(reply.document.is_object()) << "reply is not an enveloped document";
         EXPECT_TRUE(reply.document["error"].is_string());
         EXPECT_LT(reply.body.size(), 1024u) << "a refusal does not echo what it refuses";
-        // Generous: the faults this guards against took tens of seconds or never answered.
-        EXPECT_LT(took, std::chrono::seconds(3));
+        // Only "answers at all": how the cost grows is checked by the scaling test below, since a
+        // loaded machine stretches any fixed bound.
+        EXPECT_LT(took, std::chrono::seconds(30));
         EXPECT_EQ(storedState(dir->path() / "server.db"), before);
         Reply alive = server->post("checkServer.php", Document{{"userIdDB", userId}});
         EXPECT_EQ(alive.status, 200);
     }
+}
+
+// Building a large object must stay linear: eight times the members may cost about eight times
+// the time, never the sixty-four times a quadratic build takes. The fastest of a few tries of each
+// size keeps a busy machine's noise out of the ratio.
+TEST_F(HostileRequests, AFlatObjectCostsInProportionToItsSize) {
+    auto fastestRefusal = [&](int members) {
+        const std::string body =
+            form("{" + flatMembers(members) + "\"userIdDB\":" + std::to_string(userId) + ",\"gameData\":\"x\"}");
+        auto fastest = std::chrono::steady_clock::duration::max();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto start = std::chrono::steady_clock::now();
+            Reply reply = server->postForm("inviteUser.php", body);
+            fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+            EXPECT_EQ(reply.status, 400);
+        }
+        return std::chrono::duration<double>(fastest).count();
+    };
+    const double small = fastestRefusal(25000);
+    const double large = fastestRefusal(200000);
+    EXPECT_LT(large, 24.0 * small + 0.05) << "25,000 members: " << small << " s, 200,000: " << large << " s";
 }
 
 }  // namespace
