@@ -10,6 +10,7 @@
 #include "campaign/city/news_paper_dialog.h"
 #include "campaign/map/map.h"
 #include "campaign/text_fit.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
@@ -138,9 +139,16 @@ TEST_F(CityScreenTest, AFreeBuildingCountsOnceAndTheDayCyclePaysItsEffects) {
     EXPECT_FLOAT_EQ(datum("buildings"), 1.0f);
     const JsonNode effects = ContentsData::jsonMap()["cityItemsEffects"]["park"];
     EXPECT_EQ(dayBudgetChange() - dayBefore, effects["budget"][0].i());
-    const float share = CampaignTest::share("ADANA");
+    // The same day with and without the park, on the same draws: the park's votes show.
+    const JsonNode withPark = CurrentGame::json().deepCopy();
+    engine::Random::seed(kSeed);
     CurrentGame::nextDay();
-    EXPECT_GT(CampaignTest::share("ADANA"), share - 0.0001f);
+    const float shareWith = CampaignTest::share("ADANA");
+    CurrentGame::setJson(withPark.deepCopy());
+    CurrentGame::removeCityItem("ADANA", "park");
+    engine::Random::seed(kSeed);
+    CurrentGame::nextDay();
+    EXPECT_GT(shareWith, CampaignTest::share("ADANA"));
 }
 
 TEST_F(CityScreenTest, TheDailyLimitRefusesTheNextBuildingWithItsMessage) {
