@@ -152,6 +152,21 @@ void ContentChecker::checkParties(const ordered_json& c) {
             hasDefaultIcon = hasDefaultIcon || *icon == "dorvela";
         }
         array(kContentFile, party, path, "songs");
+        // The road trip dresses the rival's bus in its first skin, loaded by name.
+        if (const ordered_json* skins = array(kContentFile, party, path, "skins")) {
+            if (skins->empty() || !(*skins)[0].is_object() || !(*skins)[0].contains("texture") ||
+                !(*skins)[0]["texture"].is_string()) {
+                problem(kContentFile, path + ".skins", "no bus skin with a \"texture\" for the rival's bus");
+            }
+            for (size_t i = 0; i < skins->size(); ++i) {
+                const auto& skin = (*skins)[i];
+                if (!skin.is_object() || !skin.contains("texture") || !skin["texture"].is_string()) continue;
+                const std::string name = skin["texture"].get<std::string>();
+                if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' || name.find('\\') != std::string::npos) {
+                    problem(kContentFile, path + ".skins[" + std::to_string(i) + "].texture", "not a plain resource name");
+                }
+            }
+        }
         const ordered_json* behaviour = object(kContentFile, party, path, "behaviour");
         const ordered_json* visit =
             behaviour ? object(kContentFile, *behaviour, path + ".behaviour", "visitVotes") : nullptr;
@@ -241,6 +256,15 @@ void ContentChecker::checkLevels(const ordered_json& c) {
         for (size_t i = 0; i < levels->size(); ++i) {
             std::string levelPath = path + ".levels[" + std::to_string(i) + "]";
             for (const std::string& key : kLevelKeys.at(game)) number(kContentFile, (*levels)[i], levelPath, key);
+        }
+        // Recycling a lane around the bus needs three vehicles in it.
+        if (std::string(game) == "visit") {
+            for (size_t i = 0; i < levels->size(); ++i) {
+                const auto& level = (*levels)[i];
+                if (level.contains("traffic") && level["traffic"].is_number() && level["traffic"].get<double>() < 3) {
+                    problem(kContentFile, path + ".levels[" + std::to_string(i) + "].traffic", "must be at least 3");
+                }
+            }
         }
         if (std::string(game) == "meeting") {
             for (size_t i = 0; i < levels->size(); ++i) {

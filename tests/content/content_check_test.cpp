@@ -118,6 +118,17 @@ TEST_F(ContentCheckTest, EachKindOfProblemIsReported) {
          "resource assets/ColorTables/Hair.json does not exist"},
         {"missing song", [](auto& t) { fs::remove(t.content() / "mp3/bereket_yolu.mp3"); },
          "parties.BYP.songs: resource mp3/bereket_yolu.mp3 does not exist"},
+        {"road traffic too thin to recycle",
+         [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["visit"]["levels"][1]["traffic"] = 2; }); },
+         "miniGames.visit.levels[1].traffic: must be at least 3"},
+        {"rival party without a bus skin",
+         [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["parties"]["AUP"]["skins"] = ordered_json::array(); }); },
+         "parties.AUP.skins: no bus skin with a \"texture\" for the rival's bus"},
+        {"bus skin outside the resources",
+         [](auto& t) {
+             t.edit("ContentsData.json", [](auto& d) { d["parties"]["KLP"]["skins"][0]["texture"] = "../../secret"; });
+         },
+         "parties.KLP.skins[0].texture: not a plain resource name"},
         {"too few ideology icons",
          [](auto& t) {
              t.edit("ContentsData.json", [](auto& d) {

@@ -19,6 +19,7 @@
 #include "minigames/road/touch_controller.h"
 #include "minigames/road/vehicles.h"
 #include "party/menu/controller_type.h"
+#include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/garage_effects.h"
 #include "state/score_utils.h"
@@ -308,6 +309,22 @@ TEST_F(RoadScreenTest, EachSteeringSchemeTurnsTheBusRight) {
         seconds(0.8f);
         EXPECT_NEAR(controls()->GetAxis("Horizontal"), 0.0f, 0.05f) << "let go, the steering returns";
     }
+}
+
+TEST_F(RoadScreenTest, ThinTrafficAndARivalWithoutABusSkinAreHandledWithAWarning) {
+    JsonNode level = ContentsData::visit()["levels"][Map::selectedCityLevel()];
+    const JsonNode traffic = level["traffic"].deepCopy();
+    level["traffic"] = 1;
+    const std::string rival = Map::getRivalChamp("ADANA", true)["name"].str();
+    CurrentGame::partyData()[rival]["skins"] = JsonNode::array();
+    open();
+    EXPECT_EQ(vehicles()->levelJson.traffic, Vehicles::kMinTraffic);
+    for (const auto& lane : vehicles()->allVehicles) EXPECT_EQ(lane.size(), 3u);
+    EXPECT_NE(bus()->rivalBus->findChild("RivalBusModel"), nullptr) << "the rival's bus in its party colour";
+    press(engine::Key::Up);
+    seconds(3.0f);
+    EXPECT_EQ(bus()->playState, Bus::kPlay);
+    level["traffic"] = traffic;
 }
 
 TEST_F(RoadScreenTest, TheSkilledBotArrivesUndamagedAndTheCarelessOneTouchesTraffic) {
