@@ -33,6 +33,7 @@
 #include "hq/building/hq_screen.h"
 #include "minigames/board/board_screen.h"
 #include "minigames/law/law_screen.h"
+#include "minigames/penalty/penalty_screen.h"
 #include "minigames/rally/miting_screen.h"
 #include "minigames/road/road_screen.h"
 #include "minigames/tv/tv_screen.h"
@@ -211,6 +212,7 @@ bool GameApp::prepare(const AppOptions& options) {
     TvScreen::registerScene();
     BoardScreen::registerScene();
     LawScreen::registerScene();
+    PenaltyScreen::registerScene();
     ElectionProcessScreen::registerScene();
     ElectionDayOverlay::install();
     // What a script's "doc" step can print.

@@ -33,6 +33,8 @@
 #include "minigames/board/board_screen.h"
 #include "minigames/law/council.h"
 #include "minigames/law/law_screen.h"
+#include "minigames/penalty/penalty.h"
+#include "minigames/penalty/penalty_screen.h"
 #include "minigames/rally/miting_screen.h"
 #include "minigames/road/bus.h"
 #include "minigames/road/road_screen.h"
@@ -224,6 +226,34 @@ void registerRoadScene() {
     });
 }
 
+// Keeps a kicked ball in flight with the keeper diving: the start message answered, and a
+// new kick whenever the last one is decided.
+class PenaltyInPlay : public engine::Component {
+protected:
+    void update() override {
+        if (auto* message = engine::GameObject::find("Canvas/MessageDialog")) {
+            if (auto* dialog = message->getComponent<vorn::MessageDialog>()) dialog->oOkClick();
+        }
+        vorn::Penalty* penalty = vorn::Penalty::instance.get();
+        if (!penalty || !penalty->isReady() || penalty->gameState == 1) return;
+        penalty->currentShotNo = 0;
+        penalty->shootAngle = 12;
+        penalty->shootAngleY = 4;
+        penalty->kicked();
+    }
+};
+
+// The shoot-out over the same fresh game, its ball always in play.
+void registerPenaltyScene() {
+    registerPartyScenes();
+    vorn::VornRules::isInitialized = true;
+    vorn::Map::selectedCity = "ADANA";
+    engine::SceneRegistry::add("Penalty", [] {
+        vorn::PenaltyScreen::build();
+        engine::GameObject::create("inPlay")->addComponent<PenaltyInPlay>();
+    });
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
@@ -241,6 +271,7 @@ const SceneRow kScenes[] = {
     {"Road3", registerRoadScene<3>},
     {"Road4", registerRoadScene<4>},
     {"Road5", registerRoadScene<5>},
+    {"Penalty", registerPenaltyScene},
 };
 
 constexpr int kWidth = 1280;

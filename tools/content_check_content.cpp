@@ -266,10 +266,13 @@ void ContentChecker::checkLevels(const ordered_json& c) {
                 }
             }
         }
-        if (std::string(game) == "meeting") {
+        // Counts a game divides by or ends on: none of them may be below one.
+        static const std::map<std::string, std::vector<const char*>> kAtLeastOne = {
+            {"meeting", {"count", "items"}}, {"law", {"clickCount"}}, {"penalty", {"kicks"}}};
+        if (const auto counts = kAtLeastOne.find(game); counts != kAtLeastOne.end()) {
             for (size_t i = 0; i < levels->size(); ++i) {
                 const auto& level = (*levels)[i];
-                for (const char* key : {"count", "items"}) {
+                for (const char* key : counts->second) {
                     if (level.contains(key) && level[key].is_number() && level[key].get<double>() < 1) {
                         problem(kContentFile, path + ".levels[" + std::to_string(i) + "]." + key, "must be at least 1");
                     }

@@ -137,6 +137,12 @@ TEST_F(ContentCheckTest, EachKindOfProblemIsReported) {
              });
          },
          "ideology.icons: has 9 icons, at least 10 are needed"},
+        {"a penalty series of no kicks",
+         [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["penalty"]["levels"][0]["kicks"] = 0; }); },
+         "miniGames.penalty.levels[0].kicks: must be at least 1"},
+        {"a law of no taps",
+         [](auto& t) { t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["law"]["levels"][2]["clickCount"] = 0; }); },
+         "miniGames.law.levels[2].clickCount: must be at least 1"},
         {"level key missing",
          [](auto& t) {
              t.edit("ContentsData.json", [](auto& d) { d["miniGames"]["law"]["levels"][0].erase("clickCount"); });
