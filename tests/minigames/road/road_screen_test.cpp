@@ -12,6 +12,9 @@
 #include "engine/core/time.h"
 #include "engine/input/key.h"
 #include "engine/ui/path_input.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
 #include "minigames/road/bus.h"
 #include "minigames/road/other_vehicle.h"
 #include "minigames/road/road_bot.h"
@@ -22,6 +25,7 @@
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/garage_effects.h"
+#include "state/lang.h"
 #include "state/score_utils.h"
 #include "tests/campaign/campaign_fixture.h"
 
@@ -325,6 +329,27 @@ TEST_F(RoadScreenTest, ThinTrafficAndARivalWithoutABusSkinAreHandledWithAWarning
     seconds(3.0f);
     EXPECT_EQ(bus()->playState, Bus::kPlay);
     level["traffic"] = traffic;
+}
+
+TEST_F(RoadScreenTest, EveryTextOfTheControlsFitsItsBoxInBothLanguages) {
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        open();
+        controls()->setType(ControllerType::DIRECTION);
+        controls()->taptapCounterText->gameObject().setActive(true);
+        engine::UiSystem::layoutNow();
+        int measured = 0;
+        for (engine::Text* label : engine::GameObject::find("Canvas/Screen/TouchController")->getComponentsInChildren<engine::Text>()) {
+            if (label->text().empty()) continue;
+            const engine::Vector2 box = engine::UiFactory::rect(label->gameObject()).rect().size();
+            EXPECT_LE(label->preferredWidth(), box.x) << label->text();
+            EXPECT_LE(label->preferredHeight(), box.y) << label->text();
+            ++measured;
+        }
+        EXPECT_GT(measured, 12);
+        EXPECT_EQ(text(std::string(kControls) + "throttleButton"), Lang::json()["ROAD_THROTTLE"][language].str());
+    }
 }
 
 TEST_F(RoadScreenTest, TheSkilledBotArrivesUndamagedAndTheCarelessOneTouchesTraffic) {
