@@ -1,8 +1,8 @@
 #pragma once
 // Plays the law vote as a player would, through the scripted input: it taps the law text,
-// and when a deputy comes within reach it strikes towards him (a punch up close, else a
-// kick). Its reaction time shrinks with skill; a weak bot is also slow to tap. It never sets
-// the result.
+// holds the duck button while a flying kick comes in, and when a deputy comes within reach it
+// strikes towards him (a punch up close, else a kick). Its reaction time shrinks with skill;
+// a weak bot is also slow to tap. It never sets the result.
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/input/scripted_input.h"
@@ -17,6 +17,7 @@ public:
     // The start messages, the law's choice and the finish are the caller's to answer.
     int taps() const { return taps_; }
     int strikes() const { return strikes_; }
+    int ducks() const { return ducks_; }
     float reactionTime() const;
 
 protected:
@@ -30,6 +31,7 @@ private:
     float skill_;
     int taps_ = 0;
     int strikes_ = 0;
+    int ducks_ = 0;
 };
 
 }  // namespace vorn

@@ -247,5 +247,19 @@ TEST_F(CouncilTest, TheBotAtFullSkillPassesTheLawByTapsWhileDeputiesCome) {
     EXPECT_GT(bot->taps(), 39);
 }
 
+TEST_F(CouncilTest, TheBotDucksUnderAFlyingKick) {
+    quietChamber();
+    openToFight();
+    auto* bot = find("Council")->addComponent<LawBot>(script(), 1.0f);
+    Deputy* kicker = LawScreenParts::deputy(*council()->deputySpawnTransfoms[0], 0);
+    kicker->init(0, 2.0f);
+    kicker->isKicker = true;
+    council()->deputies.emplace_back(kicker);
+    // The kick lands 0.4 s into the leap, which starts half way (1 s); its punch comes later.
+    seconds(1.8f);
+    EXPECT_GE(bot->ducks(), 1);
+    EXPECT_FALSE(council()->isPromterDown()) << "the kick flew over";
+}
+
 }  // namespace
 }  // namespace vorn::test
