@@ -27,6 +27,7 @@
 #include "engine/ui/ui_factory.h"
 #include "models/desk.h"
 #include "models/podium.h"
+#include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
 #include "state/scene_names.h"
 #include "ui/screen_frame.h"
@@ -315,6 +316,8 @@ void ElectionProcessScreen::build() {
     buildNationalPanel(*process, *frame.ui);
     buildTicker(*process, *frame.ui);
     buildButtons(*process, *frame.ui);
+    GameObject* gear = SettingsDialog::createButton(*frame.ui, [] { SettingsDialog::show(""); });
+    UiFactory::rect(*gear).setAnchoredPosition({-20, -(ElectionProcess::kNationalPanelHeight + 40)});
 }
 
 }  // namespace vorn

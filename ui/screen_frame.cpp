@@ -77,4 +77,11 @@ ScreenParts ScreenFrame::build(const ScreenOptions& options) {
     return parts;
 }
 
+void ScreenFrame::clearCalendar(GameObject& widget, const ScreenParts& parts) {
+    if (!parts.calendar) return;
+    const auto& calendar = UiFactory::rect(parts.calendar->gameObject());
+    const float left = calendar.anchoredPosition().x - calendar.sizeDelta().x - kMargin;
+    UiFactory::rect(widget).setAnchoredPosition({left, -kMargin});
+}
+
 }  // namespace vorn

@@ -68,6 +68,9 @@ public:
 
     // Builds the frame in the scene being built.
     static ScreenParts build(const ScreenOptions& options);
+    // Moves a widget of the top right corner (pivot there too) left of the calendar, tops
+    // aligned, when the frame shows one.
+    static void clearCalendar(engine::GameObject& widget, const ScreenParts& parts);
 };
 
 }  // namespace vorn

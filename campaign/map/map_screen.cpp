@@ -10,7 +10,6 @@
 #include "campaign/map/map_camera.h"
 #include "campaign/map/province_geometry.h"
 #include "campaign/text_fit.h"
-#include "state/lang.h"
 #include "core/scene_transition.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -25,6 +24,8 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_factory.h"
+#include "party/menu/settings_dialog.h"
+#include "state/lang.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/scene_names.h"
@@ -222,6 +223,8 @@ void MapScreen::build() {
     buildTabs(*map, *frame.ui);
     buildSlidingButtons(*map, *frame.ui);
     buildPanels(*map, *frame.ui);
+    GameObject* gear = SettingsDialog::createButton(*frame.ui, [] { SettingsDialog::show(""); });
+    ScreenFrame::clearCalendar(*gear, frame);
 }
 
 }  // namespace vorn

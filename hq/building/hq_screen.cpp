@@ -18,6 +18,7 @@
 #include "hq/building/select_vice_president_dialog.h"
 #include "hq/camera/pan_camera.h"
 #include "models/flag.h"
+#include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
 #include "state/scene_names.h"
 #include "ui/building_front.h"
@@ -162,7 +163,6 @@ GameObject* buildActions(GameObject& ui, HQ& hq) {
     GameObject* video = menuButton(*column, "watchAdButton", "HQ_WATCH_AD", Theme::ok, size, onHq(&HQ::onWatchAdClick));
     video->addComponent<RewardVideoButton>();
     menuButton(*column, "leaderboardButton", "HQ_LEADERBOARD", Theme::primary, size, onHq(&HQ::onLeaderboardClick));
-    menuButton(*column, "settingsButton", "HQ_SETTINGS", Theme::primary, size, onHq(&HQ::onSettingClick));
     menuButton(*column, "inviteButton", "HQ_INVITE", Theme::primary, size, onHq(&HQ::onInviteClick));
     GameObject* crash = menuButton(*column, "crashTestButton", "HQ_CRASH_TEST", Theme::danger, size, onHq(&HQ::onCrashTestClick));
     hq.crashTestButton = engine::Handle<GameObject>(crash);
@@ -293,6 +293,8 @@ void HQScreen::build() {
         hq->backMenuText = engine::Handle<engine::Text>(frame.back->gameObject().getComponentInChildren<engine::Text>(true));
     }
     buildMenus(*frame.ui, *hq);
+    GameObject* gear = SettingsDialog::createButton(*frame.ui, onHq(&HQ::onSettingClick));
+    ScreenFrame::clearCalendar(*gear, frame);
 }
 
 void HQScreen::registerScene() { engine::SceneRegistry::add(std::string(SceneNames::kHQ), build); }

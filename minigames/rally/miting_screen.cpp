@@ -14,6 +14,7 @@
 #include "minigames/rally/miting_camera.h"
 #include "minigames/rally/miting_manager.h"
 #include "minigames/rally/promter_item.h"
+#include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
@@ -32,6 +33,7 @@ using engine::Vector3;
 constexpr float kRallyScale = 30;
 constexpr Color kPaving = Color::fromBytes(176, 170, 158);
 constexpr Color kLawn = Color::fromBytes(104, 150, 92);
+constexpr float kPrompterWidth = 300;
 
 struct Shot {
     const char* name;
@@ -131,7 +133,7 @@ GameObject* successBar(GameObject& ui, MitingManager& manager) {
 void teleprompter(GameObject& ui, MitingManager& manager) {
     GameObject* panel = UiFactory::image(ui, "Promter", Theme::infoPanel, Theme::roundedRect());
     panel->getComponent<engine::Image>()->type = engine::ImageType::Sliced;
-    UiFactory::rect(*panel).place({1, 0}, {300, 780}, {-Theme::Spacing::screenMargin, 220}, {1, 0});
+    UiFactory::rect(*panel).place({1, 0}, {kPrompterWidth, 780}, {-Theme::Spacing::screenMargin, 220}, {1, 0});
     panel->addComponent<engine::RectMask>();
     GameObject* items = UiFactory::node(*panel, "promterItemRoot");
     UiFactory::rect(*items).place({0.5f, 0.5f}, {300, 800});
@@ -158,17 +160,6 @@ void hintButton(GameObject& ui, MitingManager& manager) {
     button->getComponent<engine::Button>()->addListener(engine::bindMethod(manager, &MitingManager::onHintButtonClick));
     manager.hintButton = button;
     manager.hintButtonText = price->getComponent<engine::Text>();
-}
-
-void pauseButton(GameObject& ui, MitingManager& manager) {
-    GameObject* button = UiFactory::image(ui, "pauseButton", Theme::primary, Theme::circle());
-    UiFactory::rect(*button).place({1, 1}, {96, 96}, {-Theme::Spacing::screenMargin, -Theme::Spacing::screenMargin}, {1, 1});
-    for (float x : {-14.0f, 14.0f}) {
-        GameObject* bar = UiFactory::image(*button, "bar", Theme::lightText);
-        UiFactory::rect(*bar).place({0.5f, 0.5f}, {14, 44}, {x, 0});
-        bar->getComponent<engine::Image>()->raycastTarget = false;
-    }
-    button->addComponent<engine::Button>()->addListener(engine::bindMethod(manager, &MitingManager::onPauseClick));
 }
 
 void sounds(MitingManager& manager) {
@@ -202,7 +193,9 @@ void MitingScreen::build() {
     teleprompter(*frame.ui, *manager);
     answerRow(*frame.ui, *manager);
     hintButton(*frame.ui, *manager);
-    pauseButton(*frame.ui, *manager);
+    // Between the success bar and the prompter, which reaches up near the top.
+    GameObject* gear = SettingsDialog::createButton(*frame.ui, engine::bindMethod(*manager, &MitingManager::onPauseClick));
+    UiFactory::rect(*gear).setAnchoredPosition({-(kPrompterWidth + 2 * Theme::Spacing::screenMargin), -Theme::Spacing::screenMargin});
     Lang::executeHierarchy(frame.canvas, false);
 }
 

@@ -15,6 +15,7 @@
 #include "minigames/tv/tv.h"
 #include "models/desk.h"
 #include "models/podium.h"
+#include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
@@ -160,17 +161,6 @@ void answers(GameObject& ui, TV& tv) {
     tv.answersRoot = row;
 }
 
-void pauseButton(GameObject& ui, TV& tv) {
-    GameObject* button = UiFactory::image(ui, "pauseButton", Theme::primary, Theme::circle());
-    UiFactory::rect(*button).place({1, 1}, {96, 96}, {-Theme::Spacing::screenMargin, -Theme::Spacing::screenMargin}, {1, 1});
-    for (float x : {-14.0f, 14.0f}) {
-        GameObject* bar = UiFactory::image(*button, "bar", Theme::lightText);
-        UiFactory::rect(*bar).place({0.5f, 0.5f}, {14, 44}, {x, 0});
-        bar->getComponent<engine::Image>()->raycastTarget = false;
-    }
-    button->addComponent<engine::Button>()->addListener(engine::bindMethod(tv, &TV::onPauseClick));
-}
-
 GameObject* banner(GameObject& ui, const char* name, const char* key, Color fill, float height, float fontSize) {
     GameObject* panel = UiFactory::image(ui, name, fill, Theme::roundedRect());
     panel->getComponent<engine::Image>()->type = engine::ImageType::Sliced;
@@ -203,7 +193,7 @@ void TvScreen::build() {
     gauge(*frame.ui, "hudShowTime", "showTimeText", 560, -100, Theme::highlight, tv->hudShowTime, tv->showTimeText,
           "00:00:00");
     answers(*frame.ui, *tv);
-    pauseButton(*frame.ui, *tv);
+    SettingsDialog::createButton(*frame.ui, engine::bindMethod(*tv, &TV::onPauseClick));
     GameObject* finish = banner(*frame.ui, "finishPanel", "TV_SHOW_OVER", Theme::infoPanel, 150, Theme::FontSize::title);
     finish->setActive(false);
     tv->finishPanel = finish;

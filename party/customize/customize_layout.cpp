@@ -14,6 +14,7 @@
 #include "party/customize/customize_items.h"
 #include "party/logo/party_flag.h"
 #include "party/menu/party_creator.h"
+#include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "ui/screen_frame.h"
@@ -316,6 +317,7 @@ void CustomizeLayout::build() {
     buildRealLeaderPanel(*frame.ui, *screen);
     buildRealPartyPanel(*frame.ui, *screen);
     buildButtons(*frame.ui, *screen);
+    SettingsDialog::createButton(*frame.ui, [] { SettingsDialog::show(""); });
     Lang::executeHierarchy(frame.canvas, false);
 }
 

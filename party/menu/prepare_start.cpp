@@ -17,6 +17,7 @@
 #include "party/avatar/leader.h"
 #include "party/logo/custom_texture_generator.h"
 #include "party/menu/load_game_dialog.h"
+#include "party/menu/settings_dialog.h"
 #include "state/board_request.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
@@ -143,6 +144,7 @@ void build() {
     leader->transform().setPosition({0.2f, 0.1f, 0});
     screen->leaderRoot = leader;
     buildCanvas(*screen, *frame.ui);
+    SettingsDialog::createButton(*frame.ui, [] { SettingsDialog::show(""); });
 }
 
 }  // namespace

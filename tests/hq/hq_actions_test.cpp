@@ -53,7 +53,7 @@ TEST_F(HqActionsTest, EachButtonOpensWhatItSays) {
     };
     const Case cases[] = {
         {"financeButton", "Canvas/FinanceDialog"},
-        {"settingsButton", "Canvas/SettingsDialog"},       {"tvButton", "Canvas/EventDialog"},
+        {"tvButton", "Canvas/EventDialog"},
         {"politicsButton", "Canvas/MessageDialog"},        {"inviteButton", "Canvas/MessageDialog"},
     };
     for (const Case& c : cases) {

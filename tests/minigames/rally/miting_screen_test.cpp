@@ -316,7 +316,7 @@ TEST_F(MitingScreenTest, ContentWithFewIconsPlaysWithWhatItHas) {
 
 TEST_F(MitingScreenTest, PauseHidesThePrompterUntilTheSettingsClose) {
     open();
-    tap("Canvas/Screen/pauseButton");
+    tap("Canvas/Screen/settingsButton");
     seconds(0.5f);
     EXPECT_TRUE(exists("Canvas/SettingsDialog"));
     EXPECT_FALSE(exists("Canvas/Screen/Promter"));

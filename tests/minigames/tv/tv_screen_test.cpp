@@ -231,7 +231,7 @@ TEST_F(TvScreenTest, ContentWithFewIconsShowsOnlyTheButtonsItHas) {
 
 TEST_F(TvScreenTest, PauseOpensTheSettingsWithTheWayOutToTheHeadquarters) {
     open();
-    tap("Canvas/Screen/pauseButton");
+    tap("Canvas/Screen/settingsButton");
     seconds(0.5f);
     EXPECT_TRUE(exists("Canvas/SettingsDialog/insideBgr/buttons/homeButton"));
     const float left = tv()->showTime();
