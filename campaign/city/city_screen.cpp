@@ -25,6 +25,7 @@
 #include "models/flag.h"
 #include "models/person.h"
 #include "models/shared_meshes.h"
+#include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
@@ -179,6 +180,8 @@ void CityScreen::build() {
     buildSlots(*city, *town);
     buildCamera(frame);
     buildHint(*frame.ui);
+    GameObject* gear = SettingsDialog::createButton(*frame.ui, [] { SettingsDialog::show(""); });
+    ScreenFrame::clearCalendar(*gear, frame);
 }
 
 }  // namespace vorn

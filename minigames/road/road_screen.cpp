@@ -27,6 +27,7 @@
 #include "minigames/road/vehicles.h"
 #include "services/road/road_mesh.h"
 #include "sound/vorn_audio_source.h"
+#include "party/menu/settings_dialog.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
 #include "ui/screen_frame.h"
@@ -244,17 +245,6 @@ void tapPanel(GameObject& ui, TouchController& controller) {
     controller.taptapPanel = panel;
 }
 
-void pauseButton(GameObject& ui, Vehicles& vehicles) {
-    GameObject* button = roundButton(ui, "pauseButton", Theme::primary, 96, {1, 1},
-                                     {-Theme::Spacing::screenMargin, -Theme::Spacing::screenMargin});
-    for (float x : {-14.0f, 14.0f}) {
-        GameObject* bar = UiFactory::image(*button, "bar", Theme::lightText);
-        UiFactory::rect(*bar).place({0.5f, 0.5f}, {14, 44}, {x, 0});
-        bar->getComponent<engine::Image>()->raycastTarget = false;
-    }
-    button->addComponent<engine::Button>()->addListener(engine::bindMethod(vehicles, &Vehicles::onPauseClick));
-}
-
 GameObject* busBody(Vehicles& vehicles) {
     GameObject* root = GameObject::create("Bus", &vehicles.gameObject());
     auto* body = root->addComponent<engine::Rigidbody>(engine::BodyType::Dynamic, 10.0f);
@@ -400,7 +390,7 @@ void RoadScreen::build(int roadNumber) {
     steering(*controls, *controller);
     pedals(*controls, *controller);
     tapPanel(*controlsRoot, *controller);
-    pauseButton(*controlsRoot, *vehicles);
+    SettingsDialog::createButton(*controlsRoot, engine::bindMethod(*vehicles, &Vehicles::onPauseClick));
     Lang::executeHierarchy(frame.canvas, false);
 }
 

@@ -62,9 +62,11 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, SettingsGearTest,
                                            Case{"PrepareStart", "Canvas/Screen/settingsButton", "wait 1s"},
                                            Case{"HQ", "Canvas/Screen/settingsButton", "wait 1s"},
                                            Case{"Map", "Canvas/Screen/settingsButton", "wait 1s"},
+                                           Case{"City", "Canvas/Screen/settingsButton", "wait 1s"},
                                            Case{"Meeting", "Canvas/Screen/settingsButton",
                                                 "wait 1s\ntap Canvas/MessageDialog/insideBgr/buttons/okButton\nwait 1s"},
                                            Case{"TV", "Canvas/Screen/settingsButton", "wait 3s"},
+                                           Case{"Road1", "Canvas/Screen/TouchController/settingsButton", "wait 1s"},
                                            Case{"ElectionProcess", "Canvas/Screen/settingsButton", "wait 1s"}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.scene); });
 
