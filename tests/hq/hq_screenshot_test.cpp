@@ -76,7 +76,7 @@ TEST_F(HqScreenshotTest, ShowsTheBuildingWithItsSignboardGarageAndMenus) {
     EXPECT_GT(count(*image, 0, 100, 500, 350, 120, 88, 60), 20);
     // The green map button at the bottom right; the unfolded actions beside the calendar.
     EXPECT_TRUE(near(at(*image, 1512, 72), 41, 158, 87, 20));
-    EXPECT_TRUE(near(at(*image, 1625, 692), 33, 51, 92, 20)) << "the law button";
+    EXPECT_TRUE(near(at(*image, 1625, 656), 33, 51, 92, 20)) << "the law button";
 }
 
 }  // namespace

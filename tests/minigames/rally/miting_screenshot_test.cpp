@@ -69,7 +69,7 @@ TEST_F(MitingScreenshotTest, TheSquareShowsTheCrowdTheBarThePrompterAndTheButton
     EXPECT_LT(prompter[0] + prompter[1] + prompter[2], 200) << "the dark teleprompter at the right";
     const std::uint8_t* hint = at(*image, 1630, 50);
     EXPECT_TRUE(hint[1] > hint[0] + 20 && hint[1] > hint[2]) << "the green hint button under it (dimmed until the row is up)";
-    EXPECT_TRUE(near(at(*image, 1852, 1080 - 30), 33, 51, 92, 20)) << "the pause button at the top right";
+    EXPECT_TRUE(near(at(*image, 1462, 1080 - 85), 33, 51, 92, 20)) << "the settings gear left of the prompter";
 }
 
 }  // namespace
