@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "campaign/map/map.h"
+#include "campaign/text_fit.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/path_input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "state/lang.h"
 #include "minigames/law/deputy.h"
 #include "minigames/law/law_bot.h"
 #include "minigames/law/law_screen.h"
@@ -259,6 +263,30 @@ TEST_F(CouncilTest, TheBotDucksUnderAFlyingKick) {
     seconds(1.8f);
     EXPECT_GE(bot->ducks(), 1);
     EXPECT_FALSE(council()->isPromterDown()) << "the kick flew over";
+}
+
+// Every label of the choice and of the fight, in each language.
+TEST_F(CouncilTest, EveryTextFitsItsBoxInBothLanguages) {
+    quietChamber();
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        load("Law");
+        frames(2);
+        seconds(7.5f);
+        ASSERT_TRUE(exists("Canvas/LawSelectDialog"));
+        engine::UiSystem::layoutNow();
+        int measured = 0;
+        for (const char* root : {"Canvas/LawSelectDialog", "Canvas/Screen"}) {
+            for (engine::Text* label : find(root)->getComponentsInChildren<engine::Text>()) {
+                if (label->text().empty()) continue;
+                EXPECT_TRUE(textFits(*label)) << label->text();
+                ++measured;
+            }
+        }
+        EXPECT_GT(measured, 20);
+        EXPECT_EQ(text("Canvas/Screen/duckButton/LAW_DUCK"), Lang::json()["LAW_DUCK"][language].str());
+    }
 }
 
 }  // namespace

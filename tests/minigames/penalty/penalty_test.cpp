@@ -5,10 +5,13 @@
 #include <string>
 
 #include "campaign/map/map.h"
+#include "campaign/text_fit.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/path_input.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "minigames/penalty/penalty_bot.h"
 #include "minigames/penalty/penalty_screen.h"
 #include "state/contents_data.h"
@@ -157,6 +160,23 @@ TEST_F(PenaltyTest, ALevelOfFewerKicksShortensTheSeries) {
     open();
     EXPECT_EQ(penalty()->kicks(), 2);
     EXPECT_FALSE(exists("Canvas/Screen/scoreBalls/scoreBall2"));
+}
+
+TEST_F(PenaltyTest, EveryTextFitsItsBoxInBothLanguages) {
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        open();
+        engine::UiSystem::layoutNow();
+        int measured = 0;
+        for (engine::Text* label : find("Canvas/Screen")->getComponentsInChildren<engine::Text>()) {
+            if (label->text().empty()) continue;
+            EXPECT_TRUE(textFits(*label)) << label->text();
+            ++measured;
+        }
+        EXPECT_GE(measured, 2) << "the city and the power label";
+        EXPECT_EQ(text("Canvas/Screen/shooterPanel/powerBar/PENALTY_POWER"), Lang::json()["PENALTY_POWER"][language].str());
+    }
 }
 
 }  // namespace
