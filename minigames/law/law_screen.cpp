@@ -20,6 +20,7 @@
 #include "models/desk.h"
 #include "models/flag.h"
 #include "models/podium.h"
+#include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
@@ -232,15 +233,7 @@ void panels(GameObject& ui, Council& council) {
     GameObject* finish = UiFactory::image(ui, "finishPanel", Color{0, 0, 0, 0});
     UiFactory::rect(*finish).stretchToParent();
     council.finishPanel = finish;
-    GameObject* pause = UiFactory::image(ui, "pauseButton", Theme::primary, Theme::circle());
-    const float m = Theme::Spacing::screenMargin;
-    UiFactory::rect(*pause).place({1, 1}, {96, 96}, {-m, -m}, {1, 1});
-    for (float x : {-14.0f, 14.0f}) {
-        GameObject* bar = UiFactory::image(*pause, "bar", Theme::lightText);
-        UiFactory::rect(*bar).place({0.5f, 0.5f}, {14, 44}, {x, 0});
-        bar->getComponent<engine::Image>()->raycastTarget = false;
-    }
-    pause->addComponent<engine::Button>()->addListener(engine::bindMethod(council, &Council::onPauseClick));
+    SettingsDialog::createButton(ui, engine::bindMethod(council, &Council::onPauseClick));
     GameObject* wait = UiFactory::image(ui, "waitPanel", Theme::primary);
     UiFactory::rect(*wait).stretchToParent();
     council.waitPanel = wait;

@@ -17,6 +17,7 @@
 #include "minigames/penalty/penalty.h"
 #include "minigames/penalty/penalty_ball.h"
 #include "models/person.h"
+#include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
@@ -197,18 +198,6 @@ void shooterPanel(GameObject& ui, Penalty& penalty) {
     penalty.powerImage = image;
 }
 
-void pauseButton(GameObject& ui, Penalty& penalty) {
-    GameObject* button = UiFactory::image(ui, "pauseButton", Theme::primary, Theme::circle());
-    const float m = Theme::Spacing::screenMargin;
-    UiFactory::rect(*button).place({1, 1}, {96, 96}, {-m, -m}, {1, 1});
-    for (float x : {-14.0f, 14.0f}) {
-        GameObject* bar = UiFactory::image(*button, "bar", Theme::lightText);
-        UiFactory::rect(*bar).place({0.5f, 0.5f}, {14, 44}, {x, 0});
-        bar->getComponent<engine::Image>()->raycastTarget = false;
-    }
-    button->addComponent<engine::Button>()->addListener(engine::bindMethod(penalty, &Penalty::onPauseClick));
-}
-
 void sounds(Penalty& penalty) {
     GameObject* root = GameObject::create("Sounds");
     auto source = [root](const char* name) { return GameObject::create(name, root)->addComponent<VornAudioSource>(); };
@@ -236,7 +225,7 @@ void PenaltyScreen::build() {
     sounds(*penalty);
     shooterPanel(*frame.ui, *penalty);
     scoreRow(*frame.ui, *penalty);
-    pauseButton(*frame.ui, *penalty);
+    SettingsDialog::createButton(*frame.ui, engine::bindMethod(*penalty, &Penalty::onPauseClick));
     Lang::executeHierarchy(frame.canvas, false);
 }
 

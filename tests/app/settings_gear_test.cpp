@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, SettingsGearTest,
                                                 "wait 1s\ntap Canvas/MessageDialog/insideBgr/buttons/okButton\nwait 1s"},
                                            Case{"TV", "Canvas/Screen/settingsButton", "wait 3s"},
                                            Case{"Road1", "Canvas/Screen/TouchController/settingsButton", "wait 1s"},
+                                           Case{"Law", "Canvas/Screen/settingsButton", "wait 1s"},
+                                           Case{"Penalty", "Canvas/Screen/settingsButton", "wait 1s"},
                                            Case{"ElectionProcess", "Canvas/Screen/settingsButton", "wait 1s"}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.scene); });
 
