@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The shoot-out as a player sees it at the first kick: the pitch and the goal with its keeper,
-// the aim marker over the goal, the score row, the city's name and the pause button.
+// the aim marker over the goal, the score row, the city's name and the settings gear.
 class PenaltyScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,7 +63,7 @@ TEST_F(PenaltyScreenshotTest, ThePitchShowsTheGoalTheMarkerTheScoreRowAndThePaus
     }
     EXPECT_GT(goalWhite, 200) << "the goal's frame and net in the middle";
     EXPECT_TRUE(near(at(*image, 100, 1080 - 66), 200, 205, 215)) << "an empty score slot at the top left";
-    EXPECT_TRUE(near(at(*image, 1852, 1080 - 30), 33, 51, 92)) << "the pause button at the top right";
+    EXPECT_TRUE(near(at(*image, 1750, 1080 - 115), 33, 51, 92)) << "the settings gear at the top right";
 }
 
 }  // namespace
