@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -13,6 +14,9 @@ std::map<std::string, SceneBuilder, std::less<>>& builders() {
     static std::map<std::string, SceneBuilder, std::less<>> registry;
     return registry;
 }
+
+// A case registers the scenes it needs; another case's must not answer a load in its place.
+[[maybe_unused]] const bool kReset = ResetRegistry::add("SceneRegistry", [] { builders().clear(); });
 
 }  // namespace
 

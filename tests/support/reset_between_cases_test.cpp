@@ -14,6 +14,7 @@
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reset_registry.h"
+#include "engine/core/scene.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/settings.h"
@@ -67,6 +68,7 @@ TEST_F(ResetBetweenCases, AFirstCaseLeavesClassWideStateBehind) {
     ASSERT_TRUE(Encryption::configure(key, iv));
     sealedWithAnotherKey = Encryption::Encrypt("plain");
     engine::GameObject::create("Survivor")->dontDestroyOnLoad();
+    engine::SceneRegistry::add("LeftBehind", [] {});
 
     ASSERT_EQ(CurrentGame::partyShortName(), "KLP");
     ASSERT_EQ(CurrentGame::gameIdDB(), 0);
@@ -75,6 +77,7 @@ TEST_F(ResetBetweenCases, AFirstCaseLeavesClassWideStateBehind) {
 TEST_F(ResetBetweenCases, TheNextCaseFindsAFreshProcess) {
     // The world and the engine's services.
     EXPECT_EQ(engine::GameObject::find("Survivor"), nullptr);
+    EXPECT_FALSE(engine::SceneRegistry::has("LeftBehind"));
     EXPECT_EQ(engine::Settings::current().getString("backend.baseUrl"), "");
     EXPECT_EQ(engine::AppServices::current().reachability(), engine::Reachability::NotReachable);  // as the fixture sets
     // The store and the documents.

@@ -36,7 +36,6 @@ constexpr const char* kReturn = "Canvas/EventFinishDialog/insideBgr/returnButton
 class MitingScreenTest : public CampaignTest {
 protected:
     void SetUp() override {
-        MitingScreen::registerScene();
         CampaignTest::SetUp();
         // Sound folders are registrations, kept for the whole process like the game program's.
         static const bool soundsAdded = [] {
@@ -44,6 +43,7 @@ protected:
             return true;
         }();
         (void)soundsAdded;
+        MitingScreen::registerScene();
         VornRules::isInitialized = true;
         Map::selectedCity = "ADANA";
         Map::canMiniGameRevive = true;

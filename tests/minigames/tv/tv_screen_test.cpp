@@ -32,8 +32,8 @@ constexpr const char* kReturn = "Canvas/EventFinishDialog/insideBgr/returnButton
 class TvScreenTest : public CampaignTest {
 protected:
     void SetUp() override {
-        TvScreen::registerScene();
         CampaignTest::SetUp();
+        TvScreen::registerScene();
         VornRules::isInitialized = true;
         Map::canMiniGameRevive = true;
     }
