@@ -159,9 +159,15 @@ TEST(SlowClients, OneAddressCannotTakeEveryConnection) {
     EXPECT_EQ(over.closedWithin(3000ms), 2u) << "connections past the cap are closed at once";
     EXPECT_EQ(first->closedWithin(0ms), 0u);
 
+    // The server sees the closes in its own time; until then a login is refused at once.
     first.reset();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(loginAnswered(server)) << "a closed connection frees its place";
+    auto deadline = Clock::now() + 10s;
+    bool answered = loginAnswered(server);
+    while (!answered && Clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+        answered = loginAnswered(server);
+    }
+    EXPECT_TRUE(answered) << "a closed connection frees its place";
 }
 
 TEST(SlowClients, SigtermExitsWithinTheReadmesTenSeconds) {
