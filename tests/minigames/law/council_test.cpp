@@ -39,8 +39,8 @@ constexpr const char* kDuck = "Canvas/Screen/duckButton";
 class CouncilTest : public CampaignTest {
 protected:
     void SetUp() override {
-        LawScreen::registerScene();
         CampaignTest::SetUp();
+        LawScreen::registerScene();
         VornRules::isInitialized = true;
         Map::canMiniGameRevive = true;
         level()["clickCount"] = 40;

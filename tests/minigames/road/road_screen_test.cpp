@@ -40,8 +40,8 @@ constexpr const char* kTapButton = "Canvas/Screen/TouchController/taptapPanel/ta
 class RoadScreenTest : public CampaignTest {
 protected:
     void SetUp() override {
-        RoadScreen::registerScene();
         CampaignTest::SetUp();
+        RoadScreen::registerScene();
         VornRules::isInitialized = true;
         Map::selectedCity = "ADANA";  // road 2, level 3
         Map::canMiniGameRevive = true;
