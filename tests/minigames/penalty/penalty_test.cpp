@@ -29,8 +29,8 @@ constexpr const char* kGoal = "Canvas/Screen/goalArea";
 class PenaltyTest : public CampaignTest {
 protected:
     void SetUp() override {
-        PenaltyScreen::registerScene();
         CampaignTest::SetUp();
+        PenaltyScreen::registerScene();
         VornRules::isInitialized = true;
         Map::selectedCity = "ADANA";
         Map::canMiniGameRevive = true;
