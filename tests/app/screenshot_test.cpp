@@ -1,46 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
-#include <unistd.h>
 
-#include "engine/render/png_image.h"
+#include "tests/support/program_shot_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public vorn::test::ProgramShotTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-shot-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int vorn(const std::string& arguments) {
-        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
-                                    (dir / "data").string() + " " + arguments + " > " + (dir / "out.txt").string() +
-                                    " 2>&1";
-        return std::system(command.c_str());
-    }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // The pixel at a point given in 1920x1080 canvas units, on a 1280x720 screenshot.
-    static const std::uint8_t* at(const engine::PixelImage& image, float x, float yFromBottom) {
-        const int px = static_cast<int>(x * image.width / 1920.0f);
-        const int py = image.height - 1 - static_cast<int>(yFromBottom * image.height / 1080.0f);
-        return &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
-    }
-    static bool near(const std::uint8_t* p, int r, int g, int b, int tolerance = 12) {
-        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
-    }
-    fs::path dir;
+    ScreenshotTest() : ProgramShotTest(12) {}
 };
 
 TEST_F(ScreenshotTest, GalleryQuestionShowsTheDialogColoursWhereTheLayoutPutsThem) {
@@ -54,11 +26,7 @@ TEST_F(ScreenshotTest, GalleryQuestionShowsTheDialogColoursWhereTheLayoutPutsThe
     ASSERT_EQ(image->height, 720);
 
     // Not blank: many distinct colours.
-    std::set<std::uint32_t> colours;
-    for (size_t i = 0; i < image->rgba.size(); i += 4 * 97) {
-        colours.insert(image->rgba[i] << 16 | image->rgba[i + 1] << 8 | image->rgba[i + 2]);
-    }
-    EXPECT_GT(colours.size(), 50u);
+    EXPECT_GT(distinctColours(*image), 50u);
 
     // The panel (1040x580, centred) is near white; OK and Cancel sit in its bottom row,
     // 340x104 each, 48 apart, their centres 44 + 52 units above the panel's bottom edge.

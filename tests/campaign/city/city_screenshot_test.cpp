@@ -3,45 +3,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
-#include <unistd.h>
 
-#include "engine/render/png_image.h"
+#include "tests/support/program_shot_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CityScreenshotTest : public ::testing::Test {
+class CityScreenshotTest : public vorn::test::ProgramShotTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-city-shot-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int vorn(const std::string& arguments) {
-        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
-                                    (dir / "data").string() + " " + arguments + " > " + (dir / "out.txt").string() +
-                                    " 2>&1";
-        return std::system(command.c_str());
-    }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // The pixel at a point given in 1920x1080 canvas units.
-    static const std::uint8_t* at(const engine::PixelImage& image, float x, float yFromBottom) {
-        const int px = static_cast<int>(x * image.width / 1920.0f);
-        const int py = image.height - 1 - static_cast<int>(yFromBottom * image.height / 1080.0f);
-        return &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
-    }
     static std::string rgb(const std::uint8_t* p) {
         return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
     }
-    fs::path dir;
 };
 
 TEST_F(CityScreenshotTest, TheSquareItsEmptyPlotsAndTheOfficeStandWhereTheLayoutPutsThemAtBothSizes) {
@@ -54,11 +28,7 @@ TEST_F(CityScreenshotTest, TheSquareItsEmptyPlotsAndTheOfficeStandWhereTheLayout
             << output();
         const auto image = engine::readPng(shot);
         ASSERT_TRUE(image);
-        std::set<std::uint32_t> colours;
-        for (size_t i = 0; i < image->rgba.size(); i += 4 * 97) {
-            colours.insert(image->rgba[i] << 16 | image->rgba[i + 1] << 8 | image->rgba[i + 2]);
-        }
-        EXPECT_GT(colours.size(), 40u) << "not blank";
+        EXPECT_GT(distinctColours(*image), 40u) << "not blank";
 
         const std::uint8_t* grass = at(*image, 90, 480);
         EXPECT_GT(grass[1], grass[0] + 20) << "grass between the plots " << rgb(grass);

@@ -1,47 +1,18 @@
 // The map as a player sees it: the program renders it offscreen on a fresh game.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
-#include <unistd.h>
 
-#include "engine/render/png_image.h"
+#include "tests/support/program_shot_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class MapScreenshotTest : public ::testing::Test {
+class MapScreenshotTest : public vorn::test::ProgramShotTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-map-shot-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int vorn(const std::string& arguments) {
-        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
-                                    (dir / "data").string() + " " + arguments + " > " + (dir / "out.txt").string() +
-                                    " 2>&1";
-        return std::system(command.c_str());
-    }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // The pixel at a point given in 1920x1080 canvas units.
-    static const std::uint8_t* at(const engine::PixelImage& image, float x, float yFromBottom) {
-        const int px = static_cast<int>(x * image.width / 1920.0f);
-        const int py = image.height - 1 - static_cast<int>(yFromBottom * image.height / 1080.0f);
-        return &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
-    }
-    static bool near(const std::uint8_t* p, int r, int g, int b, int tolerance = 16) {
-        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
-    }
-    fs::path dir;
+    MapScreenshotTest() : ProgramShotTest(16) {}
 };
 
 TEST_F(MapScreenshotTest, TheReliefThePanelAndTheListsStandWhereTheLayoutPutsThemAtBothSizes) {
@@ -54,11 +25,7 @@ TEST_F(MapScreenshotTest, TheReliefThePanelAndTheListsStandWhereTheLayoutPutsThe
             << output();
         const auto image = engine::readPng(shot);
         ASSERT_TRUE(image);
-        std::set<std::uint32_t> colours;
-        for (size_t i = 0; i < image->rgba.size(); i += 4 * 97) {
-            colours.insert(image->rgba[i] << 16 | image->rgba[i + 1] << 8 | image->rgba[i + 2]);
-        }
-        EXPECT_GT(colours.size(), 50u) << "not blank";
+        EXPECT_GT(distinctColours(*image), 50u) << "not blank";
 
         // The sea round the relief, bluer than anything else.
         const std::uint8_t* sea = at(*image, 1400, 250);

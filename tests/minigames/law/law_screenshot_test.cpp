@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
-#include <unistd.h>
 
-#include "engine/render/png_image.h"
+#include "tests/support/program_shot_fixture.h"
 
 namespace {
 
@@ -16,33 +13,9 @@ namespace fs = std::filesystem;
 // The law vote as a player sees it once the fight runs: the chamber with the vice president
 // before the podium, the clock at the top, the law text at the bottom between the punch and
 // duck buttons.
-class LawScreenshotTest : public ::testing::Test {
+class LawScreenshotTest : public vorn::test::ProgramShotTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-law-shot-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int vorn(const std::string& arguments) {
-        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
-                                    (dir / "data").string() + " " + arguments + " > " + (dir / "out.txt").string() +
-                                    " 2>&1";
-        return std::system(command.c_str());
-    }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    static const std::uint8_t* at(const engine::PixelImage& image, float x, float yFromBottom) {
-        const int px = static_cast<int>(x * image.width / 1920.0f);
-        const int py = image.height - 1 - static_cast<int>(yFromBottom * image.height / 1080.0f);
-        return &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
-    }
-    static bool near(const std::uint8_t* p, int r, int g, int b, int tolerance = 16) {
-        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
-    }
-    fs::path dir;
+    LawScreenshotTest() : ProgramShotTest(16) {}
 };
 
 TEST_F(LawScreenshotTest, TheChamberShowsTheFighterTheClockTheLawTextAndTheButtons) {
@@ -61,14 +34,7 @@ TEST_F(LawScreenshotTest, TheChamberShowsTheFighterTheClockTheLawTextAndTheButto
     ASSERT_TRUE(image);
 
     // The middle holds the chamber: carpet, podium, flags and people, not one flat colour.
-    std::set<std::uint32_t> colours;
-    for (float x = 500; x < 1500; x += 13) {
-        for (float y = 350; y < 900; y += 17) {
-            const std::uint8_t* p = at(*image, x, y);
-            colours.insert(p[0] / 16 << 8 | p[1] / 16 << 4 | p[2] / 16);
-        }
-    }
-    EXPECT_GT(colours.size(), 15u) << "the chamber and its people";
+    EXPECT_GT(coarseColours(*image, 500, 350, 1500, 900, 13, 17), 15u) << "the chamber and its people";
     const std::uint8_t* clock = at(*image, 700, 1080 - 56);
     EXPECT_TRUE(clock[1] > clock[0] + 40 && clock[1] > clock[2]) << "the green clock gauge at the top";
     EXPECT_TRUE(near(at(*image, 620, 60), 247, 247, 252, 24)) << "the light law text panel at the bottom";

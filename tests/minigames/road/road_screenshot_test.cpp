@@ -2,13 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 
-#include <unistd.h>
-
-#include "engine/render/png_image.h"
+#include "tests/support/program_shot_fixture.h"
 
 namespace {
 
@@ -17,32 +13,7 @@ namespace fs = std::filesystem;
 // A road screen as a player sees it once the drive has begun: the road from behind the bus
 // with traffic ahead, the gauges across the top, the steering at the left, gas and brake at
 // the right.
-class RoadScreenshotTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-road-shot-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int vorn(const std::string& arguments) {
-        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
-                                    (dir / "data").string() + " " + arguments + " > " + (dir / "out.txt").string() +
-                                    " 2>&1";
-        return std::system(command.c_str());
-    }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // A pixel at canvas units (1920x1080, y from the bottom).
-    static const std::uint8_t* at(const engine::PixelImage& image, float x, float yFromBottom) {
-        const int px = static_cast<int>(x * image.width / 1920.0f);
-        const int py = image.height - 1 - static_cast<int>(yFromBottom * image.height / 1080.0f);
-        return &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
-    }
-    fs::path dir;
-};
+class RoadScreenshotTest : public vorn::test::ProgramShotTest {};
 
 TEST_F(RoadScreenshotTest, TheDriveShowsTheRoadTheBusTheGaugesAndTheControls) {
     const fs::path shot = dir / "road.png";
@@ -50,14 +21,7 @@ TEST_F(RoadScreenshotTest, TheDriveShowsTheRoadTheBusTheGaugesAndTheControls) {
     const auto image = engine::readPng(shot);
     ASSERT_TRUE(image);
     // The bus and the road before it: many colours in the middle, not one flat picture.
-    std::set<std::uint32_t> colours;
-    for (float x = 600; x < 1320; x += 11) {
-        for (float y = 300; y < 800; y += 13) {
-            const std::uint8_t* p = at(*image, x, y);
-            colours.insert(p[0] / 16 << 8 | p[1] / 16 << 4 | p[2] / 16);
-        }
-    }
-    EXPECT_GT(colours.size(), 15u) << "the bus on the road";
+    EXPECT_GT(coarseColours(*image, 600, 300, 1320, 800, 11, 13), 15u) << "the bus on the road";
     const std::uint8_t* road = at(*image, 960, 150);
     EXPECT_TRUE(road[0] < 110 && std::abs(road[0] - road[2]) < 30) << "asphalt under the bus";
     const std::uint8_t* health = at(*image, 950, 1031);

@@ -2,54 +2,20 @@
 // left, the leader standing right of it, the way on at the bottom right, at both sizes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
-#include <unistd.h>
 
-#include "engine/render/png_image.h"
+#include "tests/support/program_shot_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CustomizeScreenshotTest : public ::testing::Test {
+class CustomizeScreenshotTest : public vorn::test::ProgramShotTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-customize-shot-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int vorn(const std::string& arguments) {
-        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
-                                    (dir / "data").string() + " " + arguments + " > " + (dir / "out.txt").string() +
-                                    " 2>&1";
-        return std::system(command.c_str());
-    }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // The pixel at a point in 1920x1080 canvas units, from the bottom left.
-    static const std::uint8_t* at(const engine::PixelImage& image, float x, float yFromBottom) {
-        const int px = static_cast<int>(x * image.width / 1920.0f);
-        const int py = image.height - 1 - static_cast<int>(yFromBottom * image.height / 1080.0f);
-        return &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
-    }
     static std::size_t coloursIn(const engine::PixelImage& image, float x0, float y0, float x1, float y1) {
-        std::set<std::uint32_t> colours;
-        for (float y = y0; y < y1; y += 7) {
-            for (float x = x0; x < x1; x += 7) {
-                const std::uint8_t* p = at(image, x, y);
-                colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
-            }
-        }
-        return colours.size();
+        return static_cast<std::size_t>(scan(image, x0, y0, x1, y1, 7, [](const std::uint8_t*) { return false; }).second);
     }
-    fs::path dir;
 };
 
 TEST_F(CustomizeScreenshotTest, TheLeaderStandsBesideItsPanelWithTheWayOnAtTheBottomRight) {

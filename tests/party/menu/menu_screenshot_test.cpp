@@ -2,71 +2,19 @@
 // fresh game, and the pixels where the layout puts the key objects are checked.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <set>
 #include <string>
-#include <unistd.h>
 
-#include "engine/render/png_image.h"
+#include "tests/support/program_shot_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class MenuScreenshotTest : public ::testing::Test {
+class MenuScreenshotTest : public vorn::test::ProgramShotTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-menu-shot-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Renders `scene` on a fresh game, after the script's steps when there are any.
     std::optional<engine::PixelImage> shoot(const std::string& scene, const std::string& size, const std::string& script = {}) {
-        const fs::path shot = dir / "shot.png";
-        std::string arguments = "--new-game --scene " + scene + " --size " + size + " --frames 30 --screenshot " + shot.string();
-        if (!script.empty()) {
-            std::ofstream(dir / "steps.txt") << script;
-            arguments += " --script " + (dir / "steps.txt").string();
-        }
-        fs::remove_all(dir / "data");
-        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
-                                    (dir / "data").string() + " " + arguments + " > " + (dir / "out.txt").string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << output();
-        return engine::readPng(shot);
-    }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // A point in 1920x1080 canvas units, y from the bottom.
-    static const std::uint8_t* at(const engine::PixelImage& image, float x, float yFromBottom) {
-        const int px = static_cast<int>(x * image.width / 1920.0f);
-        const int py = image.height - 1 - static_cast<int>(yFromBottom * image.height / 1080.0f);
-        return &image.rgba[(static_cast<size_t>(py) * image.width + px) * 4];
-    }
-    static bool near(const std::uint8_t* p, int r, int g, int b, int tolerance = 14) {
-        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
-    }
-    // How many pixels of a canvas-unit box pass `test`, and how many colours the box holds.
-    static std::pair<int, int> scan(const engine::PixelImage& image, float x0, float y0, float x1, float y1,
-                                    const std::function<bool(const std::uint8_t*)>& test) {
-        int hits = 0;
-        std::set<std::uint32_t> colours;
-        for (float y = y0; y < y1; y += 4) {
-            for (float x = x0; x < x1; x += 4) {
-                const std::uint8_t* p = at(image, x, y);
-                if (test(p)) ++hits;
-                colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
-            }
-        }
-        return {hits, static_cast<int>(colours.size())};
+        return screenshot("--new-game --scene " + scene + " --size " + size + " --frames 30", script);
     }
     static bool white(const std::uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
-    fs::path dir;
 };
 
 TEST_F(MenuScreenshotTest, TheMainMenuShowsItsButtonsOverTheSquareAtBothSizes) {
@@ -78,9 +26,9 @@ TEST_F(MenuScreenshotTest, TheMainMenuShowsItsButtonsOverTheSquareAtBothSizes) {
         EXPECT_TRUE(near(at(*image, 140, 668 - 126), 33, 51, 92)) << "Continue, usable on the fresh game";
         EXPECT_TRUE(near(at(*image, 140, 668 - 2 * 126), 33, 51, 92)) << "Load Game";
         EXPECT_TRUE(near(at(*image, 1750, 965), 33, 51, 92)) << "the settings button in the top right corner";
-        EXPECT_GT(scan(*image, 110, 860, 700, 1020, white).first, 200) << "the title";
+        EXPECT_GT(scan(*image, 110, 860, 700, 1020, 4, white).first, 200) << "the title";
         // The square behind: flags, podium, building, many colours and no cover left on it.
-        const auto [covered, colours] = scan(*image, 900, 200, 1800, 800, [&](const std::uint8_t* p) { return near(p, 33, 51, 92, 6); });
+        const auto [covered, colours] = scan(*image, 900, 200, 1800, 800, 4, [&](const std::uint8_t* p) { return near(p, 33, 51, 92, 6); });
         EXPECT_GT(colours, 60);
         EXPECT_LT(covered, 400) << "the wait panel still covers the menu";
     }
@@ -91,18 +39,18 @@ TEST_F(MenuScreenshotTest, TheStartScreenShowsTheLeaderTheFlagAndItsButtons) {
     ASSERT_TRUE(image);
     EXPECT_TRUE(near(at(*image, 1820, 135), 41, 158, 87)) << "Start at the bottom right";
     EXPECT_TRUE(near(at(*image, 100, 125), 214, 64, 61)) << "Back at the bottom left";
-    EXPECT_GT(scan(*image, 110, 450, 870, 750, white).first, 300) << "the leader's name on the left";
-    const auto orange = scan(*image, 1000, 450, 1700, 950, [&](const std::uint8_t* p) { return near(p, 242, 140, 40, 40); });
+    EXPECT_GT(scan(*image, 110, 450, 870, 750, 4, white).first, 300) << "the leader's name on the left";
+    const auto orange = scan(*image, 1000, 450, 1700, 950, 4, [&](const std::uint8_t* p) { return near(p, 242, 140, 40, 40); });
     EXPECT_GT(orange.first, 100) << "the first party's orange flag";
 }
 
 TEST_F(MenuScreenshotTest, TheTutorialShowsAPhotographedPictureAndItsLesson) {
     const auto image = shoot("MainMenu", "1280x720", "wait 10\ntap Canvas/Screen/buttons/howToPlayButton\nwait 60\n");
     ASSERT_TRUE(image);
-    const auto picture = scan(*image, 120, 290, 900, 820, [](const std::uint8_t*) { return true; });
+    const auto picture = scan(*image, 120, 290, 900, 820, 4, [](const std::uint8_t*) { return true; });
     EXPECT_GT(picture.second, 40) << "the first page's picture is blank";
-    EXPECT_GT(scan(*image, 1040, 700, 1880, 860, white).first, 100) << "the page's title";
-    EXPECT_GT(scan(*image, 1040, 250, 1880, 700, white).first, 300) << "the page's lesson";
+    EXPECT_GT(scan(*image, 1040, 700, 1880, 860, 4, white).first, 100) << "the page's title";
+    EXPECT_GT(scan(*image, 1040, 250, 1880, 700, 4, white).first, 300) << "the page's lesson";
     EXPECT_TRUE(near(at(*image, 960 + 260, 90), 41, 158, 87)) << "the right arrow";
 }
 
@@ -111,7 +59,7 @@ TEST_F(MenuScreenshotTest, TheSaveListShowsTheGameOfTheFreshSlot) {
     ASSERT_TRUE(image);
     // The panel slides in to the left of the centre; its first line is the fresh game's.
     EXPECT_TRUE(near(at(*image, 660 - 560, 540), 247, 247, 252)) << "the panel's face";
-    EXPECT_GT(scan(*image, 660 - 540, 780, 660 + 540, 940, [](const std::uint8_t* p) { return p[0] < 90 && p[1] < 90; }).first, 100)
+    EXPECT_GT(scan(*image, 660 - 540, 780, 660 + 540, 940, 4, [](const std::uint8_t* p) { return p[0] < 90 && p[1] < 90; }).first, 100)
         << "the first line's texts";
 }
 
