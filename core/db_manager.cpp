@@ -90,6 +90,13 @@ long hexAt(std::string_view text, std::size_t at, std::size_t count) {
 
 void log(std::string_view line) { engine::Log::info(line); }
 
+// After the listed members. An install without a secret yet sends none, so the backend still
+// serves it as long as the user was never issued one.
+void addUserSecret(Request& request) {
+    const std::string secret = DBManager::userSecret();
+    if (!secret.empty()) request["userSecret"] = secret;
+}
+
 // Without any reachability the callback hears null at once and nothing is sent.
 bool answeredOffline(const DBManager::ResultAction& action) {
     if (DBManager::checkInternet()) return false;
@@ -127,6 +134,12 @@ std::string DBManager::gamecenterUserName() {
 
 void DBManager::setGamecenterUserName(std::string_view name) { SecuredPlayerPrefs::SetString("gamecenterUserName", name); }
 
+std::string DBManager::userSecret() {
+    return SecuredPlayerPrefs::HasKey("userSecret") ? SecuredPlayerPrefs::GetString("userSecret") : "";
+}
+
+void DBManager::setUserSecret(std::string_view secret) { SecuredPlayerPrefs::SetString("userSecret", secret); }
+
 int DBManager::platformId() { return AppVersion::platformId(); }
 
 int DBManager::appVersion() { return AppVersion::number(engine::AppServices::current().versionText()); }
@@ -146,7 +159,13 @@ void DBManager::login(ResultAction _action) {
     request["dataVersion"] = ContentsData::version();
     request["mapVersion"] = ContentsData::mapVersion();
     request["langVersion"] = Lang::version();
-    sendDataToServer("login.php", request.dump(), std::move(_action));
+    // Sent even when empty: it tells the backend this install keeps a secret it hands out.
+    request["userSecret"] = userSecret();
+    sendDataToServer("login.php", request.dump(), [action = std::move(_action)](JsonNode reply) {
+        if (reply.isObject() && reply["userSecret"].isString() && !reply["userSecret"].str().empty())
+            setUserSecret(reply["userSecret"].str());
+        if (action) action(reply);
+    });
 }
 
 void DBManager::saveData(ResultAction _action) {
@@ -165,9 +184,10 @@ void DBManager::saveData(ResultAction _action) {
     request["userIdDB"] = userIdDB();
     request["appVersion"] = appVersion();
     request["permanent"] = embedded(Permanent::json());
-    const std::string text = request.dump();
-    log("formJson: " + text);
-    sendDataToServer("saveData.php", text, std::move(_action));
+    // The logged text leaves the secret out.
+    log("formJson: " + request.dump());
+    addUserSecret(request);
+    sendDataToServer("saveData.php", request.dump(), std::move(_action));
 }
 
 void DBManager::sendScore(float scoreTotal, ResultAction _action) {
@@ -188,6 +208,7 @@ void DBManager::sendScore(float scoreTotal, ResultAction _action) {
     request["votesRatio"] = CurrentGame::parties()["votes"][party].n();
     request["score"] = platformId() == 0 ? -scoreTotal : scoreTotal;
     request["partyData"] = std::move(partyData);
+    addUserSecret(request);
     sendDataToServer("sendScore.php", request.dump(), std::move(_action));
 }
 
@@ -196,6 +217,7 @@ void DBManager::leaderboard(int _type, ResultAction _action) {
     Request request;
     request["userIdDB"] = userIdDB();
     request["type"] = _type;
+    addUserSecret(request);
     sendDataToServer("leaderboard.php", request.dump(), std::move(_action));
 }
 
@@ -205,9 +227,10 @@ void DBManager::inviteUser(ResultAction _action) {
     Request request;
     request["userIdDB"] = userIdDB();
     request["gameData"] = Encryption::Encrypt(CurrentGame::json().dump());
-    const std::string text = request.dump();
-    log("formJson: " + text);
-    sendDataToServer("inviteUser.php", text, std::move(_action));
+    // The logged text leaves the secret out.
+    log("formJson: " + request.dump());
+    addUserSecret(request);
+    sendDataToServer("inviteUser.php", request.dump(), std::move(_action));
 }
 
 void DBManager::loadInvitedGame(int _invitationId, ResultAction _action) {

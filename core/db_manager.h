@@ -32,11 +32,16 @@ public:
     static void setGamecenterUserId(std::string_view id);
     static std::string gamecenterUserName();
     static void setGamecenterUserName(std::string_view name);
+    // The proof that this install is `userIdDB`, handed out by a login reply and sent with
+    // every request that acts as the user; empty until a login gave one.
+    static std::string userSecret();
+    static void setUserSecret(std::string_view secret);
     static int platformId();
     // The application version text as the backend compares it (1.4.2 is 10402).
     static int appVersion();
 
     // --- requests ---
+    // Keeps a "userSecret" of the reply before the callback runs.
     static void login(ResultAction _action);
     // Writes the profile and the active game locally and to the cloud first, always; then
     // posts the profile when the network is reachable.

@@ -7,6 +7,7 @@
 #include "server/bounded_json.h"
 #include "server/envelope_codec.h"
 #include "server/stored_limits.h"
+#include "server/user_secret.h"
 
 namespace vorn::server {
 
@@ -66,10 +67,22 @@ GameApi::GameApi(Storage& storage, ContentLibrary& content, ReplySettings settin
       settings_(std::move(settings)),
       clock_(clock ? std::move(clock) : Clock(systemNow)) {}
 
-std::int64_t GameApi::knownUser(const Document& request) {
+std::optional<std::string> GameApi::presentedSecret(const Document& request) const {
+    if (!request.contains("userSecret")) {
+        if (settings_.requireUserSecret) return std::string();
+        return std::nullopt;
+    }
+    return secretDigest(requireText(request, "userSecret", kMaxSecretBytes));
+}
+
+std::int64_t GameApi::actingUser(const Document& request) {
     std::int64_t userId = requireInteger(request, "userIdDB");
-    if (userId <= 0 || !storage_.userExists(userId))
-        throw ApiError(403, "unknown user " + std::to_string(userId));
+    auto secret = presentedSecret(request);
+    UserAccess access = userId > 0 ? storage_.userAccess(userId, secret) : UserAccess::Unknown;
+    std::string who = "user " + std::to_string(userId);
+    if (access == UserAccess::Unknown) throw ApiError(403, "unknown " + who);
+    if (access == UserAccess::Refused)
+        throw ApiError(403, (secret && !secret->empty() ? "wrong secret for " : "no secret for ") + who);
     return userId;
 }
 
@@ -85,6 +98,12 @@ Document GameApi::login(const Document& request) {
     std::int64_t dataVersion = optionalInteger(request, "dataVersion", 0);
     std::int64_t mapVersion = optionalInteger(request, "mapVersion", 0);
     std::int64_t langVersion = optionalInteger(request, "langVersion", 0);
+    facts.presentedSecretHash = presentedSecret(request);
+    std::string secret;
+    if (facts.presentedSecretHash) {
+        secret = newUserSecret();
+        facts.newSecretHash = secretDigest(secret);
+    }
 
     auto documents = content_.current();
     UserRecord user = storage_.login(facts, clock_());
@@ -107,14 +126,15 @@ Document GameApi::login(const Document& request) {
     reply["testMode"] = user.testMode;
     reply["requiredVersion"] = settings_.requiredVersion;
     reply["androidLink"] = settings_.androidLink;
+    if (user.secretIssued) reply["userSecret"] = secret;
     return reply;
 }
 
 Document GameApi::saveData(const Document& request) {
     std::string permanent = requireObjectText(request, "permanent", kMaxPermanentBytes);
     int appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
-    std::int64_t userId = requireInteger(request, "userIdDB");
-    if (userId <= 0 || !storage_.savePermanent(userId, permanent, appVersion, clock_()))
+    std::int64_t userId = actingUser(request);
+    if (!storage_.savePermanent(userId, permanent, appVersion, clock_()))
         throw ApiError(403, "unknown user " + std::to_string(userId));
     return Document{{"saved", true}};
 }
@@ -126,7 +146,7 @@ Document GameApi::sendScore(const Document& request) {
     score.score = requireNumber(request, "score");
     score.partyData = requireObjectText(request, "partyData", kMaxPartyDataBytes);
     score.appVersion = static_cast<int>(optionalInteger(request, "appVersion", 0));
-    score.userId = knownUser(request);
+    score.userId = actingUser(request);
     score.at = clock_();
     storage_.addScore(score);
     return Document{{"saved", true}};
@@ -138,7 +158,7 @@ Document GameApi::leaderboard(const Document& request) {
     std::int64_t userId = requireInteger(request, "userIdDB");
     // -1 is an install that never logged in: it may read the list but has no line of its own.
     bool withMe = userId != -1;
-    if (withMe) userId = knownUser(request);
+    if (withMe) userId = actingUser(request);
 
     std::int64_t since = leaderboardWindowStart(static_cast<LeaderboardType>(type), clock_());
     Document reply;
@@ -160,7 +180,7 @@ Document GameApi::inviteUser(const Document& request) {
     std::string gameData = requireText(request, "gameData", kMaxGameDataBytes);
     if (!isEnvelopedObject(gameData))
         throw ApiError(400, "member \"gameData\" is not an enveloped game document");
-    std::int64_t userId = knownUser(request);
+    std::int64_t userId = actingUser(request);
     std::int64_t invitationId = storage_.addInvitation(userId, gameData, clock_());
     return Document{{"invitationId", invitationId}};
 }

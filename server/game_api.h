@@ -3,6 +3,7 @@
 // document, or throws ApiError. Nothing is stored for a refused request.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "server/content_library.h"
@@ -14,6 +15,9 @@ namespace vorn::server {
 struct ReplySettings {
     int requiredVersion = 0;
     std::string androidLink;
+    // Once old clients are gone: a request without "userSecret" is refused for every user,
+    // not only for those who were issued a secret.
+    bool requireUserSecret = false;
 };
 
 enum class LeaderboardType { AllTime = 0, ThisMonth = 1, ThisWeek = 2 };
@@ -40,7 +44,11 @@ public:
     Document checkServer(const Document& request);
 
 private:
-    std::int64_t knownUser(const Document& request);
+    // The user a request acts as: a number handed out, with the secret its holder was issued.
+    std::int64_t actingUser(const Document& request);
+    // The digest of the request's "userSecret": "" for an empty one, nullopt when the member
+    // is absent (a client that predates secrets) and old clients are still served.
+    std::optional<std::string> presentedSecret(const Document& request) const;
 
     Storage& storage_;
     ContentLibrary& content_;

@@ -50,7 +50,9 @@ HttpRouter::HttpRouter(const ServerSettings& settings, Storage& storage, Content
     : settings_(settings),
       storage_(storage),
       content_(content),
-      game_(storage, content, ReplySettings{settings.requiredVersion, settings.androidLink}),
+      game_(storage, content,
+            ReplySettings{settings.requiredVersion, settings.androidLink,
+                          settings.requireUserSecret}),
       cloud_(storage),
       songs_(settings.songsDir) {
     auto route = [this](const char* file, std::size_t limit, Handler handler) {

@@ -25,6 +25,7 @@ struct ServerSettings {
     std::string keyFile;
     int requiredVersion = 0;
     std::string androidLink;
+    bool requireUserSecret = false;  // true once no client that predates user secrets is left
     std::string prmKey;              // empty: the cipher's built-in default
     std::string prmIv;
     bool benchTrivialRoute = false;

@@ -11,7 +11,7 @@ namespace vorn::server {
 namespace {
 
 // Step N brings the schema from version N to N + 1. Never edit a step once released; add one.
-constexpr std::array<const char*, 2> kSteps = {
+constexpr std::array<const char*, 3> kSteps = {
     R"sql(
     CREATE TABLE users (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -69,6 +69,15 @@ constexpr std::array<const char*, 2> kSteps = {
         PRIMARY KEY (leaderboard, player_id)
     );
     CREATE INDEX games_scores_rank ON games_scores(leaderboard, score DESC, reached_at);
+    )sql",
+    R"sql(
+    CREATE TABLE user_secrets (
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        device_id TEXT NOT NULL,
+        secret_hash TEXT NOT NULL,
+        issued_at INTEGER NOT NULL,
+        PRIMARY KEY (user_id, device_id)
+    );
     )sql",
 };
 

@@ -21,6 +21,11 @@ namespace {
 
 bool isRealGameUserId(const std::string& id) { return !id.empty() && id != "none"; }
 
+void bindOptional(SqliteStatement& statement, int index, const std::optional<std::string>& value) {
+    if (value) statement.bind(index, *value);
+    else statement.bindNull(index);
+}
+
 // Best score per user since a time, ranked; shared by the list and the player's own line.
 const char* kRankedScores = R"sql(
     WITH best AS (
@@ -66,6 +71,7 @@ RankedScore readRanked(const SqliteStatement& row) {
 SqliteStorage::SqliteStorage(std::string path) : path_(std::move(path)) {
     auto connection = std::make_unique<SqliteConnection>(path_);
     migrateSqliteSchema(*connection);
+    opened_ = 1;
     release(std::move(connection));
 }
 
@@ -82,7 +88,10 @@ std::unique_ptr<SqliteConnection> SqliteStorage::acquire() {
             return connection;
         }
     }
-    return std::make_unique<SqliteConnection>(path_);
+    auto connection = std::make_unique<SqliteConnection>(path_);
+    std::lock_guard lock(poolMutex_);
+    ++opened_;
+    return connection;
 }
 
 void SqliteStorage::release(std::unique_ptr<SqliteConnection> connection) {
@@ -92,6 +101,15 @@ void SqliteStorage::release(std::unique_ptr<SqliteConnection> connection) {
 
 namespace {
 
+// The claimed user (?1) when the claim holds (storage.h): ?2 the presented secret digest, NULL
+// from a client that predates secrets; ?3 the device.
+const char* kClaimHolds = R"sql(
+    SELECT id FROM users WHERE id = ?1 AND (
+        EXISTS (SELECT 1 FROM user_secrets WHERE user_id = ?1 AND secret_hash = ?2)
+        OR (NOT EXISTS (SELECT 1 FROM user_secrets WHERE user_id = ?1)
+            AND (?2 IS NULL
+                 OR EXISTS (SELECT 1 FROM devices WHERE device_id = ?3 AND user_id = ?1)))))sql";
+
 // The user a login belongs to, when it has one already (the rule is in storage.h).
 std::optional<std::int64_t> existingUser(SqliteConnection& db, const LoginFacts& facts) {
     if (isRealGameUserId(facts.gameUserId)) {
@@ -100,8 +118,9 @@ std::optional<std::int64_t> existingUser(SqliteConnection& db, const LoginFacts&
         if (byGameUser.step()) return byGameUser.integer(0);
     }
     if (facts.claimedUserId > 0) {
-        auto byId = db.prepare("SELECT id FROM users WHERE id = ?1");
-        byId.bind(1, facts.claimedUserId);
+        auto byId = db.prepare(kClaimHolds);
+        byId.bind(1, facts.claimedUserId).bind(3, facts.deviceId);
+        bindOptional(byId, 2, facts.presentedSecretHash);
         if (byId.step()) return byId.integer(0);
     }
     if (!facts.deviceId.empty()) {
@@ -116,7 +135,8 @@ std::optional<std::int64_t> existingUser(SqliteConnection& db, const LoginFacts&
 }
 
 // The usual login, a known user on its own device with nothing to attach, as one statement:
-// the same choice as existingUser, and no row when anything but the facts would change.
+// the same choice as existingUser, and no row when anything but the facts would change (a
+// secret to issue included).
 const char* kQuickLogin = R"sql(
     UPDATE users SET platform = ?4, app_version = ?5, play_time = ?6, last_login_at = ?7,
         username = CASE WHEN ?8 IN ('', 'none') THEN username ELSE ?8 END
@@ -128,6 +148,10 @@ const char* kQuickLogin = R"sql(
       AND (?1 IN ('', 'none') OR game_user_id IS NOT NULL)
       AND (?3 = '' OR EXISTS (SELECT 1 FROM devices
                               WHERE devices.device_id = ?3 AND devices.user_id = users.id))
+      AND CASE WHEN ?9 IS NULL
+               THEN NOT EXISTS (SELECT 1 FROM user_secrets WHERE user_id = users.id)
+               ELSE EXISTS (SELECT 1 FROM user_secrets
+                            WHERE user_id = users.id AND secret_hash = ?9) END
     RETURNING id, test_mode, permanent)sql";
 
 std::optional<UserRecord> quickLogin(SqliteConnection& db, const LoginFacts& facts,
@@ -141,6 +165,7 @@ std::optional<UserRecord> quickLogin(SqliteConnection& db, const LoginFacts& fac
         .bind(6, facts.playTime)
         .bind(7, now)
         .bind(8, facts.username);
+    bindOptional(update, 9, facts.presentedSecretHash);
     if (!update.step()) return std::nullopt;
     UserRecord record;
     record.id = update.integer(0);
@@ -148,6 +173,13 @@ std::optional<UserRecord> quickLogin(SqliteConnection& db, const LoginFacts& fac
     if (!update.isNull(2)) record.permanent = update.text(2);
     update.run();
     return record;
+}
+
+bool holdsSecret(SqliteConnection& db, std::int64_t userId, const std::string& secretHash) {
+    auto statement =
+        db.prepare("SELECT 1 FROM user_secrets WHERE user_id = ?1 AND secret_hash = ?2");
+    statement.bind(1, userId).bind(2, secretHash);
+    return statement.step();
 }
 
 // Records the facts of a login and reads the user back.
@@ -201,8 +233,32 @@ UserRecord SqliteStorage::login(const LoginFacts& facts, std::int64_t now) {
             "since = excluded.since WHERE devices.user_id <> excluded.user_id");
         device.bind(1, facts.deviceId).bind(2, *chosen).bind(3, now).run();
     }
+    if (facts.presentedSecretHash && !holdsSecret(*db, *chosen, *facts.presentedSecretHash)) {
+        auto issue = db->prepare(
+            "INSERT INTO user_secrets (user_id, device_id, secret_hash, issued_at) "
+            "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (user_id, device_id) DO UPDATE SET "
+            "secret_hash = excluded.secret_hash, issued_at = excluded.issued_at");
+        issue.bind(1, *chosen).bind(2, facts.deviceId).bind(3, facts.newSecretHash).bind(4, now).run();
+        record.secretIssued = true;
+    }
     transaction.commit();
     return record;
+}
+
+UserAccess SqliteStorage::userAccess(std::int64_t userId,
+                                     const std::optional<std::string>& secretHash) {
+    Lease db(*this);
+    auto statement = db->prepare(
+        "SELECT EXISTS (SELECT 1 FROM user_secrets WHERE user_id = ?1), "
+        "EXISTS (SELECT 1 FROM user_secrets WHERE user_id = ?1 AND secret_hash = ?2) "
+        "FROM users WHERE id = ?1");
+    statement.bind(1, userId);
+    bindOptional(statement, 2, secretHash);
+    if (!statement.step()) return UserAccess::Unknown;
+    bool matches = statement.integer(1) != 0;
+    bool holdsAny = statement.integer(0) != 0;
+    if (secretHash) return matches ? UserAccess::Granted : UserAccess::Refused;
+    return holdsAny ? UserAccess::Refused : UserAccess::Granted;
 }
 
 bool SqliteStorage::userExists(std::int64_t userId) {
@@ -365,6 +421,11 @@ bool SqliteStorage::ping() {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+StorePoolUse SqliteStorage::poolUse() {
+    std::lock_guard lock(poolMutex_);
+    return StorePoolUse{opened_ - idle_.size(), idle_.size()};
 }
 
 }  // namespace vorn::server

@@ -24,6 +24,8 @@ public:
 
     UserRecord login(const LoginFacts& facts, std::int64_t now) override;
     bool userExists(std::int64_t userId) override;
+    UserAccess userAccess(std::int64_t userId,
+                          const std::optional<std::string>& secretHash) override;
     bool savePermanent(std::int64_t userId, const std::string& permanentJson, int appVersion,
                        std::int64_t now) override;
     void setTestMode(std::int64_t userId, bool on) override;
@@ -44,6 +46,7 @@ public:
     std::optional<GamesScore> gamesScoreOf(const std::string& leaderboard,
                                            const std::string& playerId) override;
     bool ping() override;
+    StorePoolUse poolUse() override;
 
 private:
     class Lease;
@@ -53,6 +56,7 @@ private:
     std::string path_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
+    std::size_t opened_ = 0;  // under poolMutex_
     std::mutex writeMutex_;
 };
 

@@ -2,6 +2,7 @@
 // What the backend keeps: users and their permanent profiles, scores, invitations and the
 // cloud-save stand-in's variables. SQLite implements it for one instance; a store shared by
 // several instances (PostgreSQL) implements the same interface.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,12 +20,33 @@ struct LoginFacts {
     int platform = 0;
     int appVersion = 0;
     std::int64_t playTime = 0;
+    // Secrets travel as digests (hex SHA-256); the store never sees one in clear.
+    // The digest of the secret the install holds; "" when it holds none; nullopt for a client
+    // that predates secrets.
+    std::optional<std::string> presentedSecretHash;
+    // Kept for the chosen user and this device when the login does not present a secret of
+    // that user (never for a client that predates secrets).
+    std::string newSecretHash;
 };
 
 struct UserRecord {
     std::int64_t id = 0;
     bool testMode = false;
     std::optional<std::string> permanent;  // JSON text of the last saved profile
+    bool secretIssued = false;             // newSecretHash was kept for this user
+};
+
+// The store's connections to its database, for the operator's metrics.
+struct StorePoolUse {
+    std::size_t inUse = 0;
+    std::size_t idle = 0;
+};
+
+// Whether a request may act as a user.
+enum class UserAccess {
+    Unknown,  // the number was never handed out
+    Granted,
+    Refused,  // a wrong secret, or none from a user who holds one
 };
 
 struct ScoreSubmission {
@@ -59,11 +81,21 @@ public:
 
     // Picks the user for a login and records the facts, in one transaction:
     // the games-service id's user when that id is known; else the claimed number when it was
-    // handed out; else the device's user unless that one belongs to another games-service id;
-    // else a new number. A real games-service id is attached to a user that has none.
+    // handed out and the claim holds; else the device's user unless that one belongs to
+    // another games-service id; else a new number. A real games-service id is attached to a
+    // user that has none.
+    // The claim holds when the presented secret is one of the user's; or, for a user who was
+    // never issued one, when the client predates secrets or this device is the user's (the
+    // devices row names the user), so nobody but the player's own install upgrades a number.
+    // A user keeps one secret per device: unless the presented secret is one of the chosen
+    // user's, newSecretHash replaces that user's secret for this device (secretIssued).
     virtual UserRecord login(const LoginFacts& facts, std::int64_t now) = 0;
 
     virtual bool userExists(std::int64_t userId) = 0;
+    // A secret digest must be one of the user's; without one (nullopt) only a user who was
+    // never issued a secret is granted.
+    virtual UserAccess userAccess(std::int64_t userId,
+                                  const std::optional<std::string>& secretHash) = 0;
     // False, storing nothing, for a number never handed out.
     virtual bool savePermanent(std::int64_t userId, const std::string& permanentJson,
                                int appVersion, std::int64_t now) = 0;
@@ -95,6 +127,7 @@ public:
 
     // A cheap round trip for the health check.
     virtual bool ping() = 0;
+    virtual StorePoolUse poolUse() = 0;
 };
 
 }  // namespace vorn::server

@@ -7,6 +7,7 @@ namespace vorn::server {
 
 constexpr std::size_t kMaxIdBytes = 256;          // deviceId, gameUserId, playerId
 constexpr std::size_t kMaxUsernameBytes = 128;    // a games-service display name
+constexpr std::size_t kMaxSecretBytes = 128;      // a user secret (ours are 64); never stored
 constexpr std::size_t kMaxPartyDataBytes = 4096;  // party names, leader, logo slots
 constexpr std::size_t kMaxPermanentBytes = 512 * 1024;
 constexpr std::size_t kMaxGameDataBytes = 2 * 1024 * 1024;    // an enveloped game document

@@ -56,6 +56,74 @@ TEST_F(SqliteStorageTest, LoginNumbering) {
     EXPECT_EQ(store.login(facts(-1, "dev-q", "G:c"), 300).id, c);
 }
 
+LoginFacts withSecret(LoginFacts f, std::optional<std::string> presented,
+                      const std::string& issued = "new-digest") {
+    f.presentedSecretHash = std::move(presented);
+    f.newSecretHash = issued;
+    return f;
+}
+
+TEST_F(SqliteStorageTest, SecretsDecideClaimsAndAccess) {
+    SqliteStorage store(dbPath());
+    const auto legacy = store.login(facts(-1, "dev-l", "none"), 100);
+    EXPECT_FALSE(legacy.secretIssued);
+    const auto holder = store.login(withSecret(facts(-1, "dev-h", "none"), "", "h1"), 100);
+    EXPECT_TRUE(holder.secretIssued);
+
+    struct Access {
+        const char* name;
+        std::int64_t user;
+        std::optional<std::string> digest;
+        UserAccess expected;
+    };
+    const Access accesses[] = {
+        {"holder, its digest", holder.id, "h1", UserAccess::Granted},
+        {"holder, no digest", holder.id, std::nullopt, UserAccess::Refused},
+        {"holder, wrong digest", holder.id, "h2", UserAccess::Refused},
+        {"holder, empty digest", holder.id, "", UserAccess::Refused},
+        {"legacy, no digest", legacy.id, std::nullopt, UserAccess::Granted},
+        {"legacy, some digest", legacy.id, "h1", UserAccess::Refused},
+        {"never handed out", 777, "h1", UserAccess::Unknown},
+    };
+    for (const Access& a : accesses) {
+        SCOPED_TRACE(a.name);
+        EXPECT_EQ(store.userAccess(a.user, a.digest), a.expected);
+    }
+
+    struct Claim {
+        const char* name;
+        LoginFacts facts;
+        std::int64_t expected;  // 0: a fresh number
+        bool issued;
+    };
+    const Claim claims[] = {
+        {"holder's digest on another device", withSecret(facts(holder.id, "dev-x", "none"), "h1"),
+         holder.id, false},
+        {"wrong digest on another device", withSecret(facts(holder.id, "dev-x2", "none"), "h2"), 0,
+         true},
+        {"old client naming the holder", facts(holder.id, "dev-y", "none"), 0, false},
+        {"wrong digest on the holder's device", withSecret(facts(holder.id, "dev-h", "none"), "h2"),
+         holder.id, true},
+        {"old client naming a legacy user", facts(legacy.id, "dev-z", "none"), legacy.id, false},
+        {"new client naming a legacy user elsewhere",
+         withSecret(facts(legacy.id, "dev-w", "none"), ""), 0, true},
+        {"new client on the legacy user's device", withSecret(facts(legacy.id, "dev-l", "none"), ""),
+         legacy.id, true},
+    };
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.name);
+        auto record = store.login(c.facts, 200);
+        if (c.expected) EXPECT_EQ(record.id, c.expected);
+        else EXPECT_TRUE(record.id != holder.id && record.id != legacy.id);
+        EXPECT_EQ(record.secretIssued, c.issued);
+    }
+    // The upgraded legacy user now needs its secret.
+    EXPECT_EQ(store.userAccess(legacy.id, std::nullopt), UserAccess::Refused);
+    EXPECT_EQ(store.userAccess(legacy.id, "new-digest"), UserAccess::Granted);
+    // A device keeps one secret: the holder's device took "new-digest" in place of "h1".
+    EXPECT_EQ(store.userAccess(holder.id, "h1"), UserAccess::Refused);
+}
+
 TEST_F(SqliteStorageTest, ConcurrentLoginsFromManyThreads) {
     SqliteStorage store(dbPath());
     constexpr int kThreads = 8;

@@ -14,6 +14,7 @@ std::string storedState(const std::filesystem::path& dbPath) {
         "SELECT group_concat(id || ':' || game_data, '|') FROM invitations",
         "SELECT group_concat(player_id || ':' || name || ':' || value, '|') FROM cloud_variables",
         "SELECT group_concat(leaderboard || ':' || player_id || ':' || score, '|') FROM games_scores",
+        "SELECT group_concat(user_id || ':' || device_id || ':' || secret_hash, '|') FROM user_secrets",
     };
     for (const char* sql : queries) {
         auto statement = db.prepare(sql);

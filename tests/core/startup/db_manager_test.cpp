@@ -128,7 +128,7 @@ TEST_F(DBManagerTest, EveryRequestSendsItsKeysInOrder) {
     const std::pair<const char*, Keys> expected[] = {
         {"login.php",
          {"userIdDB", "deviceId", "gameUserId", "username", "platform", "appVersion", "playTime", "dataVersion",
-          "mapVersion", "langVersion"}},
+          "mapVersion", "langVersion", "userSecret"}},
         {"saveData.php", {"userIdDB", "appVersion", "permanent"}},
         {"sendScore.php", {"userIdDB", "appVersion", "username", "votesRatio", "score", "partyData"}},
         {"leaderboard.php", {"userIdDB", "type"}},
@@ -148,12 +148,56 @@ TEST_F(DBManagerTest, EveryRequestSendsItsKeysInOrder) {
     EXPECT_EQ(login["platform"], 0);
     EXPECT_EQ(login["appVersion"], 10412);
     EXPECT_EQ(login["playTime"], 13);
+    EXPECT_EQ(login["userSecret"], "");  // a fresh install holds none yet
     EXPECT_TRUE(login["dataVersion"].is_number_integer());
     EXPECT_TRUE(sent[2].document["score"].is_number_float());
     EXPECT_EQ(sent[3].document["type"], 2);
     EXPECT_EQ(sent[5].document["invitationId"], 7);
     EXPECT_TRUE(sent[1].document["permanent"].is_object());
     EXPECT_FALSE(Encryption::Decrypt(sent[4].document["gameData"].get<std::string>()).empty());
+}
+
+TEST_F(DBManagerTest, TheLoginsSecretIsKeptAndSentLastWithRequestsActingAsTheUser) {
+    const std::string secret(64, 'c');
+    backend.replyBody = Encryption::Encrypt(R"({"userIdDB": 5, "userSecret": ")" + secret + R"("})");
+    reply(DBManager::login);
+    EXPECT_EQ(DBManager::userSecret(), secret);
+    vorn::SecuredPlayerPrefs::resetCaches();  // kept in the store, not only for this run
+    EXPECT_EQ(DBManager::userSecret(), secret);
+
+    // A login reply without one (the secret held is still valid) keeps it.
+    backend.replyBody = Encryption::Encrypt(R"({"userIdDB": 5})");
+    engine::LogCapture log;
+    reply(DBManager::login);
+    EXPECT_EQ(DBManager::userSecret(), secret);
+    reply(DBManager::saveData);
+    reply([](auto done) { DBManager::sendScore(10.0f, done); });
+    reply([](auto done) { DBManager::leaderboard(0, done); });
+    reply(DBManager::inviteUser);
+    reply([](auto done) { DBManager::loadInvitedGame(7, done); });
+    reply(DBManager::checkServer);
+
+    const auto sent = backend.requests();
+    ASSERT_EQ(sent.size(), 8u);
+    const std::pair<const char*, bool> carries[] = {
+        {"login.php", true},        {"login.php", true},           {"saveData.php", true},
+        {"sendScore.php", true},    {"leaderboard.php", true},     {"inviteUser.php", true},
+        {"loadInvitedGame.php", false}, {"checkServer.php", false},
+    };
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(carries[i].first);
+        EXPECT_EQ(sent[i].file, carries[i].first);
+        const Json& document = sent[i].document;
+        if (i == 0) continue;  // sent before the secret arrived
+        EXPECT_EQ(document.contains("userSecret"), carries[i].second);
+        if (carries[i].second) {
+            EXPECT_EQ(document["userSecret"], secret);
+            EXPECT_EQ(keysOf(document).back(), "userSecret");
+        }
+    }
+    // The logged request texts leave it out.
+    EXPECT_TRUE(log.contains("formJson: "));
+    EXPECT_FALSE(log.contains(secret));
 }
 
 TEST_F(DBManagerTest, ADesktopScoreIsNegatedAndOnlyACustomPartySendsItsSlots) {

@@ -70,6 +70,8 @@ TEST_F(StartupWithBackend, AFirstRunStoresAllThreeDocumentsAndASecondStoresNothi
     EXPECT_TRUE(VornRules::cloudDataInit);
     EXPECT_FALSE(vorn::ActivityIndicator::mInstance);
     const int user = DBManager::userIdDB();
+    const std::string secret = DBManager::userSecret();
+    EXPECT_EQ(secret.size(), 64u) << "the backend hands the first login a secret";
     const std::string content = rawStored("ContentsData");
 
     newRun(server->baseUrl());
@@ -82,6 +84,7 @@ TEST_F(StartupWithBackend, AFirstRunStoresAllThreeDocumentsAndASecondStoresNothi
     EXPECT_EQ(rawStored("ContentsData"), content);
     EXPECT_EQ(SecuredPlayerPrefs::GetString("Lang"), R"({"version": 5})");
     EXPECT_EQ(DBManager::userIdDB(), user);
+    EXPECT_EQ(DBManager::userSecret(), secret) << "a login holding a valid secret keeps it";
 }
 
 TEST_F(StartupWithBackend, AlwaysReloadContentsAsksForEverythingAndStoresIt) {
