@@ -87,7 +87,9 @@ struct HttpFrontend::Impl {
                  static_cast<std::size_t>(s.keepAliveMaxCount)},
           io(s.threads),
           acceptor(asio::make_strand(io)),
-          acceptRetry(acceptor.get_executor()) {}
+          acceptRetry(acceptor.get_executor()) {
+        router.metrics().setOpenConnections([this] { return registry.size(); });
+    }
 
     void accept() {
         acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec,

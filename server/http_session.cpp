@@ -140,7 +140,7 @@ private:
         std::string method(request.method_string());
         std::size_t limit = std::min(shared_.router.bodyLimit(method, path_), shared_.bodyLimit);
         auto declared = parser_->content_length();
-        if (declared && *declared > limit) return send(shared_.router.bodyTooLarge(path_), false, false);
+        if (declared && *declared > limit) return send(tooLarge(), false, false);
         parser_->body_limit(limit);
 
         auto expect = request[http::field::expect];
@@ -166,8 +166,7 @@ private:
     }
 
     void onBody(beast::error_code ec) {
-        if (ec == http::error::body_limit)
-            return send(shared_.router.bodyTooLarge(path_), false, false);
+        if (ec == http::error::body_limit) return send(tooLarge(), false, false);
         if (ec) return close();
         auto& request = parser_->get();
         RouteRequest route;
@@ -175,10 +174,16 @@ private:
         route.path = path_;
         route.contentType = std::string(request[http::field::content_type]);
         route.range = std::string(request[http::field::range]);
+        route.requestId = std::string(request["X-Request-Id"]);
         route.body = std::move(request.body());
         ++served_;
         bool keepAlive = request.keep_alive() && served_ < shared_.keepAliveMaxCount;
         send(shared_.router.answer(route), keepAlive, true);
+    }
+
+    HttpReply tooLarge() {
+        auto id = parser_->get()["X-Request-Id"];
+        return shared_.router.bodyTooLarge(path_, std::string_view(id.data(), id.size()));
     }
 
     static HttpReply plainReply(int status) {

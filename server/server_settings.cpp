@@ -59,6 +59,8 @@ void applySettingsFile(const std::string& path, ServerSettings& s) {
     readMember(file, "requiredVersion", s.requiredVersion);
     readMember(file, "androidLink", s.androidLink);
     readMember(file, "require_user_secret", s.requireUserSecret);
+    readMember(file, "metrics", s.metrics);
+    readMember(file, "access_log", s.accessLog);
     readMember(file, "prm_key", s.prmKey);
     readMember(file, "prm_iv", s.prmIv);
 }
@@ -124,7 +126,7 @@ std::string helpText() {
                    threads, body_limit, keep_alive_max_count, keep_alive_timeout,
                    header_timeout, body_timeout, connections_per_address,
                    max_connections, cert_file, key_file, requiredVersion, androidLink,
-                   require_user_secret, prm_key, prm_iv
+                   require_user_secret, metrics, access_log, prm_key, prm_iv
   --port N         port to listen on (0: a free one, printed as "listening on HOST:PORT")
   --bind ADDR      address to listen on (default 127.0.0.1)
   --db FILE        SQLite database file (created when missing)

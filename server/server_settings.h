@@ -28,6 +28,8 @@ struct ServerSettings {
     bool requireUserSecret = false;  // true once no client that predates user secrets is left
     std::string prmKey;              // empty: the cipher's built-in default
     std::string prmIv;
+    bool metrics = false;            // answer GET /metrics (keep it off the public side)
+    bool accessLog = false;          // a log line for every request
     bool benchTrivialRoute = false;
 };
 
