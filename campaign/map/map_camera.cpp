@@ -6,16 +6,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
-#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tweens.h"
-#include "engine/ui/event_system.h"
 
 namespace vorn {
 namespace {
 
 constexpr float kRayRange = 1000.0f;
-constexpr float kWheelSpeed = 2.5f;
 // Taps select only from this close; farther out the whole country is one gesture.
 constexpr float kSelectDistance = -70.0f;
 
@@ -26,6 +23,8 @@ constexpr float kSelectDistance = -70.0f;
 
 }  // namespace
 
+MapCamera::MapCamera() : GroundGestureCamera(1u << MapLayers::kMapBgr, kTapSlack, false) {}
+
 void MapCamera::awake() { instance = this; }
 
 void MapCamera::onDestroy() {
@@ -34,106 +33,28 @@ void MapCamera::onDestroy() {
 
 void MapCamera::start() { setLimits(-14, 14, -8, 8, -60, -15); }
 
-void MapCamera::setLimits(float minX, float maxX, float minY, float maxY, float minZ, float maxZ) {
-    limits = MyConstraints(minX, maxX, minY, maxY, minZ, maxZ);
+void MapCamera::zoomByWheel(float step) {
+    if (engine::Camera* view = camera.get()) {
+        engine::Vector3 local = view->transform().localPosition();
+        local.z += step;
+        view->transform().setLocalPosition(local);
+    }
 }
 
-bool MapCamera::groundHit(engine::Vector2 screen, engine::Vector3& hit) const {
-    engine::Camera* view = camera.get();
-    if (!view) return false;
-    const engine::Ray ray = view->screenPointToRay(screen);
-    auto found = engine::Physics::raycast(ray.origin, ray.direction, kRayRange, mapBgrLayerMask);
-    if (!found) return false;
-    hit = found->point;
-    return true;
+void MapCamera::zoomByPinch(float before, float now) {
+    if (engine::Camera* view = camera.get()) {
+        engine::Vector3 local = view->transform().localPosition();
+        local.z = local.z * before / now;
+        view->transform().setLocalPosition(local);
+    }
 }
 
-void MapCamera::update() {
-    const auto& touches = engine::Input::touches();
-    const bool overUi = touches.size() == 1 ? engine::EventSystem::isPointerOverGameObject(touches[0].fingerId)
-                                            : engine::EventSystem::isPointerOverGameObject(-1);
-    if (overUi && !hasPressed && !has2Pressed) {
-        refillTouches();
-        return;
-    }
-    if (touches.size() == 2) {
-        pinch();
-    } else {
-        pointer();
-    }
-    refillTouches();
-    clamp();
+bool MapCamera::pressMaySelect() const {
+    const engine::Camera* view = camera.get();
+    return view && view->transform().position().z >= kSelectDistance;
 }
 
-void MapCamera::refillTouches() {
-    touchPositions.clear();
-    for (const auto& touch : engine::Input::touches()) touchPositions.push_back({touch.position.x, touch.position.y, 0});
-}
-
-void MapCamera::pinch() {
-    const auto& touches = engine::Input::touches();
-    for (const auto& touch : touches) {
-        if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Cancelled) {
-            hasPressed = false;
-            has2Pressed = false;
-            return;
-        }
-    }
-    const engine::Vector2 middle = (touches[0].position + touches[1].position) * 0.5f;
-    engine::Vector3 hit;
-    if (!groundHit(middle, hit)) return;
-    if (!has2Pressed) {
-        has2Pressed = true;
-        prevHitPos = hit;
-        return;
-    }
-    if (touchPositions.size() == 2) {
-        const float before = engine::Vector3::distance(touchPositions[0], touchPositions[1]);
-        const float now = engine::Vector2::distance(touches[0].position, touches[1].position);
-        if (engine::Camera* view = camera.get(); view && now > 0.0f) {
-            engine::Vector3 local = view->transform().localPosition();
-            local.z = local.z * before / now;
-            view->transform().setLocalPosition(local);
-        }
-    }
-    transform().setPosition(transform().position() + (prevHitPos - hit));
-    if (groundHit(middle, hit)) prevHitPos = hit;
-}
-
-void MapCamera::pointer() {
-    const engine::Vector2 wheel = engine::Input::mouseScrollDelta();
-    if (wheel.y != 0.0f) {
-        if (engine::Camera* view = camera.get()) {
-            engine::Vector3 local = view->transform().localPosition();
-            local.z += wheel.y * kWheelSpeed;
-            view->transform().setLocalPosition(local);
-        }
-    }
-    const engine::Pointer press = engine::Input::primaryPointer();
-    if (press.down) {
-        engine::Vector3 hit;
-        if (groundHit(press.position, hit)) {
-            hasPressed = true;
-            prevHitPos = hit;
-            engine::Camera* view = camera.get();
-            canSelect = view && view->transform().position().z >= kSelectDistance;
-        }
-    } else if (press.held && hasPressed) {
-        engine::Vector3 hit;
-        if (groundHit(press.position, hit)) {
-            if (engine::Vector3::distance(hit, prevHitPos) > kTapSlack) canSelect = false;
-            transform().setPosition(transform().position() + (prevHitPos - hit));
-            if (groundHit(press.position, hit)) prevHitPos = hit;
-        }
-    }
-    if (press.up) release(press.position);
-}
-
-void MapCamera::release(engine::Vector2 screen) {
-    hasPressed = false;
-    const bool tap = canSelect;
-    canSelect = false;
-    if (!tap) return;
+void MapCamera::tap(engine::Vector2 screen) {
     engine::Camera* view = camera.get();
     if (!view) return;
     const engine::Ray ray = view->screenPointToRay(screen);

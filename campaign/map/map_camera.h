@@ -1,18 +1,14 @@
 #pragma once
 // Pan, pinch, wheel zoom and tap-to-select over the national map (the vote-count screen uses
-// it on its own map). The component sits on the rig; the camera is the rig's child and moves
-// along its local z to zoom. Drags and pinches follow the ground point under the finger on the
-// background plane's layer; a press that barely moved selects the province under it.
+// it on its own map). The camera moves along its local z to zoom; drags and pinches follow the
+// ground point under the finger on the background plane's layer; a press that barely moved
+// selects the province under it.
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/vector.h"
-#include "engine/render/camera.h"
 #include "campaign/map/map_views.h"
-#include "ui/my_constraints.h"
+#include "ui/ground_gesture_camera.h"
 
 namespace vorn {
 
@@ -21,7 +17,7 @@ struct MapLayers {
     static constexpr int kMapBgr = 8;
 };
 
-class MapCamera : public engine::Component {
+class MapCamera : public GroundGestureCamera {
 public:
     static inline engine::Handle<MapCamera> instance;
     // What a tap on a province does when no map screen is on (the vote-count screen sets it).
@@ -30,30 +26,18 @@ public:
     // A press that moved further than this is a drag, not a tap.
     static constexpr float kTapSlack = 0.05f;
 
-    engine::Handle<engine::Camera> camera;
-    MyConstraints limits;
-    unsigned mapBgrLayerMask = 1u << MapLayers::kMapBgr;
-    engine::Vector3 prevHitPos{};
-    bool hasPressed = false;
-    bool has2Pressed = false;
-    bool canSelect = false;
-    std::vector<engine::Vector3> touchPositions;
-
-    void setLimits(float minX, float maxX, float minY, float maxY, float minZ, float maxZ);
+    MapCamera();
 
 protected:
     void awake() override;
     void start() override;
-    void update() override;
     void onDestroy() override;
 
-private:
-    void refillTouches();
-    bool groundHit(engine::Vector2 screen, engine::Vector3& hit) const;
-    void pinch();
-    void pointer();
-    void release(engine::Vector2 screen);
-    void clamp();
+    void zoomByWheel(float step) override;
+    void zoomByPinch(float before, float now) override;
+    bool pressMaySelect() const override;
+    void tap(engine::Vector2 screen) override;
+    void clamp() override;
 };
 
 }  // namespace vorn
