@@ -7,61 +7,34 @@
 #include <string>
 
 #include "base/json_node.h"
-#include "engine/core/component.h"
-#include "engine/core/handle.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "campaign/city_choice_dialog.h"
 
 namespace vorn {
 
 class CityItemsDialog;
 
-class CityItemsDialogItem : public engine::Component {
+class CityItemsDialogItem : public CityChoiceItem {
 public:
-    engine::Handle<CityItemsDialog> owner;
-    engine::Handle<engine::Image> highlight;
-    engine::Handle<engine::Text> titleText;
-    engine::Handle<engine::Text> infoText;
-    engine::Handle<engine::Text> priceText;
-    engine::Handle<engine::GameObject> goldIcon;
-    engine::Handle<engine::GameObject> budgetIcon;
-    engine::Handle<engine::GameObject> priceArea;
-    JsonNode json;
-
     static CityItemsDialogItem* create(engine::GameObject& parent);
     void init(CityItemsDialog* dialog, const JsonNode& entry, const std::string& objectName, bool isNews);
-    void setHighlighted(bool on);
-    void onClick();
 };
 
-class CityItemsDialog : public engine::Component {
+class CityItemsDialog : public CityChoiceDialog {
 public:
-    using ResultAction = std::function<void(const JsonNode& choice)>;
-
     static CityItemsDialog* show(int slotType, ResultAction resultAction);
     static CityItemsDialog* showNews(int slotType, ResultAction resultAction);
     static CityItemsDialog* showActions(const std::string& itemName, ResultAction resultAction);
 
-    void onItemClick(CityItemsDialogItem& item);
-    void onOkClick();
-    void onCancelClick();
+    void onOkClick() override;
 
-    ResultAction resultAction;
     // Asked on OK before anything is charged; a refusal closes the dialog with none.
     std::function<bool(const JsonNode& choice)> mayChoose;
-    engine::Handle<engine::GameObject> frame;
-    engine::Handle<engine::GameObject> contents;
-    engine::Handle<engine::Text> cityText;
-    engine::Handle<engine::GameObject> okButton;
     int slotType = 1;
     bool isNews = false;
-    JsonNode selectionJson;
 
 private:
-    static CityItemsDialog* open(ResultAction resultAction);
-    void listBuildings(int type, bool news);
-    void close(const JsonNode& choice);
-    bool closing_ = false;
+    static void build(engine::GameObject& root);
+    static CityItemsDialog* showBuildings(int type, bool news, ResultAction resultAction);
 };
 
 }  // namespace vorn
