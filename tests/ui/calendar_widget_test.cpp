@@ -21,7 +21,7 @@
 namespace vorn::test {
 namespace {
 
-class CalendarWidgetTest : public DayCycleScreenTest {};
+class CalendarWidgetTest : public DayCycleTest {};
 
 TEST_F(CalendarWidgetTest, CalendarWidgetShowsDaysYearAndLawBadge) {
     engine::GameObject* root = engine::GameObject::create("Calendar");

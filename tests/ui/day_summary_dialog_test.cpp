@@ -20,7 +20,7 @@
 namespace vorn::test {
 namespace {
 
-class DaySummaryDialogTest : public DayCycleScreenTest {};
+class DaySummaryDialogTest : public DayCycleTest {};
 
 TEST_F(DaySummaryDialogTest, EmptyDaySummaryShowsTheEmptyLineAndTheDaysLeft) {
     const std::vector<std::string> lines = DaySummaryDialog::takeLines();

@@ -34,17 +34,17 @@ using engine::GameObject;
 using engine::Rect;
 using engine::UiFactory;
 
-class ScreenFrameTest : public DayCycleScreenTest {
+class ScreenFrameTest : public DayCycleTest {
 protected:
     void SetUp() override {
-        DayCycleScreenTest::SetUp();
+        DayCycleTest::SetUp();
         GameMessagesPresenter::install();
         restart(1920, 1080);
     }
     void TearDown() override {
         GameMessages::setPresenter({});
         engine::SceneRegistry::remove(std::string(SceneNames::kGallery));
-        DayCycleScreenTest::TearDown();
+        DayCycleTest::TearDown();
     }
     // A clean world on the headquarters screen, at that window size.
     void restart(int width, int height) {

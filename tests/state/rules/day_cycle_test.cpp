@@ -13,48 +13,10 @@
 #include "state/election_day.h"
 #include "state/random_events.h"
 #include "state/stocks.h"
-#include "tests/state/rules/rules_fixture.h"
+#include "tests/state/rules/day_cycle_fixture.h"
 
 namespace vorn::test {
 namespace {
-
-struct RecordingAnalytics : AnalyticsUtils {
-    std::vector<std::string> events;
-    void logDay(std::string_view event) override { events.emplace_back(event); }
-    void logBudgetUnder5(std::string_view event, int) override { events.emplace_back(event); }
-};
-
-class DayCycleTest : public RulesTest {
-protected:
-    void SetUp() override {
-        RulesTest::SetUp();
-        AnalyticsUtils::setCurrent(&analytics);
-        RandomEvents::setCheck([this] { ++randomChecks; });
-        newGame("AUP");
-    }
-    void TearDown() override {
-        AnalyticsUtils::setCurrent(nullptr);
-        RandomEvents::setCheck(nullptr);
-        RulesTest::TearDown();
-    }
-    // Only this rival may visit, with these odds, among these cities (all when empty).
-    static void onlyRival(const std::string& rival, float odds, const std::vector<std::string>& cities) {
-        for (JsonNode party : ContentsData::json()["parties"]) {
-            party["behaviour"]["visitVotes"]["odds"] = party["name"].str() == rival ? odds : 0.0f;
-        }
-        JsonNode list = JsonNode::array();
-        for (const auto& city : cities) list.add(city);
-        JsonNode visit = ContentsData::json()["parties"][rival]["behaviour"]["visitVotes"];
-        if (cities.empty()) {
-            visit.remove("cities");
-        } else {
-            visit.add("cities", list);
-        }
-    }
-
-    RecordingAnalytics analytics;
-    int randomChecks = 0;
-};
 
 TEST_F(DayCycleTest, PassingADayCountsDownAndResetsTheCounters) {
     ASSERT_EQ(Calendar::daysLeft(), commonParams()["totalDays"].i());
