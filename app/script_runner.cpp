@@ -12,6 +12,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/text_component.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/core/time.h"
 #include "engine/ui/path_input.h"
 #include "ui/document_registry.h"
 
@@ -41,7 +43,10 @@ void frames(int n) { engine::PathInput::frames(n); }
 ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) {}
 
 engine::PathInput& ScriptRunner::input() {
-    if (!input_) input_ = std::make_unique<engine::PathInput>(engine::Input::useScript());
+    if (!input_) {
+        script_ = &engine::Input::useScript();
+        input_ = std::make_unique<engine::PathInput>(*script_);
+    }
     return *input_;
 }
 
@@ -84,6 +89,21 @@ bool ScriptRunner::runLine(const std::string& raw) {
             result["x"] = tap.at.x;
             result["y"] = tap.at.y;
             result["hit"] = tap.hit.empty() ? json(nullptr) : json(tap.hit);
+        } else if (command == "tap-world") {
+            // A scene object (a room, a button in the building) where the screen's camera shows it.
+            engine::GameObject& object = engine::PathInput::find(rest);
+            engine::Camera* camera = nullptr;
+            for (engine::Camera* c : engine::GameObject::findObjectsOfType<engine::Camera>()) {
+                if (!c->targetTexture && (!camera || c->depth > camera->depth)) camera = c;
+            }
+            if (!camera) throw StepError{"no camera shows the scene"};
+            const engine::Vector3 at = camera->worldToScreenPoint(object.transform().position());
+            if (at.z <= 0) throw StepError{rest + " is behind the camera"};
+            input();
+            script_->click(engine::Time::frameCount() + 1, {at.x, at.y});
+            frames(3);
+            result["x"] = at.x;
+            result["y"] = at.y;
         } else if (command == "drag") {
             std::string path;
             float dx = 0, dy = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/scripted_input.h"
 #include "engine/ui/path_input.h"
 
 namespace vorn {
@@ -25,6 +26,7 @@ private:
     int step_ = 0;
     std::string failure_;
     std::unique_ptr<engine::PathInput> input_;
+    engine::ScriptedInput* script_ = nullptr;
 };
 
 }  // namespace vorn

@@ -222,6 +222,8 @@ void HQ::setMenuType(std::string_view type) {
             camera->setLimits(at.x - 2, at.x + 2, at.y - 1, at.y + 1, -25, -13);
         }
         showTabloButtons(true);
+        // The catalogue takes the bottom of the screen, where the room's title stands.
+        if (bottomPanelTitle) bottomPanelTitle->setActive(false);
         setBackLabel("HQ");
     } else if (menuTypeName == "garage") {
         if (camera) camera->setLimits(-20, 20, -2, 0, -75, -50);
@@ -267,10 +269,6 @@ void HQ::switchModeObjects() {
             }
         }
     }
-}
-
-void HQ::showTabloButtons(bool) {
-    // The portrait delete buttons belong to the furnished rooms; none stand in the building yet.
 }
 
 void HQ::setBackLabel(std::string_view key) {

@@ -17,6 +17,7 @@ namespace vorn {
 
 class FloorHq;
 class FoldableMenu;
+class InteriorMenu;
 class RoomHq;
 class RoomHqMenuButton;
 
@@ -63,6 +64,7 @@ public:
     int balconyGuysCounter = 0;
     bool balconyGuysDone = false;
     engine::Handle<PanCamera> panCamera;
+    engine::Handle<InteriorMenu> interiorMenu;
 
     // --- the convoy ---
     static int busCount();
@@ -86,10 +88,19 @@ public:
     const std::string& menuType() const override { return menuTypeName; }
     engine::GameObject* activeRoomObject() const override;
     engine::GameObject* garageRoomObject() const override;
-    bool placingInterior() const override { return false; }
+    bool placingInterior() const override;
     // An empty slot's add-room button: back to managing, with that slot selected.
     void onButton3dTap(engine::GameObject& button) override;
     void showTabloButtons(bool state);
+
+    // --- the selected room's furniture ---
+    void addItemToRoomHq(const JsonNode& catjson, const JsonNode& itemJson);
+    // False when nothing was removed (no room selected, no such entry, the last founder's
+    // portrait).
+    bool removeItemFromRoomHq(std::string_view slotName, const JsonNode& itemJson);
+    static bool needTamorak(std::string_view var, const JsonNode& slotJson);
+    // Out of the furniture mode: the portraits tidied, the catalogue closed, the room let go.
+    void leaveInterior();
 
     // --- after an election ---
     void prepareBalcony();

@@ -36,8 +36,7 @@ AnalyticsUtils* analytics() { return VornRules::analytics; }
 
 void HQ::onBackClick() {
     if (menuTypeName == "interior" || menuTypeName == "garage" || menuTypeName == "build") {
-        if (menuTypeName == "interior" && activeRoom) showTabloButtons(false);
-        if (menuTypeName == "interior") clearActiveRoomMenu();
+        if (menuTypeName == "interior") leaveInterior();
         setMenuType("manage");
         setBackLabel("MAIN_MENU");
         return;
@@ -49,7 +48,7 @@ void HQ::onBackClick() {
 
 void HQ::onBuildGameToggleButton() {
     if (menuTypeName == "build" || menuTypeName == "interior") {
-        if (menuTypeName == "interior") clearActiveRoomMenu();
+        if (menuTypeName == "interior") leaveInterior();
         setMenuType("manage");
         setBackLabel("MAIN_MENU");
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/time.h"
+#include "hq/rooms/room_works.h"
 #include "models/person.h"
 #include "party/avatar/leader.h"
 #include "party/avatar/person.h"
@@ -69,6 +70,11 @@ engine::GameObject* HqPeople::spawn(std::string_view id, engine::GameObject& par
         Leader* vice = Person::spawnVicePresident(&parent);
         if (!vice) return nullptr;
         person = &vice->gameObject();
+    } else if (RoomWorks::isEmployeeType(id)) {
+        // The employee a room hired stands in it; none while nobody is hired.
+        const JsonNode employee = RoomWorks::hired(id);
+        if (!employee.exists()) return nullptr;
+        person = spawnPerson(employee["id"].str(), parent);
     } else {
         models::PersonLook look = models::crowdLook(static_cast<int>(std::hash<std::string_view>{}(id) % 97),
                                                     engine::Color::fromBytes(236, 236, 236));

@@ -10,8 +10,9 @@ namespace vorn {
 
 class HqPeople {
 public:
-    // Spawns the person a room's "people" entry names ("leader", "vice" or a staff id) under
-    // `parent`, facing the camera; null when the entry names nobody (no vice president chosen).
+    // Spawns the person a room's "people" entry names ("leader", "vice", an employee type a
+    // room hires, or a staff id) under `parent`, facing the camera; null when the entry names
+    // nobody (no vice president or employee of that type chosen).
     static engine::GameObject* spawn(std::string_view id, engine::GameObject& parent);
     // The leader's avatar: the real leader's model, else the customised body.
     static engine::GameObject* spawnLeader(engine::GameObject& parent);

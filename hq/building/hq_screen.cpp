@@ -17,6 +17,8 @@
 #include "hq/building/room_hq.h"
 #include "hq/building/select_vice_president_dialog.h"
 #include "hq/camera/pan_camera.h"
+#include "hq/rooms/interior_menu.h"
+#include "hq/rooms/interior_templates.h"
 #include "models/flag.h"
 #include "party/menu/settings_dialog.h"
 #include "state/current_game.h"
@@ -203,9 +205,11 @@ void buildMenus(GameObject& ui, HQ& hq) {
     hq.bottomPanelTitle = engine::Handle<GameObject>(title);
 
     GameObject* hint = glassNote(ui, "buildHint", "HQ_BUILD_HINT", {0.5f, 1}, {900, 100}, {0, -150});
-    GameObject* interior = glassNote(ui, "interiorMenu", "HQ_INTERIOR_COMING", {0.5f, 0}, {900, 110}, {0, 150});
+    InteriorMenu* interiorMenu = InteriorMenu::build(ui);
+    hq.interiorMenu = engine::Handle<InteriorMenu>(interiorMenu);
+    GameObject* interior = &interiorMenu->gameObject();
     GameObject* garage = glassNote(ui, "garageMenu", "HQ_GARAGE_COMING", {0.5f, 0}, {900, 110}, {0, 150});
-    for (GameObject* o : {hint, interior, garage}) o->setActive(false);
+    for (GameObject* o : {hint, garage}) o->setActive(false);
 
     auto h = [](GameObject* o) { return engine::Handle<GameObject>(o); };
     hq.menuObjects = {
@@ -251,6 +255,7 @@ BuildingFrontHost frontHost(HQ* controller) {
 
 void HQScreen::build() {
     SelectVicePresidentDialog::registerTemplate();
+    InteriorTemplates::registerAll();
     ScreenOptions options;
     options.camera = ScreenCamera{{0, 0, -60}, {0, 0, 100}, 50, Theme::Light::sky};
     options.goldVisible = true;
@@ -293,6 +298,7 @@ void HQScreen::build() {
         hq->backMenuText = engine::Handle<engine::Text>(frame.back->gameObject().getComponentInChildren<engine::Text>(true));
     }
     buildMenus(*frame.ui, *hq);
+    hq->interiorMenu->cam = engine::Handle<engine::Camera>(frame.camera);
     GameObject* gear = SettingsDialog::createButton(*frame.ui, onHq(&HQ::onSettingClick));
     ScreenFrame::clearCalendar(*gear, frame);
 }

@@ -3,11 +3,17 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "hq/building/floor_hq.h"
+#include "hq/building/hq.h"
 #include "hq/building/hq_layout.h"
 #include "hq/building/hq_people.h"
 #include "hq/building/hq_shapes.h"
 #include "hq/building/room_looks.h"
+#include "hq/rooms/interior_object.h"
+#include "hq/rooms/add_room_dialog.h"
+#include "hq/rooms/room_works.h"
 #include "state/lang.h"
+#include "state/rule_hooks.h"
+#include "ui/message_dialog.h"
 #include "ui/theme.h"
 
 namespace vorn {
@@ -41,6 +47,15 @@ void RoomHq::build(std::string_view title, float width) {
     engine::GameObject* inside = engine::GameObject::create("inside", &room);
     inside->transform().setLocalPosition({0, base, 0});
     hq::RoomLooks::build(*inside, kind, width, title);
+    std::vector<engine::Handle<engine::MeshRenderer>> walls;
+    for (const char* name : {"backWall", "sideWallLeft", "sideWallRight"}) {
+        engine::GameObject* wall = inside->findChild(name);
+        auto* renderer = wall ? wall->getComponent<engine::MeshRenderer>() : nullptr;
+        if (!renderer) continue;
+        walls.emplace_back(renderer);
+        editableColours_.push_back(renderer->material.color);
+    }
+    editableMaterials = {walls};
     const float height = garage ? hq::kGarageCeilingY - hq::kGarageFloorY : hq::kFloorHeight;
     const float depth = garage ? hq::kRoomDepth + 6.0f : hq::kRoomDepth;
     engine::GameObject* frame = selectionFrame(room, width, height);
@@ -59,7 +74,7 @@ void RoomHq::init(FloorHq* floor, int slot, const JsonNode& state, const JsonNod
     kind = state["prefab"].str();
     const float width = prop["slotType"].i() == 2 ? 2 * hq::kSlotWidth : hq::kSlotWidth;
     build(Lang::text(prop["name"].str()), width);
-    refreshPeople();
+    refreshInterior(true);
 }
 
 void RoomHq::initEmpty(FloorHq* floor, int slot, int type) {
@@ -91,23 +106,78 @@ void RoomHq::setSelected(bool value) {
 
 float RoomHq::width() const { return width_; }
 
+engine::GameObject* RoomHq::inside() const {
+    return gameObject().children().empty() ? &gameObject() : gameObject().children().front();
+}
+
+// A person's place: the furniture in that slot, else the room's own object of that name.
+engine::GameObject* RoomHq::mountFor(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (InteriorObject* piece : furniture()) {
+        if (piece->slotName == name) return piece->mountNode ? piece->mountNode.get() : &piece->gameObject();
+    }
+    engine::GameObject* own = inside()->findChild(name);
+    if (!own || !own->activeSelf()) return nullptr;
+    engine::GameObject* mount = own->findChild("mount");
+    return mount ? mount : own;
+}
+
 void RoomHq::refreshPeople() {
     for (auto& person : people_) {
-        if (person) person->destroy();
+        if (person) person->destroyImmediate();
     }
     people_.clear();
+    if (engine::GameObject* old = inside()->findChild("people")) old->destroyImmediate();
     const JsonNode entries = propJson["people"];
     if (!entries.isArray()) return;
-    engine::GameObject* inside = gameObject().children().empty() ? &gameObject() : gameObject().children().front();
-    engine::GameObject* root = engine::GameObject::create("people", inside);
+    engine::GameObject* root = engine::GameObject::create("people", inside());
     const Vector3 spot = hq::RoomLooks::workSpot(kind, width_);
     int n = 0;
     for (const JsonNode& entry : entries) {
-        engine::GameObject* holder = engine::GameObject::create("spot" + std::to_string(n), root);
-        holder->transform().setLocalPosition(spot + Vector3{1.2f * static_cast<float>(n), 0, 0});
+        engine::GameObject* mount = mountFor(entry["mount"].str());
+        engine::GameObject* holder = engine::GameObject::create("spot" + std::to_string(n), mount ? mount : root);
+        const Vector3 side{1.2f * static_cast<float>(n), 0, 0};
+        holder->transform().setLocalPosition(mount ? side : spot + side);
+        // Whatever the furniture's turn, the person faces the camera.
+        holder->transform().setRotation(engine::Quaternion::identity());
         if (engine::GameObject* person = HqPeople::spawn(entry["id"].str(), *holder)) keepPerson(*person);
         ++n;
     }
+}
+
+namespace {
+
+// The building after a change of rooms: the selection goes, the floors are rebuilt, the game kept.
+void rebuilt() {
+    if (HQ* hq = HQ::instance.get()) {
+        hq->clearActiveRoomMenu();
+        hq->refreshFloors();
+    }
+    RuleHooks::save();
+}
+
+}  // namespace
+
+void RoomHq::replaceRoom() {
+    if (kind != "empty" || !owner) return;
+    engine::Handle<FloorHq> floor = owner;
+    const int slot = slotId;
+    AddRoomDialog::show(slotType, [floor, slot](const std::string& chosen) {
+        if (chosen.empty() || !floor) return;
+        RoomWorks::build(floor->json, slot, chosen);
+        rebuilt();
+    });
+}
+
+void RoomHq::deleteRoom() {
+    if (!owner || id < 0) return;
+    engine::Handle<FloorHq> floor = owner;
+    const int slot = id;
+    MessageDialog::ask("CONFIRM_DELETE_ROOM", [floor, slot](bool yes) {
+        if (!yes || !floor) return;
+        RoomWorks::tearDown(floor->json, slot);
+        rebuilt();
+    });
 }
 
 void RoomHq::destroySelf() { gameObject().destroy(); }

@@ -9,10 +9,12 @@
 #include "base/json_node.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace vorn {
 
 class FloorHq;
+class InteriorObject;
 
 class RoomHq : public engine::Component {
 public:
@@ -28,6 +30,14 @@ public:
     int slotType = 1;
     // The room kind ("empty", "connector", "garaj", or a content kind).
     std::string kind;
+    // Parent of the furniture, under the room's first child.
+    engine::Handle<engine::GameObject> interiorsRoot;
+    // The paintable surfaces by channel (0: the walls).
+    std::vector<std::vector<engine::Handle<engine::MeshRenderer>>> editableMaterials;
+    std::string peopleAnimationSuffix;
+    // The item being tried on ({"slot", "item"}), or none. Held here and never in the game
+    // document, so no save, not even one in the background, keeps what was not bought.
+    JsonNode previewInterior;
 
     // A room of a content kind in slot `id` of its floor.
     void init(FloorHq* owner, int id, const JsonNode& stateJson, const JsonNode& propJson);
@@ -42,15 +52,30 @@ public:
     void setSelected(bool value);
     // Width in building units.
     float width() const;
+    // Rebuilds the furniture from the room's state (and the try-on, unless `deletePreview`
+    // drops it), then the people.
+    void refreshInterior(bool deletePreview);
+    // Leaving the furniture mode: portraits that stand clear keep their place, the rest go,
+    // and the wall keeps a founder's portrait.
+    void cleanCollidedInteriors();
+    // The placed pieces of furniture.
+    std::vector<InteriorObject*> furniture() const;
     // The people standing in the room (the leader, the vice president, staff).
     void refreshPeople();
     const std::vector<engine::Handle<engine::GameObject>>& people() const { return people_; }
     // Counts `person` among the room's people (the screen waits for it to be ready).
     void keepPerson(engine::GameObject& person) { people_.emplace_back(&person); }
+    // An empty slot: the choice of a room to build here, paid and built on OK.
+    void replaceRoom();
+    // Asks, then tears the room down; nothing is refunded.
+    void deleteRoom();
     void destroySelf();
 
 private:
     void build(std::string_view title, float width);
+    engine::GameObject* inside() const;
+    engine::GameObject* mountFor(const std::string& name) const;
+    std::vector<engine::Color> editableColours_;
     std::vector<engine::Handle<engine::GameObject>> people_;
     float width_ = 0.0f;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_factory.h"
 #include "hq/building/hq.h"
 #include "hq/building/room_hq.h"
+#include "hq/rooms/interior_menu.h"
 #include "core/scene_transition.h"
 #include "state/current_game.h"
 #include "state/lang.h"
@@ -80,13 +81,18 @@ void RoomHqMenuButton::onClick() {
         RuleHooks::save();
         SceneTransition::load(SceneNames::kCustomize);
     } else if (action == "customizeRoom") {
+        if (hq->interiorMenu) hq->interiorMenu->init(*room);
         hq->setMenuType("interior");
         if (hq->panCamera) hq->panCamera->zoomToRoom(room->gameObject(), {0, 0, 0}, 0.3f);
     } else if (action == "customizeBus") {
         hq->setMenuType("garage");
         if (hq->panCamera) hq->panCamera->zoomToRoom(room->gameObject(), {-5, 0, -40}, 0.3f);
+    } else if (action == "AddRoom") {
+        room->replaceRoom();
+    } else if (action == "removeRoom") {
+        room->deleteRoom();
     } else {
-        // Building, tearing down and the songs come with the rooms' and the garage's own menus.
+        // The songs come with the garage's own menu.
         MessageDialog::show("FEATURE_COMING");
     }
 }

@@ -80,16 +80,20 @@ void plaque(GameObject& room, std::string_view title, float w) {
     label(room, "plaqueText", title, size, {x, 3.2f, kRoomDepth - 0.37f}, Theme::text);
 }
 
+// The kind's own desk with its chair, until the room is furnished with one: named "desk" like
+// the furniture slot, with the "mount" where its worker stands.
 GameObject* desk(GameObject& room, models::DeskStyle style, Vector3 at) {
-    GameObject* d = models::buildDesk(&room, style);
-    d->transform().setLocalPosition(at);
+    GameObject* holder = GameObject::create("desk", &room);
+    holder->transform().setLocalPosition(at);
+    GameObject* d = models::buildDesk(holder, style);
     // The worker sits on the far side, facing the camera.
     d->transform().setLocalEulerAngles({0, 180, 0});
-    GameObject* chair = models::buildChair(&room, style == models::DeskStyle::Walnut ? models::ChairStyle::Throne
-                                                                                      : models::ChairStyle::Office);
-    chair->transform().setLocalPosition(at + Vector3{0, 0, 0.9f});
+    GameObject* chair = models::buildChair(holder, style == models::DeskStyle::Walnut ? models::ChairStyle::Throne
+                                                                                       : models::ChairStyle::Office);
+    chair->transform().setLocalPosition({0, 0, 0.9f});
     chair->transform().setLocalEulerAngles({0, 180, 0});
-    return d;
+    GameObject::create("mount", holder)->transform().setLocalPosition({0, 0, 1.0f});
+    return holder;
 }
 
 void bookshelf(GameObject& room, Vector3 at) {
@@ -158,8 +162,10 @@ void presidentProps(GameObject& room, float w) {
                           .texture = CurrentGame::partyFlagTexture, .poleHeight = 2.6f, .clothWidth = 1.1f, .clothHeight = 0.75f};
     GameObject* f = models::buildFlag(&room, look);
     f->transform().setLocalPosition({-w * 0.36f, 0.3f, kRoomDepth - 1.0f});
-    block(room, "portraitFrame", {1.3f, 1.6f, 0.08f}, {-w * 0.05f, 2.3f, kRoomDepth - 0.33f}, Color::fromBytes(212, 170, 70));
-    block(room, "portrait", {1.1f, 1.4f, 0.05f}, {-w * 0.05f, 2.3f, kRoomDepth - 0.38f}, Color::fromBytes(90, 80, 70));
+    // The founder's portrait until the wall is furnished with pictures.
+    GameObject* wall = GameObject::create("builtInPortrait", &room);
+    block(*wall, "portraitFrame", {1.3f, 1.6f, 0.08f}, {-w * 0.05f, 2.3f, kRoomDepth - 0.33f}, Color::fromBytes(212, 170, 70));
+    block(*wall, "portrait", {1.1f, 1.4f, 0.05f}, {-w * 0.05f, 2.3f, kRoomDepth - 0.38f}, Color::fromBytes(90, 80, 70));
     block(room, "carpet", {w * 0.6f, 0.04f, 3.2f}, {0, 0.32f, 3.0f}, Color::fromBytes(190, 150, 60));
 }
 
@@ -205,6 +211,17 @@ RoomLook RoomLooks::lookOf(std::string_view kind) {
     return it == looks().end() ? kOffice : it->second;
 }
 
+engine::Vector3 RoomLooks::deskSpot(std::string_view kind, float w) {
+    constexpr float z = 2.6f;
+    if (kind == "baskan") return {w * 0.12f, 0.3f, z};
+    if (kind == "halkla") return {w * 0.22f, 0.3f, z};
+    if (kind == "yardimci") return {-0.8f, 0.3f, z};
+    if (kind == "hukuk") return {-1.0f, 0.3f, z};
+    if (kind == "anket" || kind == "ik") return {-1.2f, 0.3f, z};
+    if (kind == "saha") return {-1.4f, 0.3f, z};
+    return {0, 0.3f, z};
+}
+
 engine::Vector3 RoomLooks::workSpot(std::string_view kind, float w) {
     if (kind == "baskan") return {w * 0.12f, 0.3f, 3.6f};
     if (kind == "strateji") return {0.4f, 0.3f, 4.3f};
@@ -232,40 +249,40 @@ void RoomLooks::build(GameObject& room, std::string_view kind, float w, std::str
         return;
     }
     plaque(room, title, w);
-    const float deskZ = 2.6f;
+    const Vector3 at = deskSpot(kind, w);
     if (kind == "baskan") {
-        desk(room, models::DeskStyle::Walnut, {w * 0.12f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Walnut, at);
         presidentProps(room, w);
     } else if (kind == "yardimci") {
-        desk(room, models::DeskStyle::Modern, {-0.8f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Modern, at);
         bookshelf(room, {2.4f, 0.3f, kRoomDepth - 0.7f});
     } else if (kind == "anket") {
-        desk(room, models::DeskStyle::Modern, {-1.2f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Modern, at);
         chartBoard(room, {1.6f, 2.0f, kRoomDepth - 0.4f});
     } else if (kind == "medya") {
-        desk(room, models::DeskStyle::Modern, {0.0f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Modern, at);
         screens(room, {-0.4f, 2.3f, kRoomDepth - 0.4f});
     } else if (kind == "saha") {
-        desk(room, models::DeskStyle::Classic, {-1.4f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Classic, at);
         flyers(room, {1.2f, 0.3f, kRoomDepth - 1.2f});
     } else if (kind == "hukuk") {
-        desk(room, models::DeskStyle::Walnut, {-1.0f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Walnut, at);
         bookshelf(room, {2.0f, 0.3f, kRoomDepth - 0.7f});
         bookshelf(room, {-2.6f, 0.3f, kRoomDepth - 0.7f});
     } else if (kind == "strateji") {
         mapTable(room, {0.4f, 0.3f, 3.2f});
     } else if (kind == "ik") {
-        desk(room, models::DeskStyle::Classic, {-1.2f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Classic, at);
         cabinets(room, {1.2f, 0.3f, kRoomDepth - 0.7f});
     } else if (kind == "halkla") {
         models::PodiumLook podium{.body = Color::fromBytes(80, 50, 30), .front = CurrentGame::partyColor(), .frontTexture = nullptr};
         GameObject* p = models::buildPodium(&room, podium);
         p->transform().setLocalPosition({-w * 0.2f, 0.3f, 3.0f});
         p->transform().setLocalEulerAngles({0, 180, 0});
-        desk(room, models::DeskStyle::Modern, {w * 0.22f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Modern, at);
         screens(room, {w * 0.22f, 2.3f, kRoomDepth - 0.4f});
     } else {
-        desk(room, models::DeskStyle::Classic, {0.0f, 0.3f, deskZ});
+        desk(room, models::DeskStyle::Classic, at);
     }
 }
 

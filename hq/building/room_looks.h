@@ -26,7 +26,9 @@ public:
     // Builds the kind's room, `width` units wide, under `room` (origin at the middle of its
     // floor's front edge). `title` is the plaque's text.
     static void build(engine::GameObject& room, std::string_view kind, float width, std::string_view title);
-    // Where the room's people stand (behind the desk, facing the camera).
+    // Where the kind's desk stands; a desk the room is furnished with stands there too.
+    static engine::Vector3 deskSpot(std::string_view kind, float width);
+    // Where the room's people stand when nothing names their place (facing the camera).
     static engine::Vector3 workSpot(std::string_view kind, float width);
 };
 

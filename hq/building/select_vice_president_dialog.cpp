@@ -15,6 +15,7 @@
 #include "engine/ui/ui_factory.h"
 #include "hq/building/hq_people.h"
 #include "hq/building/hq_shapes.h"
+#include "hq/rooms/room_works.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/lang.h"
@@ -213,9 +214,8 @@ void SelectVicePresidentDialog::onDestroy() {
 }
 
 void chooseEmployee(std::string_view employeeType, SelectVicePresidentDialog::ResultAction done) {
-    const bool vice = employeeType == "vice";
-    SelectVicePresidentDialog::show(employeeType, [vice, done = std::move(done)](JsonNode employee) {
-        if (vice && employee.exists() && !employee.isNull()) CurrentGame::setVicePresident(employee.deepCopy());
+    SelectVicePresidentDialog::show(employeeType, [done = std::move(done)](JsonNode employee) {
+        if (employee.exists() && !employee.isNull()) RoomWorks::hire(employee);
         if (done) done(employee);
     });
 }

@@ -55,8 +55,9 @@ private:
     bool closing_ = false;
 };
 
-// Opens the chooser for `employeeType` and keeps the vice president chosen ("HQ"."vice", a
-// copy) before `done` hears the answer; the add-room flow calls this.
+// Opens the chooser for `employeeType` and keeps the employee chosen in "HQ" under its type
+// (the vice president as "HQ"."vice", a copy) before `done` hears the answer; the add-room
+// flow calls this.
 void chooseEmployee(std::string_view employeeType, SelectVicePresidentDialog::ResultAction done);
 
 }  // namespace vorn
