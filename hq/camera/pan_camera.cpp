@@ -174,6 +174,8 @@ void PanCamera::followGarage() {
 }
 
 void PanCamera::easeNearest() {
+    // Furnishing keeps the mode's own nearest: the height's would push the camera out of the room.
+    if (host_ && host_->menuType() == "interior") return;
     const float y = transform().position().y;
     float target = y < 2.0f ? -50.0f : (y < 17.0f ? -30.0f : -15.0f);
     // Never nearer than the mode's own nearest, never past its farthest.

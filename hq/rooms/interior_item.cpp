@@ -69,7 +69,8 @@ void InteriorItem::init(InteriorMenu* menu, int index, const JsonNode& item) {
     gameObject().setName("InteriorItem_" + item["var"].str());
     const JsonNode category = menu->selectedCategory();
     insideImage->sprite = ResourcePictures::sprite(thumbPath(item, category));
-    if (item.HasField("color")) insideImage->setColor(item["color"].color());
+    // Without a picture the item's colour tells it apart.
+    if (!insideImage->sprite && item.HasField("color")) insideImage->setColor(item["color"].color());
     const bool gold = Stocks::isGold(item);
     goldIcon->setActive(gold);
     budgetIcon->setActive(!gold);
@@ -156,7 +157,7 @@ void InteriorItem::toggleState(bool unselectAllOther) {
 
 InteriorCategoryItem* InteriorCategoryItem::create(GameObject& parent) {
     GameObject* root = UiFactory::image(parent, "InteriorCategoryItem", Theme::tabUnselected, Theme::roundedRect());
-    UiFactory::rect(*root).setSizeDelta({250, 64});
+    UiFactory::rect(*root).setSizeDelta({220, 64});
     auto* item = root->addComponent<InteriorCategoryItem>();
     item->selfImage = root->getComponent<engine::Image>();
     GameObject* title = UiFactory::text(*root, "titleText", "", Theme::FontSize::body, Theme::lightText);

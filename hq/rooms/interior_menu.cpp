@@ -41,7 +41,7 @@ constexpr float kOutsideSlack = 0.25f;
 
 GameObject* itemStrip(GameObject& panel) {
     GameObject* frame = UiFactory::node(panel, "itemList");
-    UiFactory::rect(*frame).place({0.5f, 0}, {1380, 210}, {0, 16}, {0.5f, 0});
+    UiFactory::rect(*frame).place({0.5f, 0}, {1280, 210}, {0, 16}, {0.5f, 0});
     frame->addComponent<engine::Image>(engine::Color::clear());
     GameObject* viewport = UiFactory::node(*frame, "viewport");
     viewport->addComponent<engine::RectMask>();
@@ -67,10 +67,11 @@ GameObject* itemStrip(GameObject& panel) {
 
 InteriorMenu* InteriorMenu::build(GameObject& ui) {
     GameObject* panel = UiFactory::image(ui, "interiorMenu", Theme::glass, Theme::roundedRect());
-    UiFactory::rect(*panel).place({0.5f, 0}, {1420, 320}, {0, 20}, {0.5f, 0});
+    // Right of the back button, below the room.
+    UiFactory::rect(*panel).place({0.5f, 0}, {1320, 320}, {150, 20}, {0.5f, 0});
     auto* menu = panel->addComponent<InteriorMenu>();
     GameObject* tabs = UiFactory::node(*panel, "categoryContents");
-    UiFactory::rect(*tabs).place({0.5f, 1}, {1380, 70}, {0, -14}, {0.5f, 1});
+    UiFactory::rect(*tabs).place({0.5f, 1}, {1280, 70}, {0, -14}, {0.5f, 1});
     auto* row = tabs->addComponent<engine::HorizontalLayoutGroup>();
     row->spacing = Theme::Spacing::list;
     row->childAlignment = {0, 0.5f};
@@ -78,7 +79,7 @@ InteriorMenu* InteriorMenu::build(GameObject& ui) {
     menu->categoryContents = tabs;
     menu->itemContents = itemStrip(*panel);
     GameObject* note = UiFactory::text(*panel, "needNote", "", Theme::FontSize::large, Theme::text);
-    UiFactory::rect(*note).place({0.5f, 0}, {1300, 180}, {0, 30}, {0.5f, 0});
+    UiFactory::rect(*note).place({0.5f, 0}, {1200, 180}, {0, 30}, {0.5f, 0});
     menu->needNote = note;
     panel->setActive(false);
     return menu;
