@@ -15,7 +15,6 @@
 #include "state/permanent.h"
 #include "state/stocks.h"
 #include "ui/buy_dialog.h"
-#include "ui/info_dialog.h"
 #include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
@@ -96,7 +95,7 @@ void InteriorItem::setState(bool value) {
 
 void InteriorItem::onClick() {
     if (!owner || !owner->room()) return;
-    InfoDialog::show(json);
+    owner->showInfo(json);
     if (Permanent::isOwned(json) || !Stocks::isBuyable(json)) {
         BuyDialogBlocker::executeClickAction();
         toggleState(true);

@@ -81,6 +81,15 @@ InteriorMenu* InteriorMenu::build(GameObject& ui) {
     GameObject* note = UiFactory::text(*panel, "needNote", "", Theme::FontSize::large, Theme::text);
     UiFactory::rect(*note).place({0.5f, 0}, {1200, 180}, {0, 30}, {0.5f, 0});
     menu->needNote = note;
+    GameObject* info = UiFactory::image(*panel, "infoPanel", Theme::infoPanel, Theme::roundedRect());
+    UiFactory::rect(*info).place({0.5f, 1}, {1100, 70}, {0, 12}, {0.5f, 0});
+    info->getComponent<engine::Image>()->raycastTarget = false;
+    GameObject* infoText = UiFactory::text(*info, "infoText", "", Theme::FontSize::body, Theme::lightText);
+    auto& infoRect = UiFactory::rect(*infoText);
+    infoRect.setOffsetMin({24, 4});
+    infoRect.setOffsetMax({-24, -4});
+    info->setActive(false);
+    menu->infoPanel = info;
     panel->setActive(false);
     return menu;
 }
@@ -100,6 +109,7 @@ void InteriorMenu::clear() {
 
 void InteriorMenu::refreshCategory(const std::string& selected) {
     selectedCat = selected;
+    infoPanel->setActive(false);
     for (GameObject* child : categoryContents->children()) child->destroyImmediate();
     for (const std::string& id : roomJson.keys()) {
         InteriorCategoryItem* tab = InteriorCategoryItem::create(*categoryContents);
@@ -131,6 +141,12 @@ void InteriorMenu::refreshItems() {
     for (const JsonNode& item : category["items"]) InteriorItem::create(*itemContents)->init(this, index++, item);
     // The list starts at its first item.
     UiFactory::rect(*itemContents).setAnchoredPosition({0, 0});
+}
+
+void InteriorMenu::showInfo(const JsonNode& item) {
+    const bool has = item.HasField("info");
+    infoPanel->setActive(has);
+    if (has) setFittedText(*infoPanel->getComponentInChildren<engine::Text>(), Lang::text(item["info"].str()), Theme::FontSize::body);
 }
 
 void InteriorMenu::unselectAllItemsBut(const InteriorItem* selectedItem) {

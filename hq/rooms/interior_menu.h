@@ -33,6 +33,7 @@ public:
     engine::Handle<engine::GameObject> categoryContents;
     engine::Handle<engine::GameObject> itemContents;
     engine::Handle<engine::GameObject> needNote;
+    engine::Handle<engine::GameObject> infoPanel;
     // The room kind's catalogue, the chosen category's id.
     JsonNode roomJson;
     std::string selectedCat;
@@ -44,6 +45,9 @@ public:
     void refreshCategory(const std::string& selected);
     void refreshItems();
     void unselectAllItemsBut(const InteriorItem* selectedItem);
+    // The item's information text above the catalogue, where it covers neither the room nor
+    // the buy question; none for an item without one.
+    void showInfo(const JsonNode& item);
     RoomHq* room() const { return room_.get(); }
     JsonNode selectedCategory() const { return roomJson[selectedCat]; }
     // Forgets the room (leaving the mode).
