@@ -21,17 +21,40 @@ function(vorn_module)
   endif()
 endfunction()
 
+# The PostgreSQL cluster that test programs marked POSTGRES share: ctest starts it before the
+# first of their cases and removes it after the last (tests/server/pg_cluster.sh).
+function(vorn_postgres_test_cluster)
+  get_property(defined GLOBAL PROPERTY VORN_POSTGRES_TEST_CLUSTER)
+  if(defined)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY VORN_POSTGRES_TEST_CLUSTER TRUE)
+  set(script ${CMAKE_SOURCE_DIR}/tests/server/pg_cluster.sh)
+  add_test(NAME postgres_test_cluster_start COMMAND ${script} start ${VORN_POSTGRES_TEST_STATE})
+  add_test(NAME postgres_test_cluster_stop COMMAND ${script} stop ${VORN_POSTGRES_TEST_STATE})
+  set_tests_properties(postgres_test_cluster_start PROPERTIES FIXTURES_SETUP vorn_postgres)
+  set_tests_properties(postgres_test_cluster_stop PROPERTIES FIXTURES_CLEANUP vorn_postgres)
+endfunction()
+set(VORN_POSTGRES_TEST_STATE ${CMAKE_BINARY_DIR}/postgres-test-cluster.conninfo)
+
 # One test program per test folder: every .cpp in it, linked with gtest_main.
-#   vorn_test_folder(NAME <program> LIBS ...)
+#   vorn_test_folder(NAME <program> LIBS ... [POSTGRES])
+# POSTGRES: its cases use the shared PostgreSQL test cluster.
 function(vorn_test_folder)
-  cmake_parse_arguments(T "" "NAME" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "POSTGRES" "NAME" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  set(properties "")
+  if(T_POSTGRES)
+    vorn_postgres_test_cluster()
+    set(properties PROPERTIES FIXTURES_REQUIRED vorn_postgres
+                   ENVIRONMENT "VORN_TEST_PG_FILE=${VORN_POSTGRES_TEST_STATE}")
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 ${properties})
 endfunction()
 
 # The aggregates exist from the start so programs can link them before every

@@ -1,7 +1,6 @@
 #include "server/game_api.h"
 
 #include <chrono>
-#include <ctime>
 
 #include "server/api_error.h"
 #include "server/bounded_json.h"
@@ -45,21 +44,6 @@ Document entryJson(const RankedScore& entry) {
 }
 
 }  // namespace
-
-std::int64_t leaderboardWindowStart(LeaderboardType type, std::int64_t now) {
-    if (type == LeaderboardType::AllTime) return 0;
-    std::time_t t = static_cast<std::time_t>(now);
-    std::tm day{};
-    gmtime_r(&t, &day);
-    day.tm_hour = day.tm_min = day.tm_sec = 0;
-    if (type == LeaderboardType::ThisMonth) {
-        day.tm_mday = 1;
-    } else {
-        int sinceMonday = (day.tm_wday + 6) % 7;
-        day.tm_mday -= sinceMonday;  // timegm normalises a day before the 1st
-    }
-    return static_cast<std::int64_t>(timegm(&day));
-}
 
 GameApi::GameApi(Storage& storage, ContentLibrary& content, ReplySettings settings, Clock clock)
     : storage_(storage),
@@ -160,14 +144,15 @@ Document GameApi::leaderboard(const Document& request) {
     bool withMe = userId != -1;
     if (withMe) userId = actingUser(request);
 
-    std::int64_t since = leaderboardWindowStart(static_cast<LeaderboardType>(type), clock_());
+    auto window = static_cast<LeaderboardType>(type);
+    std::int64_t now = clock_();
     Document reply;
     Document users = Document::array();
-    for (const RankedScore& entry : storage_.topScores(since, kLeaderboardSize))
+    for (const RankedScore& entry : storage_.topScores(window, now, kLeaderboardSize))
         users.push_back(entryJson(entry));
     reply["users"] = std::move(users);
     if (withMe) {
-        if (auto mine = storage_.rankOf(userId, since)) {
+        if (auto mine = storage_.rankOf(userId, window, now)) {
             Document me = entryJson(*mine);
             me["rank"] = mine->rank;
             reply["me"] = std::move(me);

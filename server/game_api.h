@@ -20,12 +20,6 @@ struct ReplySettings {
     bool requireUserSecret = false;
 };
 
-enum class LeaderboardType { AllTime = 0, ThisMonth = 1, ThisWeek = 2 };
-
-// Unix seconds of the start of the window a leaderboard type covers, in UTC
-// (weeks start on Monday); 0 for all time.
-std::int64_t leaderboardWindowStart(LeaderboardType type, std::int64_t now);
-
 class GameApi {
 public:
     using Clock = std::function<std::int64_t()>;  // unix seconds

@@ -193,6 +193,11 @@ HttpReply HttpRouter::answerEnveloped(const std::string& file, const Enveloped& 
         return sealed(200, route.handler(openRequest(*field)));
     } catch (const ApiError& e) {
         return refused(file, e.status(), e.what(), requestId);
+    } catch (const StorageUnavailable& e) {
+        // Nothing was committed: the client may send the same request again.
+        engine::Log::error(logText(file) + " unavailable: " + logText(e.what()) +
+                           idField(requestId));
+        return sealed(503, Document{{"error", "database unavailable"}});
     } catch (const std::exception& e) {
         engine::Log::error(logText(file) + " failed: " + logText(e.what()) + idField(requestId));
         return sealed(500, Document{{"error", "internal error"}});

@@ -1,5 +1,5 @@
 // vorn-server: the game's backend. Settings from the command line and a settings file,
-// SQLite storage, content documents from a folder; stops cleanly on SIGTERM or SIGINT.
+// SQLite or PostgreSQL storage, content documents from a folder; stops cleanly on SIGTERM or SIGINT.
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,7 +15,7 @@
 #include "server/content_library.h"
 #include "server/http_frontend.h"
 #include "server/server_settings.h"
-#include "server/sqlite_storage.h"
+#include "server/storage_factory.h"
 
 namespace {
 
@@ -65,11 +65,11 @@ int run(const ServerSettings& given) {
 
     raiseDescriptorLimit();
     std::unique_ptr<ContentLibrary> content;
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
     std::unique_ptr<HttpFrontend> frontend;
     try {
         content = std::make_unique<ContentLibrary>(*contentDir);
-        storage = std::make_unique<SqliteStorage>(settings.dbPath);
+        storage = openStorage(settings);
         frontend = std::make_unique<HttpFrontend>(settings, *storage, *content);
     } catch (const std::exception& e) {
         engine::Log::error(std::string("cannot start: ") + e.what());
@@ -85,7 +85,7 @@ int run(const ServerSettings& given) {
     std::cout << "listening on " << settings.bindAddress << ":" << port << std::endl;
     engine::Log::info("vorn-server: " + std::string(settings.certFile.empty() ? "http" : "https") +
                       " on " + settings.bindAddress + ":" + std::to_string(port) + ", " +
-                      std::to_string(settings.threads) + " workers, database " + settings.dbPath +
+                      std::to_string(settings.threads) + " workers, database " + storageDescription(settings) +
                       ", content " + *contentDir);
 
     const bool loopback = settings.bindAddress == "127.0.0.1" ||

@@ -44,6 +44,7 @@ void applySettingsFile(const std::string& path, ServerSettings& s) {
     readMember(file, "bind_address", s.bindAddress);
     readMember(file, "port", s.port);
     readMember(file, "db_path", s.dbPath);
+    readMember(file, "postgres", s.postgres);
     readMember(file, "content_dir", s.contentDir);
     readMember(file, "songs_dir", s.songsDir);
     readMember(file, "threads", s.threads);
@@ -81,7 +82,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         static const char* withValue[] = {"--config", "--port",  "--bind",    "--db",
                                           "--content", "--songs", "--threads", "--cert",
-                                          "--key"};
+                                          "--key",     "--postgres"};
         bool known = false;
         for (const char* name : withValue) known = known || arg == name;
         if (!known) throw std::runtime_error("unknown option " + arg + " (see --help)");
@@ -96,6 +97,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (name == "--port") s.port = parseInt(name, value);
         else if (name == "--bind") s.bindAddress = value;
         else if (name == "--db") s.dbPath = value;
+        else if (name == "--postgres") s.postgres = value;
         else if (name == "--content") s.contentDir = value;
         else if (name == "--songs") s.songsDir = value;
         else if (name == "--threads") s.threads = parseInt(name, value);
@@ -122,7 +124,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 std::string helpText() {
     return R"(usage: vorn-server [options]
 
-  --config FILE    JSON settings: port, bind_address, db_path, content_dir, songs_dir,
+  --config FILE    JSON settings: port, bind_address, db_path, postgres, content_dir, songs_dir,
                    threads, body_limit, keep_alive_max_count, keep_alive_timeout,
                    header_timeout, body_timeout, connections_per_address,
                    max_connections, cert_file, key_file, requiredVersion, androidLink,
@@ -130,6 +132,8 @@ std::string helpText() {
   --port N         port to listen on (0: a free one, printed as "listening on HOST:PORT")
   --bind ADDR      address to listen on (default 127.0.0.1)
   --db FILE        SQLite database file (created when missing)
+  --postgres CONN  a PostgreSQL connection string ("host=... dbname=vorn user=vorn")
+                   instead of the SQLite file; several servers may share it
   --content DIR    folder with ContentsData.json, Map.json and Lang.json
   --songs DIR      folder served under mp3/
   --threads N      worker threads

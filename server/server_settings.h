@@ -11,6 +11,7 @@ struct ServerSettings {
     std::string bindAddress = "127.0.0.1";
     int port = 8080;                 // 0: pick a free port and print it
     std::string dbPath = "vorn-server.db";
+    std::string postgres;            // a libpq connection string; set: PostgreSQL, not dbPath
     std::string contentDir;          // empty: the repository's content folder when found
     std::string songsDir;            // empty: the content folder's mp3/ when it exists
     int threads = 8;                 // worker threads; connections do not hold one

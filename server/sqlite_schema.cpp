@@ -5,14 +5,28 @@
 #include <string>
 
 #include "server/sqlite_connection.h"
+#include "server/sqlite_leaderboard.h"
 
 namespace vorn::server {
 
 namespace {
 
+// Fills the leaderboard rows of a file from before them, through the same path as a new score.
+void replayScores(SqliteConnection& db) {
+    auto scores = db.prepare("SELECT id, user_id, score, created_at FROM scores ORDER BY id");
+    while (scores.step())
+        recordSqliteBest(db, scores.integer(1), scores.integer(0), scores.real(2),
+                         scores.integer(3));
+}
+
+struct Step {
+    const char* sql;
+    void (*fill)(SqliteConnection&) = nullptr;  // runs after the SQL, in the same transaction
+};
+
 // Step N brings the schema from version N to N + 1. Never edit a step once released; add one.
-constexpr std::array<const char*, 3> kSteps = {
-    R"sql(
+const std::array<Step, 4> kSteps = {{
+    {R"sql(
     CREATE TABLE users (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         game_user_id TEXT,
@@ -58,8 +72,8 @@ constexpr std::array<const char*, 3> kSteps = {
         updated_at INTEGER NOT NULL,
         PRIMARY KEY (player_id, name)
     );
-    )sql",
-    R"sql(
+    )sql"},
+    {R"sql(
     CREATE TABLE games_scores (
         leaderboard TEXT NOT NULL,
         player_id TEXT NOT NULL,
@@ -69,8 +83,8 @@ constexpr std::array<const char*, 3> kSteps = {
         PRIMARY KEY (leaderboard, player_id)
     );
     CREATE INDEX games_scores_rank ON games_scores(leaderboard, score DESC, reached_at);
-    )sql",
-    R"sql(
+    )sql"},
+    {R"sql(
     CREATE TABLE user_secrets (
         user_id INTEGER NOT NULL REFERENCES users(id),
         device_id TEXT NOT NULL,
@@ -78,8 +92,29 @@ constexpr std::array<const char*, 3> kSteps = {
         issued_at INTEGER NOT NULL,
         PRIMARY KEY (user_id, device_id)
     );
-    )sql",
-};
+    )sql"},
+    // Each user's best per leaderboard window and the players per score bucket, so that a rank
+    // is a few index reads instead of a count of everyone above (server/leaderboard_ranks.h).
+    {R"sql(
+    CREATE TABLE leaderboard_best (
+        board INTEGER NOT NULL,
+        period INTEGER NOT NULL,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        score_id INTEGER NOT NULL REFERENCES scores(id),
+        score REAL NOT NULL,
+        PRIMARY KEY (board, period, user_id)
+    ) WITHOUT ROWID;
+    CREATE INDEX leaderboard_best_rank ON leaderboard_best(board, period, score DESC, score_id);
+    CREATE TABLE leaderboard_counts (
+        board INTEGER NOT NULL,
+        period INTEGER NOT NULL,
+        span INTEGER NOT NULL,
+        bucket INTEGER NOT NULL,
+        players INTEGER NOT NULL,
+        PRIMARY KEY (board, period, span, bucket)
+    ) WITHOUT ROWID;
+    )sql", replayScores},
+}};
 
 int currentVersion(SqliteConnection& connection) {
     auto statement = connection.prepare("PRAGMA user_version");
@@ -99,7 +134,9 @@ void migrateSqliteSchema(SqliteConnection& connection) {
                                      " is newer than this server's " +
                                      std::to_string(sqliteSchemaVersion()));
         if (version == sqliteSchemaVersion()) return;
-        connection.execScript(kSteps[static_cast<std::size_t>(version)]);
+        const Step& step = kSteps[static_cast<std::size_t>(version)];
+        connection.execScript(step.sql);
+        if (step.fill) step.fill(connection);
         // PRAGMA takes no bound values; the number is ours, not outside input.
         connection.execScript("PRAGMA user_version = " + std::to_string(version + 1));
         transaction.commit();

@@ -1,5 +1,6 @@
 #include "server/sqlite_storage.h"
 
+#include "server/sqlite_leaderboard.h"
 #include "server/sqlite_schema.h"
 
 namespace vorn::server {
@@ -26,19 +27,6 @@ void bindOptional(SqliteStatement& statement, int index, const std::optional<std
     else statement.bindNull(index);
 }
 
-// Best score per user since a time, ranked; shared by the list and the player's own line.
-const char* kRankedScores = R"sql(
-    WITH best AS (
-        SELECT id, user_id, username, votes_ratio, score, party_data,
-               ROW_NUMBER() OVER (PARTITION BY user_id ORDER BY score DESC, id ASC) AS nth
-        FROM scores WHERE created_at >= ?1
-    ), ranked AS (
-        SELECT ROW_NUMBER() OVER (ORDER BY score DESC, id ASC) AS rank,
-               user_id, username, votes_ratio, score, party_data
-        FROM best WHERE nth = 1
-    )
-)sql";
-
 const char* kRankedGamesScores = R"sql(
     WITH ranked AS (
         SELECT ROW_NUMBER() OVER (ORDER BY score DESC, reached_at ASC, player_id ASC) AS rank,
@@ -52,17 +40,6 @@ GamesScore readGamesScore(const SqliteStatement& row) {
     entry.rank = row.integer(0);
     entry.displayName = row.text(2);
     entry.score = row.integer(3);
-    return entry;
-}
-
-RankedScore readRanked(const SqliteStatement& row) {
-    RankedScore entry;
-    entry.rank = row.integer(0);
-    entry.userId = row.integer(1);
-    entry.username = row.text(2);
-    entry.votesRatio = row.real(3);
-    entry.score = row.real(4);
-    entry.partyData = row.text(5);
     return entry;
 }
 
@@ -293,6 +270,7 @@ void SqliteStorage::setTestMode(std::int64_t userId, bool on) {
 void SqliteStorage::addScore(const ScoreSubmission& score) {
     std::lock_guard writer(writeMutex_);
     Lease db(*this);
+    SqliteTransaction transaction(*db);
     auto statement = db->prepare(
         "INSERT INTO scores (user_id, username, votes_ratio, score, party_data, app_version, "
         "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -304,25 +282,20 @@ void SqliteStorage::addScore(const ScoreSubmission& score) {
         .bind(6, static_cast<std::int64_t>(score.appVersion))
         .bind(7, score.at)
         .run();
+    recordSqliteBest(*db, score.userId, db->lastInsertId(), score.score, score.at);
+    transaction.commit();
 }
 
-std::vector<RankedScore> SqliteStorage::topScores(std::int64_t since, int limit) {
+std::vector<RankedScore> SqliteStorage::topScores(LeaderboardType type, std::int64_t now,
+                                                  int limit) {
     Lease db(*this);
-    auto statement = db->prepare(std::string(kRankedScores) +
-                                 "SELECT * FROM ranked ORDER BY rank LIMIT ?2");
-    statement.bind(1, since).bind(2, static_cast<std::int64_t>(limit));
-    std::vector<RankedScore> entries;
-    while (statement.step()) entries.push_back(readRanked(statement));
-    return entries;
+    return sqliteTopScores(*db, leaderboardWindow(type, now), limit);
 }
 
-std::optional<RankedScore> SqliteStorage::rankOf(std::int64_t userId, std::int64_t since) {
+std::optional<RankedScore> SqliteStorage::rankOf(std::int64_t userId, LeaderboardType type,
+                                                 std::int64_t now) {
     Lease db(*this);
-    auto statement =
-        db->prepare(std::string(kRankedScores) + "SELECT * FROM ranked WHERE user_id = ?2");
-    statement.bind(1, since).bind(2, userId);
-    if (!statement.step()) return std::nullopt;
-    return readRanked(statement);
+    return sqliteRankOf(*db, leaderboardWindow(type, now), userId);
 }
 
 std::int64_t SqliteStorage::addInvitation(std::int64_t userId, const std::string& gameData,

@@ -6,10 +6,20 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "server/leaderboard_window.h"
+
 namespace vorn::server {
+
+// The database cannot be reached (down, restarting, every connection busy for too long).
+// Nothing of the failed operation was committed; a request that meets it answers 503.
+class StorageUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // What a login tells about the install.
 struct LoginFacts {
@@ -101,10 +111,14 @@ public:
                                int appVersion, std::int64_t now) = 0;
     virtual void setTestMode(std::int64_t userId, bool on) = 0;
 
+    // Keeps the score and, in the same transaction, the user's best of each window it falls in.
     virtual void addScore(const ScoreSubmission& score) = 0;
-    // Each user's best score sent at or after `since`, best first (ties: the earlier one).
-    virtual std::vector<RankedScore> topScores(std::int64_t since, int limit) = 0;
-    virtual std::optional<RankedScore> rankOf(std::int64_t userId, std::int64_t since) = 0;
+    // Each user's best score in the window `type` covers at `now`, best first (ties: the
+    // earlier one).
+    virtual std::vector<RankedScore> topScores(LeaderboardType type, std::int64_t now,
+                                               int limit) = 0;
+    virtual std::optional<RankedScore> rankOf(std::int64_t userId, LeaderboardType type,
+                                              std::int64_t now) = 0;
 
     virtual std::int64_t addInvitation(std::int64_t userId, const std::string& gameData,
                                        std::int64_t now) = 0;

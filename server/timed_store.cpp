@@ -52,12 +52,14 @@ void TimedStore::addScore(const ScoreSubmission& score) {
     timed("addScore", [&] { inner_.addScore(score); });
 }
 
-std::vector<RankedScore> TimedStore::topScores(std::int64_t since, int limit) {
-    return timed("topScores", [&] { return inner_.topScores(since, limit); });
+std::vector<RankedScore> TimedStore::topScores(LeaderboardType type, std::int64_t now,
+                                               int limit) {
+    return timed("topScores", [&] { return inner_.topScores(type, now, limit); });
 }
 
-std::optional<RankedScore> TimedStore::rankOf(std::int64_t userId, std::int64_t since) {
-    return timed("rankOf", [&] { return inner_.rankOf(userId, since); });
+std::optional<RankedScore> TimedStore::rankOf(std::int64_t userId, LeaderboardType type,
+                                              std::int64_t now) {
+    return timed("rankOf", [&] { return inner_.rankOf(userId, type, now); });
 }
 
 std::int64_t TimedStore::addInvitation(std::int64_t userId, const std::string& gameData,

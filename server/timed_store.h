@@ -18,8 +18,9 @@ public:
                        std::int64_t now) override;
     void setTestMode(std::int64_t userId, bool on) override;
     void addScore(const ScoreSubmission& score) override;
-    std::vector<RankedScore> topScores(std::int64_t since, int limit) override;
-    std::optional<RankedScore> rankOf(std::int64_t userId, std::int64_t since) override;
+    std::vector<RankedScore> topScores(LeaderboardType type, std::int64_t now, int limit) override;
+    std::optional<RankedScore> rankOf(std::int64_t userId, LeaderboardType type,
+                                      std::int64_t now) override;
     std::int64_t addInvitation(std::int64_t userId, const std::string& gameData,
                                std::int64_t now) override;
     std::optional<std::string> invitationGame(std::int64_t invitationId) override;

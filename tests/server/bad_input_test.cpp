@@ -9,7 +9,7 @@
 
 #include "base/encryption.h"
 #include "server_process.h"
-#include "stored_state.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -27,13 +27,12 @@ std::string field(const std::string& envelope) {
     return "data=" + httplib::detail::encode_query_param(envelope);
 }
 
-class BadInputTest : public ::testing::Test {
+class BadInputTest : public StoreTest {
 protected:
-    static void SetUpTestSuite() {
-        dir = new TempDir;
-        auto config = dir->path() / "settings.json";
+    void SetUp() override {
+        auto config = dir.path() / "settings.json";
         std::ofstream(config) << "{\"body_limit\": " << kBodyLimit << "}";
-        server = new ServerProcess(dir->path(), {"--config", config.string()});
+        server = std::make_unique<ServerProcess>(dir.path(), withStore({"--config", config.string()}));
         Reply login = server->post("login.php", Document{{"userIdDB", -1}, {"deviceId", "d1"}});
         userId = login.document["userIdDB"].get<int>();
         server->post("saveData.php",
@@ -42,24 +41,14 @@ protected:
                                                {"votesRatio", 40.5}, {"score", 99},
                                                {"partyData", {{"party", "BYP"}}}});
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete dir;
-    }
-
-    static TempDir* dir;
-    static ServerProcess* server;
-    static int userId;
+    std::unique_ptr<ServerProcess> server;
+    int userId = 0;
 };
-
-TempDir* BadInputTest::dir = nullptr;
-ServerProcess* BadInputTest::server = nullptr;
-int BadInputTest::userId = 0;
 
 std::string enveloped(const std::string& text) { return Encryption::Encrypt(text); }
 std::string envelopedJson(const Document& document) { return enveloped(document.dump()); }
 
-TEST_F(BadInputTest, RefusedWithStatusErrorAndNothingStored) {
+TEST_P(BadInputTest, RefusedWithStatusErrorAndNothingStored) {
     const int unknown = 9999;
     const std::vector<BadInput> cases = {
         {"no data field", "saveData.php", [](int) { return std::string("other=1"); }, 400},
@@ -152,7 +141,7 @@ TEST_F(BadInputTest, RefusedWithStatusErrorAndNothingStored) {
          413},
     };
 
-    const std::string before = storedState(dir->path() / "server.db");
+    const std::string before = database.storedState();
     for (const BadInput& bad : cases) {
         SCOPED_TRACE(bad.name);
         server->clearLog();
@@ -162,9 +151,11 @@ TEST_F(BadInputTest, RefusedWithStatusErrorAndNothingStored) {
         EXPECT_TRUE(reply.document["error"].is_string());
         EXPECT_TRUE(server->waitForLog(std::string(bad.file) + " refused (" +
                                        std::to_string(bad.status) + ")"));
-        EXPECT_EQ(storedState(dir->path() / "server.db"), before);
+        EXPECT_EQ(database.storedState(), before);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BadInputTest, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing

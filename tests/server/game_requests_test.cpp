@@ -6,8 +6,8 @@
 #include <httplib.h>
 
 #include "base/encryption.h"
-#include "server/sqlite_storage.h"
 #include "server_process.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -26,12 +26,12 @@ Document partyData() {
                     {"custom", false}};
 }
 
-class GameRequests : public ::testing::Test {
+class GameRequests : public StoreTest {
 protected:
     void SetUp() override {
         writeContent(dir.path() / "content", 3, 5, 7);
         server = std::make_unique<ServerProcess>(
-            dir.path(), std::vector<std::string>{"--config", writeConfig()});
+            dir.path(), withStore({"--config", writeConfig()}));
     }
 
     std::string writeConfig() {
@@ -58,11 +58,10 @@ protected:
         ASSERT_EQ(reply.status, 200) << reply.body;
     }
 
-    TempDir dir;
     std::unique_ptr<ServerProcess> server;
 };
 
-TEST_F(GameRequests, UnknownInstallGetsNewNumberAndFullDocumentsThenVersionsOnly) {
+TEST_P(GameRequests, UnknownInstallGetsNewNumberAndFullDocumentsThenVersionsOnly) {
     Document first = login(loginRequest(-1, "device-a", "none"));
     ASSERT_TRUE(first.is_object());
     int userId = first["userIdDB"].get<int>();
@@ -95,7 +94,7 @@ TEST_F(GameRequests, UnknownInstallGetsNewNumberAndFullDocumentsThenVersionsOnly
     EXPECT_EQ(newUser("device-a"), userId);
 }
 
-TEST_F(GameRequests, SavedProfileComesBackToNewInstallOfSameGamesAccount) {
+TEST_P(GameRequests, SavedProfileComesBackToNewInstallOfSameGamesAccount) {
     int userId = login(loginRequest(-1, "phone-1", "G:42"))["userIdDB"].get<int>();
     Document permanent = {{"gold", "130"}, {"owned", {{"hat_red", true}}}, {"unlocked", {}},
                           {"elections", {{"BYP", 2}}}, {"offers", {}}};
@@ -119,7 +118,7 @@ TEST_F(GameRequests, SavedProfileComesBackToNewInstallOfSameGamesAccount) {
     EXPECT_NE(newUser("phone-1"), userId);
 }
 
-TEST_F(GameRequests, ProfileOfManyKilobytesIsSavedWhole) {
+TEST_P(GameRequests, ProfileOfManyKilobytesIsSavedWhole) {
     // Forms of a real profile run well past the 8 KB that form readers commonly allow.
     int userId = login(loginRequest(-1, "phone-big", "G:big"))["userIdDB"].get<int>();
     Document owned = Document::object();
@@ -133,7 +132,7 @@ TEST_F(GameRequests, ProfileOfManyKilobytesIsSavedWhole) {
     EXPECT_EQ(fresh["permanent"], permanent);
 }
 
-TEST_F(GameRequests, ScoresRankBestFirstWithOwnLine) {
+TEST_P(GameRequests, ScoresRankBestFirstWithOwnLine) {
     int ayla = newUser("d1");
     int baran = newUser("d2");
     int cem = newUser("d3");
@@ -167,7 +166,7 @@ TEST_F(GameRequests, ScoresRankBestFirstWithOwnLine) {
     EXPECT_FALSE(anonymous.document.contains("me"));
 }
 
-TEST_F(GameRequests, InvitationRoundTrip) {
+TEST_P(GameRequests, InvitationRoundTrip) {
     int userId = newUser("d1");
     Document game = {{"leaderName", "Ayla"}, {"partyName", "Bereket Yolu"},
                      {"partyShortName", "BYP"}, {"politics", {{"economy", 1}}}};
@@ -190,16 +189,16 @@ TEST_F(GameRequests, InvitationRoundTrip) {
     EXPECT_TRUE(missing.document.contains("error"));
 }
 
-TEST_F(GameRequests, TestModeFollowsOperatorSettingPerUser) {
+TEST_P(GameRequests, TestModeFollowsOperatorSettingPerUser) {
     int tester = newUser("d1");
     int player = newUser("d2");
     // The operator switches it in the database (server/README.md).
-    SqliteStorage((dir.path() / "server.db").string()).setTestMode(tester, true);
+    database.open()->setTestMode(tester, true);
     EXPECT_EQ(login(loginRequest(tester, "d1", "none", 3, 5, 7))["testMode"], true);
     EXPECT_EQ(login(loginRequest(player, "d2", "none", 3, 5, 7))["testMode"], false);
 }
 
-TEST_F(GameRequests, CheckServerAndHealthAnswer) {
+TEST_P(GameRequests, CheckServerAndHealthAnswer) {
     int userId = newUser("d1");
     Reply check = server->post("checkServer.php", Document{{"userIdDB", userId}});
     ASSERT_EQ(check.status, 200);
@@ -212,7 +211,7 @@ TEST_F(GameRequests, CheckServerAndHealthAnswer) {
     EXPECT_EQ(status["content"]["map"], 5);
 }
 
-TEST_F(GameRequests, MultipartFormIsReadLikeUrlencoded) {
+TEST_P(GameRequests, MultipartFormIsReadLikeUrlencoded) {
     httplib::Client client("127.0.0.1", server->port());
     client.set_read_timeout(10);
     httplib::MultipartFormDataItems form = {
@@ -223,7 +222,7 @@ TEST_F(GameRequests, MultipartFormIsReadLikeUrlencoded) {
     EXPECT_GT(Document::parse(Encryption::Decrypt(result->body))["userIdDB"].get<int>(), 0);
 }
 
-TEST_F(GameRequests, CloudVariablesKeepLatestWritePerPlayer) {
+TEST_P(GameRequests, CloudVariablesKeepLatestWritePerPlayer) {
     Reply empty = server->post("cloud/load.php", Document{{"playerId", "G:1"}});
     ASSERT_EQ(empty.status, 200) << empty.body;
     ASSERT_EQ(empty.document["variables"].size(), 6u);
@@ -249,7 +248,7 @@ TEST_F(GameRequests, CloudVariablesKeepLatestWritePerPlayer) {
     EXPECT_EQ(other["cloud_pemanent"], "");
 }
 
-TEST_F(GameRequests, GamesLeaderboardKeepsEachPlayersBestAndListsBestFirst) {
+TEST_P(GameRequests, GamesLeaderboardKeepsEachPlayersBestAndListsBestFirst) {
     auto submit = [&](const char* player, const char* name, long long score) {
         Reply reply = server->post("cloud/submitScore.php",
                                    Document{{"playerId", player}, {"displayName", name},
@@ -278,6 +277,8 @@ TEST_F(GameRequests, GamesLeaderboardKeepsEachPlayersBestAndListsBestFirst) {
                                   Document{{"leaderboard", "period_score"}, {"playerId", "G:9"}});
     EXPECT_FALSE(stranger.document.contains("me"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, GameRequests, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing

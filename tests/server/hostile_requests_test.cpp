@@ -10,7 +10,7 @@
 
 #include "base/encryption.h"
 #include "server_process.h"
-#include "stored_state.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -40,11 +40,10 @@ std::string flatMembers(int count) {
     return members;
 }
 
-class HostileRequests : public ::testing::Test {
+class HostileRequests : public StoreTest {
 protected:
-    static void SetUpTestSuite() {
-        dir = new TempDir;
-        server = new ServerProcess(dir->path());
+    void SetUp() override {
+        server = std::make_unique<ServerProcess>(dir.path(), withStore());
         Reply login = server->post("login.php", Document{{"userIdDB", -1}, {"deviceId", "d1"}});
         userId = login.document["userIdDB"].get<int>();
         server->post("saveData.php", Document{{"userIdDB", userId}, {"permanent", {{"gold", "10"}}}});
@@ -52,21 +51,11 @@ protected:
                                                {"votesRatio", 40.5}, {"score", 99},
                                                {"partyData", {{"party", "BYP"}}}});
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete dir;
-    }
-
-    static TempDir* dir;
-    static ServerProcess* server;
-    static int userId;
+    std::unique_ptr<ServerProcess> server;
+    int userId = 0;
 };
 
-TempDir* HostileRequests::dir = nullptr;
-ServerProcess* HostileRequests::server = nullptr;
-int HostileRequests::userId = 0;
-
-TEST_F(HostileRequests, RefusedQuicklyAndNothingChanges) {
+TEST_P(HostileRequests, RefusedQuicklyAndNothingChanges) {
     auto id = [](int user) { return std::to_string(user); };
     const std::vector<Hostile> cases = {
         {"nesting 60,000 deep", "saveData.php",
@@ -171,7 +160,7 @@ TEST_F(HostileRequests, RefusedQuicklyAndNothingChanges) {
          400},
     };
 
-    const std::string before = storedState(dir->path() / "server.db");
+    const std::string before = database.storedState();
     for (const Hostile& hostile : cases) {
         SCOPED_TRACE(hostile.name);
         const std::string body = form(hostile.json(userId));
@@ -185,7 +174,7 @@ TEST_F(HostileRequests, RefusedQuicklyAndNothingChanges) {
         // Only "answers at all": how the cost grows is checked by the scaling test below, since a
         // loaded machine stretches any fixed bound.
         EXPECT_LT(took, std::chrono::seconds(30));
-        EXPECT_EQ(storedState(dir->path() / "server.db"), before);
+        EXPECT_EQ(database.storedState(), before);
         Reply alive = server->post("checkServer.php", Document{{"userIdDB", userId}});
         EXPECT_EQ(alive.status, 200);
     }
@@ -194,7 +183,7 @@ TEST_F(HostileRequests, RefusedQuicklyAndNothingChanges) {
 // Building a large object must stay linear: eight times the members may cost about eight times
 // the time, never the sixty-four times a quadratic build takes. The fastest of a few tries of each
 // size keeps a busy machine's noise out of the ratio.
-TEST_F(HostileRequests, AFlatObjectCostsInProportionToItsSize) {
+TEST_P(HostileRequests, AFlatObjectCostsInProportionToItsSize) {
     auto fastestRefusal = [&](int members) {
         const std::string body =
             form("{" + flatMembers(members) + "\"userIdDB\":" + std::to_string(userId) + ",\"gameData\":\"x\"}");
@@ -211,6 +200,8 @@ TEST_F(HostileRequests, AFlatObjectCostsInProportionToItsSize) {
     const double large = fastestRefusal(200000);
     EXPECT_LT(large, 24.0 * small + 0.05) << "25,000 members: " << small << " s, 200,000: " << large << " s";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, HostileRequests, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing

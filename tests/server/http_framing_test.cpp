@@ -9,6 +9,7 @@
 
 #include "base/encryption.h"
 #include "server_process.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -33,13 +34,12 @@ std::string chunk(const std::string& bytes) {
     return size + bytes + "\r\n";
 }
 
-class HttpFraming : public ::testing::Test {
+class HttpFraming : public StoreTest {
 protected:
-    TempDir dir;
-    ServerProcess server{dir.path()};
+    ServerProcess server{dir.path(), withStore()};
 };
 
-TEST_F(HttpFraming, BodiesOverTheirLimitAreRefusedUnread) {
+TEST_P(HttpFraming, BodiesOverTheirLimitAreRefusedUnread) {
     // Login takes 8 KB: a declared megabyte is refused with nothing of it sent.
     RawConnection declared(server.port());
     declared.send(post("login.php", "Content-Length: 1048576\r\n", ""));
@@ -59,7 +59,7 @@ TEST_F(HttpFraming, BodiesOverTheirLimitAreRefusedUnread) {
     EXPECT_EQ(rawRequest(server.port(), post("saveData.php", withLength(save), save)).status, 400);
 }
 
-TEST_F(HttpFraming, ContinueThenAnswer) {
+TEST_P(HttpFraming, ContinueThenAnswer) {
     RawConnection connection(server.port());
     const std::string body = loginBody();
     connection.send(post("login.php", withLength(body) + "Expect: 100-continue\r\n", ""));
@@ -68,7 +68,7 @@ TEST_F(HttpFraming, ContinueThenAnswer) {
     EXPECT_EQ(connection.readReply().status, 200);
 }
 
-TEST_F(HttpFraming, PipelinedRequestsAreAnsweredInOrder) {
+TEST_P(HttpFraming, PipelinedRequestsAreAnsweredInOrder) {
     RawConnection connection(server.port());
     const std::string body = loginBody();
     connection.send(post("login.php", withLength(body), body) +
@@ -85,13 +85,15 @@ TEST_F(HttpFraming, PipelinedRequestsAreAnsweredInOrder) {
               Document::parse(Encryption::Decrypt(second.body))["userIdDB"]);
 }
 
-TEST_F(HttpFraming, MalformedRequestsAreTold) {
+TEST_P(HttpFraming, MalformedRequestsAreTold) {
     EXPECT_EQ(rawRequest(server.port(), "NOT A REQUEST\r\n\r\n").status, 400);
     EXPECT_EQ(rawRequest(server.port(), "GET /health HTTP/1.1\r\nBad Header\r\n\r\n").status, 400);
     std::string huge = "GET /health HTTP/1.1\r\nX-Pad: " + std::string(64 * 1024, 'a') + "\r\n\r\n";
     EXPECT_EQ(rawRequest(server.port(), huge).status, 431);
     EXPECT_EQ(rawRequest(server.port(), "GET /nowhere HTTP/1.1\r\nHost: x\r\n\r\n").status, 404);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, HttpFraming, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing

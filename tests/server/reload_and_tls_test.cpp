@@ -21,6 +21,7 @@
 
 #include "base/encryption.h"
 #include "server_process.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -32,10 +33,12 @@ int servedDataVersion(const ServerProcess& server) {
     return reply.status == 200 ? reply.document["data"]["version"].get<int>() : -1;
 }
 
-TEST(ContentReload, FollowsFileChangesAndSighup) {
-    TempDir dir;
+class ContentReload : public StoreTest {};
+class Tls : public StoreTest {};
+
+TEST_P(ContentReload, FollowsFileChangesAndSighup) {
     writeContent(dir.path() / "content", 1, 1, 1);
-    ServerProcess server(dir.path());
+    ServerProcess server(dir.path(), withStore());
     ASSERT_EQ(servedDataVersion(server), 1);
 
     // A change on disk is seen within the check interval; poll for it, bounded.
@@ -86,11 +89,10 @@ void writeSelfSigned(const fs::path& cert, const fs::path& key) {
     EVP_PKEY_free(pkey);
 }
 
-TEST(Tls, ServesHttpsWithCertificateAndKey) {
-    TempDir dir;
+TEST_P(Tls, ServesHttpsWithCertificateAndKey) {
     ASSERT_NO_FATAL_FAILURE(writeSelfSigned(dir.path() / "cert.pem", dir.path() / "key.pem"));
-    ServerProcess server(dir.path(), {"--cert", (dir.path() / "cert.pem").string(), "--key",
-                                      (dir.path() / "key.pem").string()});
+    ServerProcess server(dir.path(), withStore({"--cert", (dir.path() / "cert.pem").string(), "--key",
+                                      (dir.path() / "key.pem").string()}));
 
     httplib::SSLClient client("127.0.0.1", server.port());
     client.enable_server_certificate_verification(false);
@@ -107,13 +109,12 @@ TEST(Tls, ServesHttpsWithCertificateAndKey) {
     EXPECT_EQ(server.postForm("login.php", body).status, 0);
 }
 
-TEST(Tls, HandshakeAndHeadersShareTheHeaderDeadline) {
-    TempDir dir;
+TEST_P(Tls, HandshakeAndHeadersShareTheHeaderDeadline) {
     ASSERT_NO_FATAL_FAILURE(writeSelfSigned(dir.path() / "cert.pem", dir.path() / "key.pem"));
     std::ofstream(dir.path() / "settings.json") << R"({"header_timeout": 1})";
-    ServerProcess server(dir.path(), {"--cert", (dir.path() / "cert.pem").string(), "--key",
+    ServerProcess server(dir.path(), withStore({"--cert", (dir.path() / "cert.pem").string(), "--key",
                                       (dir.path() / "key.pem").string(), "--config",
-                                      (dir.path() / "settings.json").string()});
+                                      (dir.path() / "settings.json").string()}));
 
     // A client that completes the handshake and then says nothing.
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -139,14 +140,16 @@ TEST(Tls, HandshakeAndHeadersShareTheHeaderDeadline) {
     close(fd);
 }
 
-TEST(Tls, UnusableKeyIsAnOperatorError) {
-    TempDir dir;
+TEST_P(Tls, UnusableKeyIsAnOperatorError) {
     writeContent(dir.path() / "content", 1, 1, 1);
     std::ofstream(dir.path() / "bad.pem") << "not a certificate";
-    EXPECT_THROW(ServerProcess(dir.path(), {"--cert", (dir.path() / "bad.pem").string(), "--key",
-                                            (dir.path() / "bad.pem").string()}),
+    EXPECT_THROW(ServerProcess(dir.path(), withStore({"--cert", (dir.path() / "bad.pem").string(), "--key",
+                                            (dir.path() / "bad.pem").string()})),
                  std::runtime_error);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ContentReload, kBothBackends, backendName);
+INSTANTIATE_TEST_SUITE_P(Stores, Tls, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "server_process.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -50,9 +51,9 @@ int connectTo(int port) {
 
 // Connections that send `prefix` at once, then either sit idle or send `bytes` over and over
 // one at a time, a byte each `pause`, from one thread, until destroyed.
-class SlowClients {
+class SlowConnections {
 public:
-    SlowClients(int port, int count, std::string bytes, std::chrono::milliseconds pause,
+    SlowConnections(int port, int count, std::string bytes, std::chrono::milliseconds pause,
                 const std::string& prefix = "")
         : bytes_(std::move(bytes)) {
         for (int i = 0; i < count; ++i) {
@@ -69,7 +70,7 @@ public:
             }
         });
     }
-    ~SlowClients() {
+    ~SlowConnections() {
         done_ = true;
         if (sender_.joinable()) sender_.join();
         for (int fd : fds_) close(fd);
@@ -113,14 +114,15 @@ bool loginAnswered(const ServerProcess& server) {
     return reply.status == 200 && reply.document.contains("userIdDB");
 }
 
-TEST(SlowClients, LoginIsAnsweredWhileHundredsTrickleOrSitIdle) {
+class SlowClients : public StoreTest {};
+
+TEST_P(SlowClients, LoginIsAnsweredWhileHundredsTrickleOrSitIdle) {
     raiseDescriptorLimit();
-    TempDir dir;
     ServerProcess server(dir.path(),
-                         {"--threads", "2", "--config",
-                          writeSettings(dir, R"({"connections_per_address": 1000, "header_timeout": 60})")});
-    SlowClients idle(server.port(), 200, "", 0ms);
-    SlowClients trickling(server.port(), 200, kHeaders, 200ms);
+                         withStore({"--threads", "2", "--config",
+                          writeSettings(dir, R"({"connections_per_address": 1000, "header_timeout": 60})")}));
+    SlowConnections idle(server.port(), 200, "", 0ms);
+    SlowConnections trickling(server.port(), 200, kHeaders, 200ms);
     ASSERT_EQ(idle.size() + trickling.size(), 400u);
     std::this_thread::sleep_for(300ms);
 
@@ -133,13 +135,12 @@ TEST(SlowClients, LoginIsAnsweredWhileHundredsTrickleOrSitIdle) {
     EXPECT_EQ(idle.closedWithin(0ms), 0u);
 }
 
-TEST(SlowClients, DeadlinesCloseIdleAndTricklingConnections) {
-    TempDir dir;
+TEST_P(SlowClients, DeadlinesCloseIdleAndTricklingConnections) {
     ServerProcess server(dir.path(),
-                         {"--config", writeSettings(dir, R"({"header_timeout": 1, "body_timeout": 1})")});
-    SlowClients idle(server.port(), 5, "", 0ms);
-    SlowClients trickleHeaders(server.port(), 5, kHeaders, 50ms);
-    SlowClients trickleBody(server.port(), 5, "x", 50ms, kHeaders);
+                         withStore({"--config", writeSettings(dir, R"({"header_timeout": 1, "body_timeout": 1})")}));
+    SlowConnections idle(server.port(), 5, "", 0ms);
+    SlowConnections trickleHeaders(server.port(), 5, kHeaders, 50ms);
+    SlowConnections trickleBody(server.port(), 5, "x", 50ms, kHeaders);
 
     // Each would hold its connection for ever without a deadline; 1 s bounds each of them.
     EXPECT_EQ(idle.closedWithin(5000ms), 5u);
@@ -148,14 +149,13 @@ TEST(SlowClients, DeadlinesCloseIdleAndTricklingConnections) {
     EXPECT_TRUE(loginAnswered(server));
 }
 
-TEST(SlowClients, OneAddressCannotTakeEveryConnection) {
-    TempDir dir;
-    ServerProcess server(dir.path(), {"--config",
-                                      writeSettings(dir, R"({"connections_per_address": 4, "header_timeout": 60})")});
-    auto first = std::make_unique<SlowClients>(server.port(), 3, "", 0ms);
-    SlowClients fourth(server.port(), 1, "", 0ms);
+TEST_P(SlowClients, OneAddressCannotTakeEveryConnection) {
+    ServerProcess server(dir.path(), withStore({"--config",
+                                      writeSettings(dir, R"({"connections_per_address": 4, "header_timeout": 60})")}));
+    auto first = std::make_unique<SlowConnections>(server.port(), 3, "", 0ms);
+    SlowConnections fourth(server.port(), 1, "", 0ms);
     std::this_thread::sleep_for(200ms);
-    SlowClients over(server.port(), 2, "", 0ms);
+    SlowConnections over(server.port(), 2, "", 0ms);
     EXPECT_EQ(over.closedWithin(3000ms), 2u) << "connections past the cap are closed at once";
     EXPECT_EQ(first->closedWithin(0ms), 0u);
 
@@ -170,15 +170,14 @@ TEST(SlowClients, OneAddressCannotTakeEveryConnection) {
     EXPECT_TRUE(answered) << "a closed connection frees its place";
 }
 
-TEST(SlowClients, SigtermExitsWithinTheReadmesTenSeconds) {
+TEST_P(SlowClients, SigtermExitsWithinTheReadmesTenSeconds) {
     raiseDescriptorLimit();
-    TempDir dir;
     ServerProcess server(dir.path(),
-                         {"--config", writeSettings(dir, R"({"connections_per_address": 1000,
-                              "header_timeout": 120, "body_timeout": 120})")});
-    SlowClients idle(server.port(), 100, "", 0ms);
-    SlowClients trickleHeaders(server.port(), 100, kHeaders, 200ms);
-    SlowClients trickleBody(server.port(), 50, "x", 200ms, kHeaders);
+                         withStore({"--config", writeSettings(dir, R"({"connections_per_address": 1000,
+                              "header_timeout": 120, "body_timeout": 120})")}));
+    SlowConnections idle(server.port(), 100, "", 0ms);
+    SlowConnections trickleHeaders(server.port(), 100, kHeaders, 200ms);
+    SlowConnections trickleBody(server.port(), 50, "x", 200ms, kHeaders);
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(loginAnswered(server));
 
@@ -188,6 +187,8 @@ TEST(SlowClients, SigtermExitsWithinTheReadmesTenSeconds) {
     EXPECT_LT(Clock::now() - start, 10s);
     EXPECT_EQ(idle.closedWithin(1000ms), idle.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SlowClients, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing

@@ -10,6 +10,7 @@
 
 #include "base/encryption.h"
 #include "server_process.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -20,15 +21,17 @@ std::string get(const std::string& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
 }
 
-TEST(Songs, ServesFolderFilesAndRefusesEveryWayOut) {
-    TempDir dir;
+class Songs : public StoreTest {};
+class Shutdown : public StoreTest {};
+
+TEST_P(Songs, ServesFolderFilesAndRefusesEveryWayOut) {
     fs::create_directories(dir.path() / "songs");
     const std::string song(70000, '\x7f');
     std::ofstream(dir.path() / "songs" / "vorn_march.mp3", std::ios::binary) << song;
     std::ofstream(dir.path() / "songs" / ".hidden.mp3") << "hidden";
     std::ofstream(dir.path() / "secret.txt") << "SECRET";
     fs::create_symlink(dir.path() / "secret.txt", dir.path() / "songs" / "leak.mp3");
-    ServerProcess server(dir.path(), {"--songs", (dir.path() / "songs").string()});
+    ServerProcess server(dir.path(), withStore({"--songs", (dir.path() / "songs").string()}));
 
     RawReply ok = rawRequest(server.port(), get("/mp3/vorn_march.mp3"));
     ASSERT_EQ(ok.status, 200);
@@ -55,13 +58,12 @@ std::string getRange(const std::string& target, const std::string& range) {
            "\r\nConnection: close\r\n\r\n";
 }
 
-TEST(Songs, ByteRangesArePartsOrTheWholeFileOr416) {
-    TempDir dir;
+TEST_P(Songs, ByteRangesArePartsOrTheWholeFileOr416) {
     fs::create_directories(dir.path() / "songs");
     std::string song;
     for (int i = 0; i < 1000; ++i) song += static_cast<char>(i % 251);
     std::ofstream(dir.path() / "songs" / "march.mp3", std::ios::binary) << song;
-    ServerProcess server(dir.path(), {"--songs", (dir.path() / "songs").string()});
+    ServerProcess server(dir.path(), withStore({"--songs", (dir.path() / "songs").string()}));
 
     struct Case {
         const char* range;
@@ -110,18 +112,16 @@ TEST(Songs, ByteRangesArePartsOrTheWholeFileOr416) {
     }
 }
 
-TEST(Songs, RefusedPathsAreLoggedEscaped) {
-    TempDir dir;
+TEST_P(Songs, RefusedPathsAreLoggedEscaped) {
     fs::create_directories(dir.path() / "songs");
-    ServerProcess server(dir.path(), {"--songs", (dir.path() / "songs").string()});
+    ServerProcess server(dir.path(), withStore({"--songs", (dir.path() / "songs").string()}));
     RawReply reply = rawRequest(server.port(), get("/mp3/%c0%ae%0aforged"));
     EXPECT_EQ(reply.status, 404);
     EXPECT_TRUE(server.waitForLog("mp3 refused (404): /mp3/\\xc0\\xae\\x0aforged"));
 }
 
-TEST(Shutdown, SigtermFinishesTheRequestInFlight) {
-    TempDir dir;
-    ServerProcess server(dir.path());
+TEST_P(Shutdown, SigtermFinishesTheRequestInFlight) {
+    ServerProcess server(dir.path(), withStore());
     RawConnection connection(server.port());
 
     // A first exchange makes sure a worker holds this connection before the signal.
@@ -148,6 +148,9 @@ TEST(Shutdown, SigtermFinishesTheRequestInFlight) {
 
     EXPECT_EQ(server.waitForExit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Songs, kBothBackends, backendName);
+INSTANTIATE_TEST_SUITE_P(Stores, Shutdown, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing

@@ -7,7 +7,7 @@
 
 #include "base/encryption.h"
 #include "server_process.h"
-#include "stored_state.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -55,13 +55,13 @@ Document withSecret(Document request, const std::string& secret) {
     return request;
 }
 
-class UserSecretRequests : public ::testing::Test {
+class UserSecretRequests : public StoreTest {
 protected:
     void SetUp() override { start({}); }
 
     void start(std::vector<std::string> extra) {
         server.reset();
-        server = std::make_unique<ServerProcess>(dir.path(), std::move(extra));
+        server = std::make_unique<ServerProcess>(dir.path(), withStore(std::move(extra)));
     }
 
     Document login(const Document& request) {
@@ -76,13 +76,12 @@ protected:
         return server->post("saveData.php", request).status;
     }
 
-    std::string state() { return storedState(dir.path() / "server.db"); }
+    std::string state() { return database.storedState(); }
 
-    TempDir dir;
     std::unique_ptr<ServerProcess> server;
 };
 
-TEST_F(UserSecretRequests, LoginIssuesSecretOnceAndSavesNeedIt) {
+TEST_P(UserSecretRequests, LoginIssuesSecretOnceAndSavesNeedIt) {
     Document first = login(loginWithSecret(-1, "phone-a", "none", ""));
     int userId = first["userIdDB"].get<int>();
     ASSERT_TRUE(first["userSecret"].is_string());
@@ -104,16 +103,12 @@ TEST_F(UserSecretRequests, LoginIssuesSecretOnceAndSavesNeedIt) {
     EXPECT_EQ(save(userId, "", "13"), 403);
     EXPECT_EQ(state(), saved);
 
-    // Stored as a digest only: the secret's text is nowhere in the database's files.
+    // Stored as a digest only: the secret's text is nowhere in the database.
     server.reset();
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::ifstream file(dir.path() / (std::string("server.db") + suffix), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), {});
-        EXPECT_EQ(bytes.find(secret), std::string::npos) << suffix;
-    }
+    EXPECT_EQ(database.everythingStored().find(secret), std::string::npos);
 }
 
-TEST_F(UserSecretRequests, AnotherUsersNumberWithoutItsSecretIsRefusedAndChangesNothing) {
+TEST_P(UserSecretRequests, AnotherUsersNumberWithoutItsSecretIsRefusedAndChangesNothing) {
     Document victim = login(loginWithSecret(-1, "victim-phone", "G:victim", ""));
     int victimId = victim["userIdDB"].get<int>();
     std::string victimSecret = victim["userSecret"].get<std::string>();
@@ -156,7 +151,7 @@ TEST_F(UserSecretRequests, AnotherUsersNumberWithoutItsSecretIsRefusedAndChanges
     EXPECT_EQ(save(victimId, victimSecret, "501"), 200);
 }
 
-TEST_F(UserSecretRequests, ReinstallRecoversUserThroughGamesServiceAndKeepsOtherDevices) {
+TEST_P(UserSecretRequests, ReinstallRecoversUserThroughGamesServiceAndKeepsOtherDevices) {
     Document phone = login(loginWithSecret(-1, "phone", "G:ayla", ""));
     int userId = phone["userIdDB"].get<int>();
     std::string phoneSecret = phone["userSecret"].get<std::string>();
@@ -183,7 +178,7 @@ TEST_F(UserSecretRequests, ReinstallRecoversUserThroughGamesServiceAndKeepsOther
     EXPECT_EQ(save(userId, tabletSecret, "75"), 200);
 }
 
-TEST_F(UserSecretRequests, OldClientsAreServedUntilTheirUserHoldsASecret) {
+TEST_P(UserSecretRequests, OldClientsAreServedUntilTheirUserHoldsASecret) {
     // An install of the release before secrets: its login and saves work as they did.
     int userId = login(oldClientLogin(-1, "old-phone", "none"))["userIdDB"].get<int>();
     EXPECT_EQ(save(userId, std::nullopt, "30"), 200);
@@ -206,7 +201,7 @@ TEST_F(UserSecretRequests, OldClientsAreServedUntilTheirUserHoldsASecret) {
     EXPECT_NE(login(oldClientLogin(userId, "elsewhere", "none"))["userIdDB"], userId);
 }
 
-TEST_F(UserSecretRequests, RequiredSecretRefusesTheOldFormForEveryone) {
+TEST_P(UserSecretRequests, RequiredSecretRefusesTheOldFormForEveryone) {
     int legacy = login(oldClientLogin(-1, "old-phone", "none"))["userIdDB"].get<int>();
     auto settings = dir.path() / "settings.json";
     std::ofstream(settings) << R"({"require_user_secret": true})";
@@ -220,6 +215,8 @@ TEST_F(UserSecretRequests, RequiredSecretRefusesTheOldFormForEveryone) {
     EXPECT_EQ(updated["userIdDB"], legacy);
     EXPECT_EQ(save(legacy, updated["userSecret"].get<std::string>(), "41"), 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, UserSecretRequests, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing

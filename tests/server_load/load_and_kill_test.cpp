@@ -1,6 +1,6 @@
-// vorn-server under wrk load on loopback: a 30 s mix of login, saveData and leaderboard at 64
-// connections answers everything, and a SIGKILL in the middle of such load followed by a
-// restart loses no profile save that had been acknowledged.
+// vorn-server under wrk load on loopback, on each store: a 30 s mix of login, saveData and
+// leaderboard at 64 connections answers everything, and a SIGKILL in the middle of such load
+// followed by a restart loses no profile save that had been acknowledged.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -19,13 +19,14 @@
 
 #include "base/encryption.h"
 #include "tests/server/server_process.h"
+#include "tests/server/store_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using vorn::server::testing::Document;
 using vorn::server::testing::ServerProcess;
-using vorn::server::testing::TempDir;
+using vorn::server::testing::StoreTest;
 
 struct WrkResult {
     bool ran = false;
@@ -91,10 +92,11 @@ WrkResult runWrk(int port, const std::filesystem::path& bodies, int seconds, int
 
 bool haveWrk() { return std::system("command -v wrk >/dev/null 2>&1") == 0; }
 
-TEST(ServerLoad, ThirtySecondsOfMixedRequestsAreAllAnswered) {
+class ServerLoad : public StoreTest {};
+
+TEST_P(ServerLoad, ThirtySecondsOfMixedRequestsAreAllAnswered) {
     ASSERT_TRUE(haveWrk()) << "wrk is missing (Debian package wrk)";
-    TempDir dir;
-    ServerProcess server(dir.path(), {"--threads", "64"});
+    ServerProcess server(dir.path(), withStore({"--threads", "64"}));
     ASSERT_GT(server.port(), 0);
     writeMixBodies(server, dir.path());
 
@@ -111,14 +113,13 @@ TEST(ServerLoad, ThirtySecondsOfMixedRequestsAreAllAnswered) {
     EXPECT_GT(logIn(server, "after-load"), 0);
 }
 
-TEST(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
+TEST_P(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
     ASSERT_TRUE(haveWrk()) << "wrk is missing (Debian package wrk)";
-    TempDir dir;
     constexpr int kSavers = 8;
     std::vector<long long> users(kSavers);
     std::vector<int> acknowledged(kSavers, 0);
     {
-        auto server = std::make_unique<ServerProcess>(dir.path(), std::vector<std::string>{"--threads", "64"});
+        auto server = std::make_unique<ServerProcess>(dir.path(), withStore({"--threads", "64"}));
         ASSERT_GT(server->port(), 0);
         writeMixBodies(*server, dir.path());
         for (int i = 0; i < kSavers; ++i) {
@@ -151,7 +152,7 @@ TEST(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
     }
     RecordProperty("acknowledged_saves", total);
 
-    ServerProcess restarted(dir.path(), {"--threads", "64"});
+    ServerProcess restarted(dir.path(), withStore({"--threads", "64"}));
     ASSERT_GT(restarted.port(), 0);
     for (int i = 0; i < kSavers; ++i) {
         // A fresh install on the saver's device gets that user's stored profile back.
@@ -165,5 +166,8 @@ TEST(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
         EXPECT_LE(stored, acknowledged[i] + 1) << "saver " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerLoad, vorn::server::testing::kBothBackends,
+                         vorn::server::testing::backendName);
 
 }  // namespace
