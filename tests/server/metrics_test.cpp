@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "server_process.h"
+#include "store_fixture.h"
 
 namespace vorn::server::testing {
 namespace {
@@ -64,23 +65,22 @@ Document loginRequest(const std::string& deviceId) {
                     {"userSecret", ""}};
 }
 
-class MetricsRoute : public ::testing::Test {
+class MetricsRoute : public StoreTest {
 protected:
     void start(const std::string& settings) {
         auto path = dir.path() / "settings.json";
         std::ofstream(path) << settings;
         server = std::make_unique<ServerProcess>(
-            dir.path(), std::vector<std::string>{"--config", path.string()});
+            dir.path(), withStore({"--config", path.string()}));
     }
     RawReply get(const std::string& path, const std::string& extraHeaders = "") {
         return rawRequest(server->port(), "GET " + path + " HTTP/1.1\r\nHost: x\r\n" + extraHeaders +
                                               "Connection: close\r\n\r\n");
     }
-    TempDir dir;
     std::unique_ptr<ServerProcess> server;
 };
 
-TEST_F(MetricsRoute, CountsRequestsRefusalsAndStoreCallsPerEndpoint) {
+TEST_P(MetricsRoute, CountsRequestsRefusalsAndStoreCallsPerEndpoint) {
     start(R"({"metrics": true})");
     ASSERT_EQ(server->post("login.php", loginRequest("d1")).status, 200);
     ASSERT_EQ(server->post("login.php", loginRequest("d2")).status, 200);
@@ -126,12 +126,12 @@ TEST_F(MetricsRoute, CountsRequestsRefusalsAndStoreCallsPerEndpoint) {
     }
 }
 
-TEST_F(MetricsRoute, OffUnlessTheOperatorTurnsItOn) {
+TEST_P(MetricsRoute, OffUnlessTheOperatorTurnsItOn) {
     start("{}");
     EXPECT_EQ(get("/metrics").status, 404);
 }
 
-TEST_F(MetricsRoute, RequestIdsComeFromTheProxyOrAreMadeAndEndEveryLineAboutTheRequest) {
+TEST_P(MetricsRoute, RequestIdsComeFromTheProxyOrAreMadeAndEndEveryLineAboutTheRequest) {
     start(R"({"access_log": true})");
     server->clearLog();
     RawReply given = get("/mp3/missing.mp3", "X-Request-Id: 3f2a9c0d41b7e6a5\r\n");
@@ -152,6 +152,8 @@ TEST_F(MetricsRoute, RequestIdsComeFromTheProxyOrAreMadeAndEndEveryLineAboutTheR
         EXPECT_TRUE(server->waitForLog("request_id=" + id[1].str()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, MetricsRoute, kBothBackends, backendName);
 
 }  // namespace
 }  // namespace vorn::server::testing
