@@ -222,11 +222,14 @@ void CurrentGame::setBudget(int value) {
 bool CurrentGame::isCustomParty() { return !ContentsData::json()["parties"].HasField(partyShortName()); }
 
 engine::Color CurrentGame::partyColor() {
+    // The first screen is built before start-up brings the content: no party has a colour yet.
+    if (!ContentsData::parties().isObject()) return engine::Color::white();
     if (isCustomParty()) return ContentsData::json()["custom-party-colors"][getPartySlotData("colorBgr").i()].color();
     return ContentsData::json()["parties"][partyShortName()]["color"].color();
 }
 
 engine::Color CurrentGame::partyColor2() {
+    if (!ContentsData::parties().isObject()) return engine::Color::white();
     if (isCustomParty()) return ContentsData::json()["custom-party-colors"][getPartySlotData("colorLogo").i()].color();
     return ContentsData::json()["parties"][partyShortName()]["color2"].color();
 }

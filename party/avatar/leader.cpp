@@ -53,7 +53,8 @@ JsonNode Leader::leaderJson() const {
     const JsonNode leaders = ContentsData::json()["leaders"];
     if (type != "leader") return leaders[isFemale ? "female" : "male"];
     JsonNode entry = leaders[CurrentGame::leaderTag()];
-    if (!entry.exists()) {
+    // The first screen is built before start-up brings the content: no leader is missing yet.
+    if (!entry.exists() && leaders.isObject()) {
         engine::Log::warning("leader " + CurrentGame::leaderTag() + " not in the content, the custom male leader is shown");
         entry = leaders["male"];
     }

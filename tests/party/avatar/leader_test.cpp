@@ -4,6 +4,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "models/model_bounds.h"
 #include "party/avatar/leader_choices.h"
 #include "party/avatar/person.h"
@@ -84,6 +85,25 @@ TEST_F(LeaderTest, ACustomLeaderBecomesReadyOnceWithTheStoredLook) {
     EXPECT_EQ(avatar->sharedColor("Skin"), (*Leader::getColorTable("Skin"))[3].color);
     EXPECT_EQ(avatar->sharedColor("Suit"), (*Leader::getColorTable("Suit"))[2].color);
     EXPECT_FALSE(leader->isReal());
+}
+
+// The main menu spawns its leader before start-up has brought the content; a tag the content
+// does not hold is still told.
+TEST_F(LeaderTest, BeforeTheContentNoLeaderIsMissingAndAnUnknownOneIsToldAfter) {
+    const JsonNode shipped = ContentsData::json();
+    ContentsData::setJson(JsonNode::object());
+    {
+        engine::LogCapture log;
+        ASSERT_NE(Leader::spawn(stage_), nullptr);
+        engine::FrameLoop::runFrames(5);
+        EXPECT_FALSE(log.contains("not in the content"));
+    }
+    ContentsData::setJson(shipped);
+    CurrentGame::setLeaderTag("nobody");
+    engine::LogCapture log;
+    Leader* leader = spawnReady();
+    EXPECT_TRUE(log.contains("leader nobody not in the content"));
+    EXPECT_FALSE(leader->isFemale) << "the custom male leader stands in";
 }
 
 TEST_F(LeaderTest, ChoicesTheContentNoLongerHasFallBackToTheDefault) {

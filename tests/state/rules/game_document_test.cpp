@@ -211,6 +211,28 @@ TEST_F(GameDocumentTest, SelfMadePartyIsListedOnceWithItsColours) {
     EXPECT_FALSE(CurrentGame::isCustomParty());
 }
 
+// The program builds its first screen before start-up has brought the content; a colour the
+// content does give and cannot be read is still told.
+TEST_F(GameDocumentTest, PartyColoursAreWhiteAndQuietBeforeTheContentAndToldWhenItHasABadOne) {
+    const JsonNode shipped = ContentsData::json();
+    ContentsData::setJson(JsonNode::object());
+    CurrentGame::setJson(JsonNode::object());
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(CurrentGame::partyColor(), engine::Color::white());
+        EXPECT_EQ(CurrentGame::partyColor2(), engine::Color::white());
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        EXPECT_FALSE(CurrentGame::partySlots().HasField("colorBgr")) << "nothing is chosen for a party that is not there";
+    }
+
+    ContentsData::setJson(shipped);
+    newGame("AUP");
+    ContentsData::json()["parties"]["AUP"]["color"] = "not a colour";
+    engine::LogCapture log;
+    EXPECT_EQ(CurrentGame::partyColor(), engine::Color::white());
+    EXPECT_TRUE(log.contains("not a colour"));
+}
+
 TEST_F(GameDocumentTest, PartySlotDefaultsComeFromTheContent) {
     EXPECT_EQ(CurrentGame::getPartySlotData("colorBgr").i(), 6);
     EXPECT_EQ(CurrentGame::getPartySlotData("noSuchSlot").i(), 0);
