@@ -4,7 +4,7 @@
 # configs, with loopback addresses and free ports.
 #   local-stack.sh up [BUILD_DIR]   prints the folder, then "url https://127.0.0.1:PORT/"
 #   local-stack.sh down FOLDER      stops everything and removes the folder
-#   INSTANCES=2 STORE=sqlite|postgres THREADS=4 NGINX_WORKERS=2 ACCESS_LOG=false
+#   INSTANCES=2 STORE=postgres|sqlite THREADS=4 NGINX_WORKERS=2 ACCESS_LOG=false
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -41,7 +41,7 @@ up)
         echo "VORN_THREADS=${THREADS:-4}"
         echo "VORN_NGINX_WORKERS=${NGINX_WORKERS:-2}"
         echo "VORN_ACCESS_LOG=${ACCESS_LOG:-false}"
-        if [ "${STORE:-sqlite}" = postgres ]; then
+        if [ "${STORE:-postgres}" = postgres ]; then
             echo "VORN_PG_CLUSTER=$dir/postgres"
             echo "VORN_PG_PORT=$pg_port"
             echo "VORN_POSTGRES=\"host=127.0.0.1 port=$pg_port dbname=vorn user=vorn\""

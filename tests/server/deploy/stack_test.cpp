@@ -33,7 +33,7 @@ using Document = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 // Which store the stack's instances use.
-const char* kStore = "sqlite";
+const char* kStore = "postgres";
 
 std::string run(const std::string& command, int* status = nullptr) {
     std::string output;
@@ -269,6 +269,43 @@ TEST_F(Stack, AnotherUsersNumberWithoutItsSecretChangesNothing) {
     Answer board = post(*client, "leaderboard.php", Document{{"userIdDB", -1}, {"type", 0}});
     ASSERT_EQ(board.status, 200);
     EXPECT_EQ(board.document.dump().find("Mallory"), std::string::npos);
+}
+
+TEST_F(Stack, WhileTheDatabaseIsDownInstancesAreNotReadyAndAcknowledgeNothing) {
+    auto client = nginx();
+    Player player = newPlayer(*client, "outage-phone", "G:outage");
+    ASSERT_GT(player.id, 0);
+    ASSERT_EQ(post(*client, "saveData.php", save(player.id, player.secret, 10)).status, 200);
+
+    const fs::path data = fs::path(folder_) / "postgres" / "data";
+    std::string stop = "pg=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n1); "
+                       "if [ \"$(id -u)\" = 0 ]; then as='setpriv --reuid=nobody --regid=nogroup "
+                       "--clear-groups --'; fi; $as \"$pg/pg_ctl\" -D '" + data.string() + "' -m fast -w stop";
+    int status = 0;
+    std::string output = run(stop, &status);
+    ASSERT_EQ(status, 0) << output;
+
+    for (const Endpoint& instance : instances()) {
+        auto health = direct(instance).Get("/health");
+        ASSERT_TRUE(health);
+        EXPECT_EQ(health->status, 503) << instance.port;
+    }
+    EXPECT_EQ(post(*client, "saveData.php", save(player.id, player.secret, 11)).status, 503);
+
+    // Started again, the instances reconnect by themselves.
+    output = run("'" VORN_SOURCE_DIR "/server/deploy/vorn-stack' up '" + env().string() + "'", &status);
+    ASSERT_EQ(status, 0) << output;
+    for (const Endpoint& instance : instances()) {
+        // A connection the restart closed is found out by the request that meets it.
+        int health = 0;
+        for (int tries = 0; tries < 50 && health != 200; ++tries) {
+            if (tries > 0) std::this_thread::sleep_for(100ms);
+            auto answer = direct(instance).Get("/health");
+            health = answer ? answer->status : 0;
+        }
+        EXPECT_EQ(health, 200) << instance.port;
+        EXPECT_EQ(storedProfile(instance, "G:outage"), (Document{{"gold", "10"}}));
+    }
 }
 
 // Last: it kills an instance, and brings it back up at the end.
