@@ -4,6 +4,7 @@
 // LP_NUM_THREADS=2 unless set), against the 16.7 ms budget of 60 fps.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/ui/ui_system.h"
 #include "hq/building/hq.h"
 #include "hq/building/hq_screen.h"
+#include "hq/rooms/room_works.h"
 #include "services/avatar/avatar.h"
 #include "services/avatar/avatar_library.h"
 #include "state/calendar.h"
@@ -43,8 +45,35 @@ JsonNode document(const char* file) {
     return parsed ? *parsed.document : JsonNode::object();
 }
 
+// Every category of the kind's catalogue furnished: the last item of a single slot, every item
+// of a multiple one, spread along the wall.
+JsonNode fullyFurnished(const char* kind) {
+    JsonNode interiors = JsonNode::object();
+    for (const JsonNode& category : vorn::ContentsData::json()["interiors"][kind]) {
+        const JsonNode items = category["items"];
+        if (items.count() == 0) continue;
+        const std::string slot = category["slot"].str();
+        if (category["type"].str() != "array") {
+            JsonNode entry = JsonNode::object();
+            entry["var"] = items[items.count() - 1]["var"].str();
+            interiors.add(slot, entry);
+            continue;
+        }
+        JsonNode wall = JsonNode::array();
+        for (int i = 0; i < items.count(); ++i) {
+            JsonNode entry = JsonNode::object();
+            entry["var"] = items[i]["var"].str();
+            entry["px"] = -1.5f + 3.0f * static_cast<float>(i) / static_cast<float>(std::max(1, items.count() - 1));
+            entry["py"] = i % 2 ? 1.0f : 2.0f;
+            wall.add(entry);
+        }
+        interiors.add(slot, wall);
+    }
+    return interiors;
+}
+
 // Every floor full: a double room and two single rooms round each stair room, every kind
-// with its staff, the vice president chosen.
+// with its staff and furnished from its whole catalogue, the vice president chosen.
 void fullBuilding() {
     vorn::CurrentGame::setJson(JsonNode::object());
     vorn::CurrentGame::setPartyShortName("BYP");
@@ -52,6 +81,7 @@ void fullBuilding() {
     vorn::CurrentGame::setLeaderTag("kavo");
     vorn::Calendar::setDaysLeft(30);
     vorn::CurrentGame::setVicePresident(vorn::ContentsData::json()["HQ"]["employee"]["vice_1"].deepCopy());
+    vorn::RoomWorks::hire(vorn::ContentsData::json()["HQ"]["employee"]["lawyer_1"]);
     const char* singles[] = {"anket", "medya", "saha", "hukuk", "strateji", "ik", "yardimci"};
     JsonNode floors = JsonNode::array();
     const int count = vorn::HQ::maxFloorCount();
@@ -61,6 +91,7 @@ void fullBuilding() {
             JsonNode s = JsonNode::object();
             s["prefab"] = kind;
             if (reserved) s["reserved"] = true;
+            if (!reserved) s["interiors"] = fullyFurnished(kind);
             slots.add(s);
         };
         slot(f == 0 ? "baskan" : "halkla", false);
