@@ -14,6 +14,7 @@
 #include "hq/building/hq.h"
 #include "hq/building/hq_layout.h"
 #include "hq/building/hq_shapes.h"
+#include "hq/building/main_menu_hq.h"
 #include "hq/building/room_hq.h"
 #include "hq/building/select_vice_president_dialog.h"
 #include "hq/camera/pan_camera.h"
@@ -303,6 +304,9 @@ void HQScreen::build() {
     ScreenFrame::clearCalendar(*gear, frame);
 }
 
-void HQScreen::registerScene() { engine::SceneRegistry::add(std::string(SceneNames::kHQ), build); }
+void HQScreen::registerScene() {
+    engine::SceneRegistry::add(std::string(SceneNames::kHQ), build);
+    MainMenuHQ::installBehindMainMenu();
+}
 
 }  // namespace vorn

@@ -8,6 +8,7 @@
 #include "hq/building/hq_layout.h"
 #include "hq/building/hq_shapes.h"
 #include "models/flag.h"
+#include "party/menu/main_menu.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "state/turkish_case.h"
@@ -41,7 +42,7 @@ void floors(GameObject& body, int count) {
 
 }  // namespace
 
-MainMenuHQ* MainMenuHQ::create(GameObject* parent) {
+MainMenuHQ* MainMenuHQ::create(GameObject* parent, bool signboard) {
     GameObject* root = GameObject::create("MainMenuHQ", parent);
     auto* model = root->addComponent<MainMenuHQ>();
     const int count = CurrentGame::canContinueGame() ? std::max(1, CurrentGame::HQ()["floors"].count()) : kModelFloors;
@@ -51,18 +52,29 @@ MainMenuHQ* MainMenuHQ::create(GameObject* parent) {
     model->frontTransfom = engine::Handle<GameObject>(front);
     hq::block(*front, "roof", {2 * hq::kHalfWidth + 0.6f, 0.5f, hq::kRoomDepth + 0.6f}, {0, -1.5f, 1.8f},
               Color::fromBytes(90, 94, 104));
-    auto* board = hq::block(*front, "tabela", {16, 2.2f, 0.3f}, {0, 0.85f, 1.6f}, Color::fromBytes(120, 120, 130));
-    model->tabelaMesh = engine::Handle<GameObject>(&board->gameObject());
-    GameObject* text = hq::label(*front, "signText", "", 0.95f, {0, 0.85f, 1.4f}, Color::white());
-    text->getComponent<engine::WorldText>()->setWidth(15.2f);
-    model->partyNameText = engine::Handle<engine::WorldText>(text->getComponent<engine::WorldText>());
+    if (signboard) {
+        auto* board = hq::block(*front, "tabela", {16, 2.2f, 0.3f}, {0, 0.85f, 1.6f}, Color::fromBytes(120, 120, 130));
+        model->tabelaMesh = engine::Handle<GameObject>(&board->gameObject());
+        GameObject* text = hq::label(*front, "signText", "", 0.95f, {0, 0.85f, 1.4f}, Color::white());
+        text->getComponent<engine::WorldText>()->setWidth(15.2f);
+        model->partyNameText = engine::Handle<engine::WorldText>(text->getComponent<engine::WorldText>());
+        model->partyObjects = {model->tabelaMesh, engine::Handle<GameObject>(text)};
+    }
     models::FlagLook look{.primary = CurrentGame::partyColor(), .secondary = CurrentGame::partyColor2(), .texture = nullptr,
                           .poleHeight = 4.5f, .clothWidth = 2.4f, .clothHeight = 1.6f};
     GameObject* flag = models::buildFlag(front, look);
     flag->transform().setLocalPosition({-hq::kHalfWidth + 1, -1.25f, -0.6f});
-    model->partyObjects = {engine::Handle<GameObject>(&board->gameObject()), engine::Handle<GameObject>(text),
-                           engine::Handle<GameObject>(flag)};
+    model->partyObjects.emplace_back(flag);
     return model;
+}
+
+void MainMenuHQ::installBehindMainMenu() {
+    MainMenu::backdropModel = [](GameObject& world) {
+        // Low and far behind the flags, clear of the title and the buttons.
+        MainMenuHQ* model = create(&world, false);
+        model->transform().setLocalPosition({9.0f, 0, 22.0f});
+        model->transform().setLocalScale({0.45f, 0.45f, 0.45f});
+    };
 }
 
 void MainMenuHQ::start() { startRoutine(prepare()); }

@@ -25,8 +25,11 @@ public:
     // A UI image that covers the model until it is ready (optional).
     engine::Handle<engine::GameObject> fadeImage;
 
-    // The model under `parent`, with this component on its root.
-    static MainMenuHQ* create(engine::GameObject* parent);
+    // The model under `parent`, with this component on its root; behind a menu it may go
+    // without its signboard, which would stand among the menu's texts.
+    static MainMenuHQ* create(engine::GameObject* parent, bool signboard = true);
+    // Puts the model at the back of the main menu's square.
+    static void installBehindMainMenu();
 
 protected:
     void start() override;

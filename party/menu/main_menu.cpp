@@ -62,10 +62,14 @@ GameObject* buildBackdrop() {
     GameObject* world = GameObject::create("Backdrop");
     shape(world, "ground", engine::Primitives::plane(60, 60), Color::fromBytes(112, 150, 98), {0, 0, 0});
     shape(world, "square", engine::Primitives::box({14, 0.04f, 7}), Color::fromBytes(196, 188, 172), {2, 0.02f, 1.5f});
-    shape(world, "building", engine::Primitives::box({16, 7, 1}), Color::fromBytes(232, 226, 214), {2, 3.5f, 6.5f});
-    for (int i = 0; i < 7; ++i) {
-        shape(world, "window", engine::Primitives::box({1.2f, 1.6f, 0.1f}), Color::fromBytes(52, 70, 96),
-              {-4.0f + i * 2.0f, 4.4f, 5.95f});
+    if (MainMenu::backdropModel) {
+        MainMenu::backdropModel(*world);
+    } else {
+        shape(world, "building", engine::Primitives::box({16, 7, 1}), Color::fromBytes(232, 226, 214), {2, 3.5f, 6.5f});
+        for (int i = 0; i < 7; ++i) {
+            shape(world, "window", engine::Primitives::box({1.2f, 1.6f, 0.1f}), Color::fromBytes(52, 70, 96),
+                  {-4.0f + i * 2.0f, 4.4f, 5.95f});
+        }
     }
     int index = 0;
     for (const JsonNode& party : ContentsData::json()["parties"]) {

@@ -2,6 +2,8 @@
 // The first screen ("MainMenu"): new game, continue, load a saved game, a friend's game by
 // its invitation code, the tutorial, the settings and the games account. Continue is offered
 // only once start-up has finished and the active slot really holds a game.
+#include <functional>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
@@ -14,6 +16,9 @@ class MainMenu : public engine::Component {
 public:
     static engine::Handle<MainMenu> instance;
     static void registerScene();
+    // What stands at the back of the square in place of the plain building: the
+    // headquarters' own model, which that screen installs when it registers.
+    static inline std::function<void(engine::GameObject& world)> backdropModel;
 
     void onNewGameClick();
     void onContinueGameClick();

@@ -14,6 +14,7 @@
 #include "hq/building/room_hq.h"
 #include "hq/camera/camera_handler.h"
 #include "party/avatar/leader.h"
+#include "party/menu/main_menu.h"
 #include "state/current_game.h"
 #include "state/lang.h"
 #include "state/turkish_case.h"
@@ -115,6 +116,23 @@ TEST_F(HqPartsTest, MainMenuModelShowsTheGameOrABareBuilding) {
     model = engine::GameObject::find("MainMenuHQ")->getComponent<MainMenuHQ>();
     EXPECT_FLOAT_EQ(model->frontTransfom->transform().localPosition().y, 17.75f);
     for (const auto& object : model->partyObjects) EXPECT_FALSE(object->activeSelf());
+}
+
+TEST_F(HqPartsTest, TheMainMenuShowsTheModelAtTheBackOfItsSquareWithoutItsSign) {
+    VornRules::isInitialized = true;
+    newGame();
+    MainMenu::registerScene();
+    load("MainMenu");
+    seconds(1.0f);
+    engine::GameObject* model = engine::GameObject::find("Backdrop/MainMenuHQ");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(engine::GameObject::find("Backdrop/building"), nullptr);
+    // No signboard among the menu's texts; the party's flag flies on the roof.
+    EXPECT_EQ(model->findChild("front")->findChild("tabela"), nullptr);
+    EXPECT_EQ(model->getComponentsInChildren<engine::WorldText>(true).size(), 0u);
+    // Behind the flags of the square, which stand at 4.2.
+    EXPECT_GT(model->transform().position().z, 10.0f);
+    EXPECT_EQ(model->getComponent<MainMenuHQ>()->partyObjects.size(), 1u);
 }
 
 }  // namespace
