@@ -92,12 +92,12 @@ RoomDialogItem* RoomDialogItem::create(GameObject& parent) {
     item->thumbImage = thumb->getComponent<engine::Image>();
     item->thumbImage->raycastTarget = false;
 
-    // Texts between the picture (right edge at 138) and the price column (from 590).
-    item->titleText = WalletLayout::text(*root, "titleText", "", Theme::FontSize::large, {-24, 44}, {420, 48});
+    // Texts between the picture and the price column.
+    item->titleText = WalletLayout::text(*root, "titleText", "", Theme::FontSize::large, {-20, 50}, {430, 42});
     item->titleText->font = Theme::boldFont();
-    item->infoText = WalletLayout::text(*root, "infoText", "", Theme::FontSize::caption, {-24, -6}, {420, 56},
+    item->infoText = WalletLayout::text(*root, "infoText", "", Theme::FontSize::caption, {-20, -3}, {430, 72},
                                         Theme::mutedText);
-    item->countText = WalletLayout::text(*root, "countText", "", Theme::FontSize::caption, {-24, -52}, {420, 34},
+    item->countText = WalletLayout::text(*root, "countText", "", Theme::FontSize::caption, {-20, -55}, {430, 30},
                                          Theme::primary);
 
     GameObject* price = UiFactory::node(*root, "priceArea");

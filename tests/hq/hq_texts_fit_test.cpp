@@ -11,6 +11,8 @@
 #include "hq/building/floor_hq.h"
 #include "hq/building/room_hq.h"
 #include "hq/building/select_vice_president_dialog.h"
+#include "hq/rooms/add_room_dialog.h"
+#include "hq/rooms/interior_menu.h"
 #include "state/lang.h"
 #include "tests/hq/hq_fixture.h"
 
@@ -70,6 +72,39 @@ TEST_F(HqTextsFitTest, ScreenRoomMenusAndChooserFitInBothLanguages) {
         SelectVicePresidentDialog::show("vice", nullptr);
         seconds(0.6f);
         EXPECT_EQ(misfits(*GameObject::find("Canvas")), std::vector<std::string>{});
+    }
+}
+
+TEST_F(HqTextsFitTest, TheChoiceOfRoomsAndTheFurnitureCatalogueFitInBothLanguages) {
+    newGame();
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        loadHq();
+        // Every kind on offer, in a slot wide enough for the double ones.
+        AddRoomDialog::show(2, nullptr);
+        seconds(0.6f);
+        EXPECT_EQ(misfits(*GameObject::find("Canvas/AddRoomDialog")), std::vector<std::string>{});
+        GameObject::find("Canvas/AddRoomDialog")->destroyImmediate();
+
+        RoomHq& president = *hq().presidentRoom;
+        hq().setHqActiveRoom(&president.gameObject());
+        hq().interiorMenu->init(president);
+        hq().setMenuType("interior");
+        seconds(0.6f);
+        for (const std::string& category : hq().interiorMenu->roomJson.keys()) {
+            SCOPED_TRACE(category);
+            hq().interiorMenu->refreshCategory(category);
+            for (const JsonNode& item : hq().interiorMenu->selectedCategory()["items"]) {
+                hq().interiorMenu->showInfo(item);
+                EXPECT_EQ(misfits(*GameObject::find("Canvas/Screen/interiorMenu")), std::vector<std::string>{});
+            }
+        }
+        // A plant waits for a desk, and says so.
+        president.stateJson["interiors"].remove("desk");
+        hq().interiorMenu->refreshCategory("plant");
+        EXPECT_TRUE(exists("Canvas/Screen/interiorMenu/needNote"));
+        EXPECT_EQ(misfits(*GameObject::find("Canvas/Screen/interiorMenu")), std::vector<std::string>{});
     }
 }
 
