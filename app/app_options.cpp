@@ -11,6 +11,12 @@ bool toInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool toFloat(const std::string& text, float& out) {
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
 }  // namespace
 
 std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -56,6 +62,37 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& argume
                 error = "--size needs WIDTHxHEIGHT, not " + text;
                 return std::nullopt;
             }
+        } else if (flag == "--autoplay") {
+            options.autoplay.on = true;
+        } else if (flag == "--periods" || flag == "--speed") {
+            if (!value(text)) return std::nullopt;
+            int& target = flag == "--periods" ? options.autoplay.periods : options.autoplay.speed;
+            if (!toInt(text, target) || target < 1) {
+                error = flag + " needs a whole number of at least 1, not " + text;
+                return std::nullopt;
+            }
+        } else if (flag == "--seed") {
+            if (!value(text)) return std::nullopt;
+            int seed = 0;
+            if (!toInt(text, seed) || seed < 0) {
+                error = "--seed needs a whole number of at least 0, not " + text;
+                return std::nullopt;
+            }
+            options.autoplay.seed = static_cast<unsigned>(seed);
+        } else if (flag == "--skill") {
+            if (!value(text)) return std::nullopt;
+            if (!toFloat(text, options.autoplay.skill) || options.autoplay.skill < 0 || options.autoplay.skill > 1) {
+                error = "--skill needs a number from 0 to 1, not " + text;
+                return std::nullopt;
+            }
+        } else if (flag == "--stuck-seconds") {
+            if (!value(text)) return std::nullopt;
+            if (!toFloat(text, options.autoplay.stuckSeconds) || options.autoplay.stuckSeconds <= 0) {
+                error = "--stuck-seconds needs a positive number of seconds, not " + text;
+                return std::nullopt;
+            }
+        } else if (flag == "--party") {
+            if (!value(options.autoplay.party)) return std::nullopt;
         } else {
             error = "unknown option " + flag;
             return std::nullopt;

@@ -9,6 +9,17 @@
 
 namespace vorn {
 
+// `--autoplay`: the whole game played by its bots (app/autoplay/).
+struct AutoplayOptions {
+    bool on = false;
+    int periods = 1;              // --periods N: election periods to play
+    std::optional<unsigned> seed; // --seed S: the random source's seed
+    float skill = 0.8f;           // --skill X: 0 to 1, handed to every screen's bot
+    std::string party;            // --party TAG: take over that party; empty: found a party of our own
+    int speed = 1;                // --speed K: game frames per shown frame in the window
+    float stuckSeconds = 120.0f;  // --stuck-seconds T: game seconds without progress that end the run
+};
+
 struct AppOptions {
     bool showVersion = false;
     bool headless = false;               // --headless: null renderer, no window, fixed frame step
@@ -21,6 +32,7 @@ struct AppOptions {
     int width = 1280;                    // --size WxH
     int height = 720;
     engine::PathOverrides paths;         // --data-dir, --config
+    AutoplayOptions autoplay;
 };
 
 // Nothing, with `error` set, for an unknown flag or a flag without its value.

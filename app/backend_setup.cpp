@@ -71,6 +71,8 @@ void BackendSetup::startBackend() {
         EmbeddedServer::Options options;
         options.program = EmbeddedServer::findProgram(settings, fs::read_symlink("/proc/self/exe"));
         options.database = setup().dataDir / "vorn-server.db";
+        // The documents it serves: the shipped ones, or another set for a trial of other rules.
+        options.contentDir = settings.getString("backend.contentDir");
         // One player: a few workers are plenty.
         options.extraArguments = {"--threads", "4"};
         setup().server = EmbeddedServer::start(options);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/autoplay/autoplay_run.h"
 #include "app/backend_setup.h"
 #include "app/gallery_scene.h"
 #include "app/game_start.h"
@@ -225,6 +226,7 @@ bool GameApp::prepare(const AppOptions& options) {
 }
 
 int GameApp::run(const AppOptions& options) {
+    if (options.autoplay.on) return AutoplayRun::run(options);
     if (!options.screenshotFile.empty()) return runScreenshot(options);
     if (options.headless) return runHeadless(options);
     return runWindow(options);

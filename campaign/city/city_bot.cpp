@@ -65,6 +65,11 @@ std::string CityBot::pick() const {
 }
 
 engine::Routine CityBot::play() {
+    co_await steps();
+    done_ = true;
+}
+
+engine::Routine CityBot::steps() {
     co_await engine::WaitRealSeconds{0.5f};
     City* city = City::instance.get();
     if (!city) co_return;

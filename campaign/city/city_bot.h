@@ -18,6 +18,8 @@ public:
     CityBot(const CityBot&) = default;
 
     bool finished() const { return finished_; }
+    // Nothing more to do, whether it built or found nothing it could.
+    bool done() const { return done_; }
     int mistakes() const { return mistakes_; }
 
 protected:
@@ -25,6 +27,7 @@ protected:
 
 private:
     engine::Routine play();
+    engine::Routine steps();
     engine::Routine pause();
     bool tap(const std::string& path);
     bool tapWorld(engine::Vector3 at);
@@ -34,6 +37,7 @@ private:
     engine::ScriptedInput* input_;
     float skill_;
     bool finished_ = false;
+    bool done_ = false;
     int mistakes_ = 0;
 };
 

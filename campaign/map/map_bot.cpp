@@ -54,10 +54,38 @@ engine::Routine MapBot::answer(const std::string& path) {
 }
 
 engine::Routine MapBot::play() {
+    co_await steps();
+    done_ = true;
+}
+
+engine::Routine MapBot::survey(const std::string& button) {
+    if (!tap(button)) co_return;
+    co_await answer("Canvas/MessageDialog/insideBgr/buttons/okButton");
+    if (!engine::GameObject::find("Canvas/SurveyDialog")) co_return;
+    // A player reads the new figures before closing them.
+    co_await engine::WaitRealSeconds{0.5f};
+    co_await answer("Canvas/SurveyDialog/insideBgr/closeButton");
+    finished_ = true;
+}
+
+engine::Routine MapBot::steps() {
     co_await engine::WaitRealSeconds{0.5f};
     // The day's summary greets a player who comes back after a passed day.
     if (engine::GameObject::find(kSummaryClose)) co_await answer(kSummaryClose);
     co_await pause();
+    if (action_ == Action::Back) {
+        finished_ = tap("Canvas/backButton");
+        co_return;
+    }
+    if (action_ == Action::NationalSurvey) {
+        if (!Map::selectedCity.empty()) {
+            tap("Canvas/Screen/nationalHolder/nationalButton");
+            co_await engine::WaitRealSeconds{0.5f};
+            co_await pause();
+        }
+        co_await survey(std::string(kPanel) + "allSurvey");
+        co_return;
+    }
     if (engine::Random::value() < (1.0f - skill_) * 0.7f) {
         // Another province by mistake, then the right one.
         std::vector<std::string> others;
@@ -75,16 +103,26 @@ engine::Routine MapBot::play() {
     if (!tapProvince(target_)) co_return;
     co_await engine::WaitRealSeconds{0.5f};
     co_await pause();
-    if (CurrentGame::city() == target_) {
-        if (!tap(std::string(kPanel) + "cityEvents")) co_return;
-        co_await engine::WaitRealSeconds{0.5f};
-        co_await pause();
-        // A confident player takes the rally; an unsure one the penalty shoot-out.
-        const char* choice = skill_ >= 0.5f ? "meeting" : "penalty";
-        tap(std::string("Canvas/CityEventsDialog/insideBgr/contents/CityEventDialogItem_") + choice);
-        co_await answer("Canvas/CityEventsDialog/insideBgr/okButton");
-    } else {
-        if (!tap(std::string(kPanel) + "gotoCity")) co_return;
+    const bool here = CurrentGame::city() == target_;
+    Action action = action_;
+    // A confident player takes the rally; an unsure one the penalty shoot-out.
+    if (action == Action::Auto) action = !here ? Action::Travel : skill_ >= 0.5f ? Action::Meeting : Action::Penalty;
+    switch (action) {
+        case Action::Survey: co_await survey(std::string(kPanel) + "survey"); co_return;
+        case Action::Office: finished_ = tap(std::string(kPanel) + "addPartyOffice"); co_return;
+        case Action::ShowCity: finished_ = tap(std::string(kPanel) + "showCity"); co_return;
+        case Action::Travel:
+            if (!tap(std::string(kPanel) + "gotoCity")) co_return;
+            break;
+        default: {
+            if (!tap(std::string(kPanel) + "cityEvents")) co_return;
+            co_await engine::WaitRealSeconds{0.5f};
+            co_await pause();
+            const char* choice = action == Action::Penalty ? "penalty" : "meeting";
+            tap(std::string("Canvas/CityEventsDialog/insideBgr/contents/CityEventDialogItem_") + choice);
+            co_await answer("Canvas/CityEventsDialog/insideBgr/okButton");
+            break;
+        }
     }
     co_await engine::WaitRealSeconds{0.5f};
     co_await pause();

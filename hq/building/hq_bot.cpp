@@ -29,16 +29,32 @@ bool HqBot::lawPossible() const {
     return Calendar::lawVoteAllowed();
 }
 
+std::string HqBot::actionButton(const char* name) const {
+    HQ* hq = HQ::instance.get();
+    const bool folded = hq && hq->foldableMenu && hq->foldableMenu->foldState;
+    return folded ? "Canvas/Screen/actionsPanel/foldButton" : std::string(kActions) + name;
+}
+
 std::string HqBot::nextTap() const {
     HQ* hq = HQ::instance.get();
     if (!hq || !hq->started()) return {};
     if (shown("Canvas/MessageDialog")) return "Canvas/MessageDialog/insideBgr/buttons/okButton";
     if (shown("Canvas/FinanceDialog")) return "Canvas/FinanceDialog/insideBgr/closeButton";
+    if (shown("Canvas/DaySummaryDialog")) return "Canvas/DaySummaryDialog/insideBgr/closeButton";
+    if (shown("Canvas/EventDialog")) return "Canvas/EventDialog/insideBgr/joinButton";
+    if (goal_ == Goal::Wait) return {};
     if (hq->menuType() != "manage") return "Canvas/backButton";
     if (!detoured_ && skill_ < 0.5f) return std::string(kActions) + "financeButton";
-    const bool folded = hq->foldableMenu && hq->foldableMenu->foldState;
-    if (lawPossible()) return folded ? "Canvas/Screen/actionsPanel/foldButton" : std::string(kActions) + "lawButton";
-    return "Canvas/Screen/mapButton";
+    switch (goal_) {
+        case Goal::Tv: return actionButton("tvButton");
+        case Goal::PassDay: return "Canvas/Calendar/passDayButton";
+        case Goal::Leaderboard: return shown("Canvas/LeaderboardDialog") ? "" : actionButton("leaderboardButton");
+        case Goal::Law:
+        case Goal::Auto:
+            if (lawPossible()) return actionButton("lawButton");
+            return "Canvas/Screen/mapButton";
+        default: return "Canvas/Screen/mapButton";
+    }
 }
 
 void HqBot::update() {

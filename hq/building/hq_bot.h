@@ -2,6 +2,7 @@
 // Plays the headquarters the way a player would, through the same pointer events: answers an
 // open question, opens the actions, holds a law when one may be held, and otherwise goes to
 // the national map. A low skill hesitates longer and now and then looks at the finances first.
+// A caller with a plan of its own (the whole-game bot) sets the goal instead.
 #include <string>
 
 #include "engine/core/component.h"
@@ -11,6 +12,10 @@ namespace vorn {
 
 class HqBot : public engine::Component {
 public:
+    // Auto: a law when one may be held, else the map. Leaderboard: opens it and leaves it
+    // open for the caller to read. Wait: only answers what is asked.
+    enum class Goal { Auto, Map, Tv, Law, PassDay, Leaderboard, Wait };
+
     // `input` must stay the installed input source while the bot plays.
     HqBot(engine::ScriptedInput& input, float skill) : input_(&input), skill_(skill) {}
     HqBot(const HqBot&) = default;
@@ -18,16 +23,21 @@ public:
     // The path of the object the bot taps next ("" when it waits).
     std::string nextTap() const;
     float skill() const { return skill_; }
+    void setGoal(Goal goal) { goal_ = goal; }
+    Goal goal() const { return goal_; }
 
 protected:
     void update() override;
 
 private:
     bool lawPossible() const;
+    // The path that reaches an action of the sliding panel: the panel's handle while folded.
+    std::string actionButton(const char* name) const;
     engine::ScriptedInput* input_;
     float skill_;
     float waited_ = 0.0f;
     bool detoured_ = false;
+    Goal goal_ = Goal::Auto;
 };
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/path_input.h"
+#include "state/current_game.h"
 #include "state/scene_names.h"
 
 namespace vorn {
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kNewGame = "Canvas/Screen/buttons/newGameButton";
 constexpr const char* kContinue = "Canvas/Screen/buttons/continueButton";
+constexpr const char* kLoadGame = "Canvas/Screen/buttons/loadGameButton";
 constexpr const char* kHowToPlay = "Canvas/Screen/buttons/howToPlayButton";
 constexpr const char* kTutorialNext = "Canvas/HowToPlay/bar/rightButton";
 constexpr const char* kTutorialClose = "Canvas/HowToPlay/closeButton";
@@ -31,14 +33,16 @@ bool present(const char* path) { return engine::GameObject::find(path) != nullpt
 
 }  // namespace
 
-MenuBot* MenuBot::attach(float skill) {
+MenuBot* MenuBot::attach(float skill, engine::ScriptedInput* input, bool fromList) {
     auto* bot = engine::GameObject::create("MenuBot")->addComponent<MenuBot>();
     bot->skill = skill < 0.0f ? 0.0f : skill > 1.0f ? 1.0f : skill;
+    bot->input_ = input;
+    bot->fromList = fromList;
     return bot;
 }
 
 void MenuBot::start() {
-    input_ = &engine::Input::useScript();
+    if (!input_) input_ = &engine::Input::useScript();
     startRoutine(play());
 }
 
@@ -71,7 +75,15 @@ engine::Routine MenuBot::mainMenu() {
     }
     engine::GameObject* resume = engine::GameObject::find(kContinue);
     if (resume && resume->getComponent<engine::Button>()->interactable) {
-        co_await tap(kContinue, nullptr);
+        if (!fromList) {
+            co_await tap(kContinue, nullptr);
+            co_return;
+        }
+        co_await tap(kLoadGame, nullptr);
+        co_await engine::WaitRealSeconds{kDialogSeconds};
+        const std::string slot = "Canvas/LoadGameDialog/insideBgr/itemContents/slot" + std::to_string(CurrentGame::gameIdDB() + 1);
+        co_await tap(slot.c_str(), nullptr);
+        co_await tap(kSlotOk, nullptr);
         co_return;
     }
     co_await tap(kNewGame, nullptr);

@@ -3,6 +3,8 @@
 // continues the running game or starts a new one, on the start screen it takes a slot. It
 // taps through the same pointer events a player's would make, pausing before each tap the
 // longer the lower its skill (0 to 1); below half skill it first reads the whole tutorial.
+// A player coming back to pick a game (`fromList`) loads the running one from the slot list
+// instead of continuing it.
 #include "engine/core/component.h"
 #include "engine/input/scripted_input.h"
 
@@ -11,9 +13,11 @@ namespace vorn {
 class MenuBot : public engine::Component {
 public:
     // On a new object of the current screen; the input from then on comes from the bot.
-    static MenuBot* attach(float skill);
+    // A caller that already drives a scripted input (the whole-game bot) hands it over.
+    static MenuBot* attach(float skill, engine::ScriptedInput* input = nullptr, bool fromList = false);
 
     float skill = 1.0f;
+    bool fromList = false;
 
 protected:
     void start() override;

@@ -1,0 +1,99 @@
+#include "app/autoplay/autoplay_run.h"
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/autoplay/autoplay_director.h"
+#include "app/game_start.h"
+#include "app/sdl_window.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/png_image.h"
+#include "engine/render/renderer.h"
+#include "state/save_health.h"
+
+namespace vorn {
+namespace {
+
+bool headlessFrame() {
+    engine::FrameLoop::step(engine::FrameLoop::headlessFrameTime());
+    // Replies of the backend come from worker threads; a moment between frames lets them in.
+    std::this_thread::yield();
+    return true;
+}
+
+// Plays until the director is done or the window closes; the exit code.
+int play(const AppOptions& options, const std::function<bool()>& frame) {
+    if (auto code = GameStart::run(options, true, frame)) {
+        GameStart::finish();
+        return *code;
+    }
+    if (options.autoplay.seed) engine::Random::seed(*options.autoplay.seed);
+    AutoplayDirector* director = AutoplayDirector::install(options.autoplay, std::cout);
+    engine::Log::info("autoplay: " + std::to_string(options.autoplay.periods) + " period(s) at skill " +
+                      std::to_string(options.autoplay.skill));
+    bool open = true;
+    while (open && director->outcome() == AutoplayDirector::Outcome::Running) open = frame();
+    const AutoplayDirector::Outcome outcome = director->outcome();
+    const std::string stuck = director->stuckScene();
+    if (!options.screenshotFile.empty() && outcome != AutoplayDirector::Outcome::Running) {
+        engine::PixelImage image{engine::Renderer::screenWidth(), engine::Renderer::screenHeight(),
+                                 engine::Renderer::readScreenPixels()};
+        if (!engine::writePng(options.screenshotFile, image)) {
+            GameStart::finish();
+            return 4;
+        }
+    }
+    GameStart::finish();
+    if (outcome == AutoplayDirector::Outcome::Stuck) {
+        std::cerr << "vorn: autoplay stuck on " << stuck << " (no progress for " << options.autoplay.stuckSeconds
+                  << " s)\n";
+        return 1;
+    }
+    if (SaveHealth::failedThisRun()) {
+        std::cerr << "vorn: saving failed during this run: " << SaveHealth::lastFailure() << "\n";
+        return 5;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int AutoplayRun::run(const AppOptions& options) {
+    if (options.headless) {
+        engine::Renderer::setScreenSize(options.width, options.height);
+        return play(options, headlessFrame);
+    }
+    std::string error;
+    auto window = SdlWindow::open(options.width, options.height, !options.screenshotFile.empty(), error);
+    if (!window) {
+        std::cerr << "vorn: " << error << "\n";
+        engine::Log::error("autoplay: " + error);
+        return 3;
+    }
+    if (!options.screenshotFile.empty()) {
+        return play(options, [] {
+            engine::FrameLoop::step(engine::FrameLoop::headlessFrameTime());
+            return true;
+        });
+    }
+    // The demo: fixed game frames, `speed` of them for each frame shown at 60 Hz.
+    using Clock = std::chrono::steady_clock;
+    const auto budget = std::chrono::duration<double>(1.0 / engine::FrameLoop::targetFrameRate());
+    const int speed = options.autoplay.speed;
+    return play(options, [&] {
+        const auto started = Clock::now();
+        if (!window->pumpEvents()) return false;
+        for (int i = 0; i < speed; ++i) engine::FrameLoop::step(engine::FrameLoop::headlessFrameTime());
+        window->present();
+        const auto spent = Clock::now() - started;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        return true;
+    });
+}
+
+}  // namespace vorn

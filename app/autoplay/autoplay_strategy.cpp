@@ -1,0 +1,169 @@
+#include "app/autoplay/autoplay_strategy.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/json_node.h"
+#include "state/calendar.h"
+#include "state/contents_data.h"
+#include "state/current_game.h"
+
+namespace vorn {
+namespace {
+
+constexpr float kTravelGain = 1.5f;
+
+int limit(const char* key) { return ContentsData::commonParams()[key].i(); }
+
+bool affords(int price) { return CurrentGame::budget() - price >= AutoplayStrategy::reserve(); }
+
+// Our share in the city's latest survey, or in its true votes before any survey.
+float ourShare(const JsonNode& city) {
+    const std::string party = CurrentGame::partyShortName();
+    const JsonNode survey = city["survey"];
+    if (survey.isObject() && survey.HasField(party)) return survey[party].n();
+    return city["votes"][party].n();
+}
+
+int eventsHeld(const JsonNode& city) {
+    int held = 0;
+    for (const JsonNode& event : city["cityEvents"]) held += event["count"].i();
+    return held;
+}
+
+bool hasOffice(const std::string& city) { return CurrentGame::getCityItems(city, "office").isObject(); }
+
+// The cheapest thing the town square offers us: a building in government, a press
+// announcement in opposition.
+int cheapestCityItem() {
+    const char* key = CurrentGame::iAmTheRuler() ? "price" : "newsPrice";
+    int cheapest = std::numeric_limits<int>::max();
+    for (const JsonNode& entry : ContentsData::jsonMap()["cityItemsDialog"]) cheapest = std::min(cheapest, entry[key].i());
+    return cheapest;
+}
+
+int surveyAge(const JsonNode& record, const char* key) {
+    const int day = record.HasField(key) ? record[key].i() : ContentsData::commonParams()["totalDays"].i() + 1000;
+    return day - Calendar::daysLeft();
+}
+
+bool lawPossible() {
+    for (const JsonNode& entry : ContentsData::jsonMap()["miniGames"]["law"]["required"]) {
+        if (entry.isTrue("type", "room") && CurrentGame::getRoomCount(entry["param"].str()) == 0) return false;
+    }
+    return Calendar::lawVoteAllowed();
+}
+
+}  // namespace
+
+int AutoplayStrategy::reserve() { return 2 * CurrentGame::employeeBudget() + 20; }
+
+int AutoplayStrategy::menuPrice(const std::string& action) {
+    for (const JsonNode& entry : ContentsData::jsonMap()["mapMenu"]) {
+        if (entry["action"].str() == action) return entry["price"].i();
+    }
+    return 0;
+}
+
+float AutoplayStrategy::cityValue(const std::string& name) {
+    const JsonNode city = CurrentGame::Map()[name];
+    if (!city.isObject()) return 0.0f;
+    const float cap = ContentsData::commonParams()["maxVotesLimit"].n();
+    const float room = std::max(0.0f, cap - ourShare(city));
+    return city["effect"].n() * room / static_cast<float>(1 + eventsHeld(city));
+}
+
+std::string AutoplayStrategy::bestCity() {
+    std::string best;
+    float bestValue = -1.0f;
+    for (const std::string& name : CurrentGame::Map().keys()) {
+        const float value = cityValue(name);
+        if (value > bestValue) {
+            bestValue = value;
+            best = name;
+        }
+    }
+    return best;
+}
+
+void AutoplayStrategy::noteResult(const std::string& kind, float success) {
+    auto& [sum, count] = results_[kind];
+    sum += success;
+    ++count;
+}
+
+bool AutoplayStrategy::worthPlaying(const std::string& kind) const {
+    const auto found = results_.find(kind);
+    if (found == results_.end()) return true;
+    return found->second.first / static_cast<float>(found->second.second) >= 50.0f;
+}
+
+bool AutoplayStrategy::tried(const std::string& what) const {
+    return tried_.count(std::to_string(Calendar::daysLeft()) + ":" + what) > 0;
+}
+
+void AutoplayStrategy::markTried(const std::string& what) { tried_.insert(std::to_string(Calendar::daysLeft()) + ":" + what); }
+
+MapPlan AutoplayStrategy::peekOnMap() const {
+    using Action = MapBot::Action;
+    if (Calendar::daysLeft() <= 0) return {};
+    // A fresh national survey first: the targets come from it.
+    if (!tried("allSurvey") && surveyAge(CurrentGame::json(), "nationalSurveyLastDay") >= 7 && affords(menuPrice("allSurvey")))
+        return {"", Action::NationalSurvey};
+    const std::string here = CurrentGame::city();
+    const JsonNode city = CurrentGame::Map()[here];
+    if (city.isObject()) {
+        const bool gamesLeft = CurrentGame::miniGamesPlayedThisDay() < limit("maxMiniGamesPerDay");
+        const JsonNode games = ContentsData::jsonMap()["miniGames"];
+        if (gamesLeft && !tried("meeting") && worthPlaying("meeting") && affords(games["meeting"]["price"].i())) return {here, Action::Meeting};
+        if (gamesLeft && !tried("penalty") && worthPlaying("penalty") && affords(games["penalty"]["price"].i())) return {here, Action::Penalty};
+        if (!hasOffice(here) && !tried("office") && CurrentGame::buildingsDoneThisDay() < limit("maxBuildingsPerDay") &&
+            affords(menuPrice("addPartyOffice")))
+            return {here, Action::Office};
+        if (!tried("city") && CurrentGame::eventsDoneThisDay() < limit("maxCityEventsPerDay") && affords(cheapestCityItem()))
+            return {here, Action::ShowCity};
+        if (!tried("survey") && surveyAge(city, "surveyLastDay") >= 5 && affords(menuPrice("survey"))) return {here, Action::Survey};
+    }
+    // The day's work here is done: on to where the next day's money counts most.
+    // The trip costs a day and its fare: only for a city clearly worth more than this one.
+    const std::string target = bestCity();
+    if (target != here && cityValue(target) >= kTravelGain * cityValue(here) && !tried("travel") &&
+        affords(menuPrice("gotoCity")))
+        return {target, Action::Travel};
+    return {};
+}
+
+MapPlan AutoplayStrategy::nextOnMap() {
+    const MapPlan plan = peekOnMap();
+    switch (plan.action) {
+        case MapBot::Action::NationalSurvey: markTried("allSurvey"); break;
+        case MapBot::Action::Meeting: markTried("meeting"); break;
+        case MapBot::Action::Penalty: markTried("penalty"); break;
+        case MapBot::Action::Office: markTried("office"); break;
+        case MapBot::Action::ShowCity: markTried("city"); break;
+        case MapBot::Action::Survey: markTried("survey"); break;
+        case MapBot::Action::Travel: markTried("travel"); break;
+        default: break;
+    }
+    return plan;
+}
+
+HqBot::Goal AutoplayStrategy::nextAtHq() {
+    if (Calendar::daysLeft() <= 0) return HqBot::Goal::Wait;
+    if (peekOnMap().action != MapBot::Action::Back) return HqBot::Goal::Map;
+    if (lawPossible() && !tried("law") && worthPlaying("law")) {
+        markTried("law");
+        return HqBot::Goal::Law;
+    }
+    // A debate at most every other day; the days between pass plainly.
+    const bool debatedYesterday = tried_.count(std::to_string(Calendar::daysLeft() + 1) + ":tv") > 0;
+    if (!debatedYesterday && !tried("tv") && worthPlaying("tv")) {
+        markTried("tv");
+        return HqBot::Goal::Tv;
+    }
+    if (tried("pass")) return HqBot::Goal::Wait;
+    markTried("pass");
+    return HqBot::Goal::PassDay;
+}
+
+}  // namespace vorn
