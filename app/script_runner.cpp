@@ -15,6 +15,10 @@
 #include "engine/render/camera.h"
 #include "engine/core/time.h"
 #include "engine/ui/path_input.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "campaign/text_fit.h"
+#include "state/lang.h"
 #include "ui/document_registry.h"
 
 namespace vorn {
@@ -139,6 +143,26 @@ bool ScriptRunner::runLine(const std::string& raw) {
                 children.push_back({{"name", child->name()}, {"active", child->activeSelf()}});
             }
             result["children"] = children;
+        } else if (command == "language") {
+            if (rest != "tr" && rest != "en") throw StepError{"language needs tr or en"};
+            // Texts made from now on use it; load the scene again to see it everywhere.
+            Lang::setSuffix(rest);
+            result["language"] = rest;
+        } else if (command == "fits") {
+            engine::GameObject& root = engine::PathInput::find(rest.empty() ? "Canvas" : rest);
+            engine::UiSystem::layoutNow();
+            json overflowing = json::array();
+            int checked = 0;
+            for (engine::Text* label : root.getComponentsInChildren<engine::Text>()) {
+                if (label->text().empty()) continue;
+                ++checked;
+                if (!textFits(*label)) {
+                    overflowing.push_back({{"path", engine::PathInput::pathOf(&label->gameObject())}, {"text", label->text()}});
+                }
+            }
+            result["checked"] = checked;
+            result["overflowing"] = overflowing;
+            if (!overflowing.empty()) throw StepError{std::to_string(overflowing.size()) + " text(s) do not fit their box"};
         } else if (command == "doc") {
             const auto text = DocumentRegistry::json(rest);
             if (!text) throw StepError{"no document named " + rest};

@@ -43,6 +43,8 @@ constexpr float kSettleSeconds = 1.0f;
 constexpr float kReplanSeconds = 8.0f;
 // How long the backend's leaderboard may take to answer.
 constexpr float kLeaderboardSeconds = 10.0f;
+// A day of play takes a few screens; this many stuck bounds without a passed day is a loop.
+constexpr float kDayBoundFactor = 5.0f;
 
 }  // namespace
 
@@ -95,7 +97,7 @@ void AutoplayDirector::enter(const std::string& scene) {
         // Coming back to a game, the bot picks it from the slot list.
         MenuBot::attach(skill, &input, true);
     } else if (scene == SceneNames::kCustomize) {
-        host.addComponent<CustomizeBot>(input, skill);
+        host.addComponent<CustomizeBot>(input, skill, options_.party);
     } else if (scene == SceneNames::kHQ) {
         hqBot_ = host.addComponent<HqBot>(input, skill);
         hqBot_->setGoal(HqBot::Goal::Wait);
@@ -241,19 +243,31 @@ void AutoplayDirector::watchProgress() {
     now << scene_ << '|' << static_cast<const void*>(host_.get()) << '|' << DialogHand::topDialog() << '|'
         << trace_->actionsSeen();
     if (gameRunning()) now << '|' << Calendar::daysLeft() << '|' << CurrentGame::budget();
-    if (now.str() != progress_) {
+    const float step = engine::Time::unscaledDeltaTime();
+    // Going round in circles (a meeting lost and held again and again) is no progress either:
+    // the calendar must move within a longer bound.
+    const int day = gameRunning() ? Calendar::daysLeft() : -1;
+    if (day != dayOfProgress_) {
+        dayOfProgress_ = day;
+        sameDay_ = 0.0f;
+    }
+    sameDay_ += step;
+    const bool circling = day >= 0 && sameDay_ >= kDayBoundFactor * options_.stuckSeconds;
+    if (now.str() != progress_ && !circling) {
         progress_ = now.str();
         still_ = 0.0f;
         return;
     }
-    still_ += engine::Time::unscaledDeltaTime();
-    if (still_ < options_.stuckSeconds) return;
+    still_ += step;
+    if (still_ < options_.stuckSeconds && !circling) return;
     outcome_ = Outcome::Stuck;
     stuckScene_ = scene_;
+    const float seconds = circling ? sameDay_ : still_;
+    stuckReason_ = std::string(circling ? "no day passed" : "no progress") + " for " +
+                   std::to_string(static_cast<int>(seconds)) + " s";
     const std::string dialog = DialogHand::topDialog();
-    trace_->stuck(scene_, dialog, options_.stuckSeconds);
-    engine::Log::error("autoplay: no progress on " + scene_ + (dialog.empty() ? "" : " (" + dialog + " open)") +
-                       " for " + std::to_string(static_cast<int>(options_.stuckSeconds)) + " s");
+    trace_->stuck(scene_, dialog, seconds);
+    engine::Log::error("autoplay: " + stuckReason_ + " on " + scene_ + (dialog.empty() ? "" : " (" + dialog + " open)"));
 }
 
 }  // namespace vorn

@@ -36,6 +36,8 @@ public:
     Outcome outcome() const { return outcome_; }
     // The screen on which nothing moved, for a stuck run.
     const std::string& stuckScene() const { return stuckScene_; }
+    // What was seen there: "no progress for 120 s" or "no day passed for 600 s".
+    const std::string& stuckReason() const { return stuckReason_; }
     int periodsPlayed() const { return periodsPlayed_; }
 
     // Resident memory of this process in megabytes (0 where it cannot be read).
@@ -62,6 +64,7 @@ private:
     AutoplayStrategy strategy_;
     Outcome outcome_ = Outcome::Running;
     std::string stuckScene_;
+    std::string stuckReason_;
 
     std::string scene_;
     engine::Handle<engine::GameObject> host_;  // this scene's bots: gone once another scene is in
@@ -79,6 +82,8 @@ private:
 
     std::string progress_;
     float still_ = 0.0f;
+    int dayOfProgress_ = -2;
+    float sameDay_ = 0.0f;
 };
 
 }  // namespace vorn

@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
+#include "state/contents_data.h"
 #include "state/save_health.h"
 
 namespace vorn {
@@ -32,6 +33,12 @@ int play(const AppOptions& options, const std::function<bool()>& frame) {
         GameStart::finish();
         return *code;
     }
+    const std::string& party = options.autoplay.party;
+    if (!party.empty() && !ContentsData::parties().HasField(party)) {
+        std::cerr << "vorn: no party tagged " << party << " in the content\n";
+        GameStart::finish();
+        return 2;
+    }
     if (options.autoplay.seed) engine::Random::seed(*options.autoplay.seed);
     AutoplayDirector* director = AutoplayDirector::install(options.autoplay, std::cout);
     engine::Log::info("autoplay: " + std::to_string(options.autoplay.periods) + " period(s) at skill " +
@@ -40,6 +47,7 @@ int play(const AppOptions& options, const std::function<bool()>& frame) {
     while (open && director->outcome() == AutoplayDirector::Outcome::Running) open = frame();
     const AutoplayDirector::Outcome outcome = director->outcome();
     const std::string stuck = director->stuckScene();
+    const std::string reason = director->stuckReason();
     if (!options.screenshotFile.empty() && outcome != AutoplayDirector::Outcome::Running) {
         engine::PixelImage image{engine::Renderer::screenWidth(), engine::Renderer::screenHeight(),
                                  engine::Renderer::readScreenPixels()};
@@ -50,8 +58,7 @@ int play(const AppOptions& options, const std::function<bool()>& frame) {
     }
     GameStart::finish();
     if (outcome == AutoplayDirector::Outcome::Stuck) {
-        std::cerr << "vorn: autoplay stuck on " << stuck << " (no progress for " << options.autoplay.stuckSeconds
-                  << " s)\n";
+        std::cerr << "vorn: autoplay stuck on " << stuck << " (" << reason << ")\n";
         return 1;
     }
     if (SaveHealth::failedThisRun()) {

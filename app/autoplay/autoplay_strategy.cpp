@@ -27,7 +27,7 @@ float ourShare(const JsonNode& city) {
 
 int eventsHeld(const JsonNode& city) {
     int held = 0;
-    for (const JsonNode& event : city["cityEvents"]) held += event["count"].i();
+    for (const JsonNode& event : city["events"]) held += event["count"].i();
     return held;
 }
 

@@ -1,7 +1,7 @@
 #include "minigames/board/board_bot.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -19,24 +19,28 @@ void BoardBot::start() { startRoutine(play()); }
 
 engine::Routine BoardBot::play() {
     const float skill = std::clamp(skill_, 0.0f, 1.0f);
-    // Each standing member is judged once: tapped, or left alone.
-    std::set<const Muhalif*> judged;
+    // A standing member is judged when noticed: tapped, or left alone. One left alone is
+    // looked at again after a while, since an opponent who keeps standing keeps costing.
+    std::map<const Muhalif*, float> judgedAt;
+    const float lookAgain = 1.0f + (1.0f - skill) * 2.0f;
     while (true) {
         co_await engine::WaitSeconds{0.15f + (1.0f - skill) * 0.85f};
         Board* board = Board::instance.get();
         if (!board || board->isGameEnd) {
-            judged.clear();
+            judgedAt.clear();
             continue;
         }
+        const float now = engine::Time::time();
         for (const auto& handle : board->allMembers()) {
             Muhalif* member = handle.get();
             if (!member) continue;
             if (!member->canBeHammered()) {
-                judged.erase(member);
+                judgedAt.erase(member);
                 continue;
             }
-            if (judged.count(member)) continue;
-            judged.insert(member);
+            const auto seen = judgedAt.find(member);
+            if (seen != judgedAt.end() && now - seen->second < lookAgain) continue;
+            judgedAt[member] = now;
             const bool tap = member->isSupporter ? engine::Random::chance((1.0f - skill) * 0.3f)
                                                  : engine::Random::chance(0.35f + 0.65f * skill);
             if (!tap) continue;

@@ -2,7 +2,8 @@
 // Plays the board meeting as a player would, by clicking members through the scripted input:
 // it notices a member who stood up after a reaction time that is longer at a low skill,
 // brings the gavel down on an opponent with a probability that grows with the skill and
-// leaves supporters to cheer, though a careless (low-skill) bot hits one now and then. It
+// leaves supporters to cheer, though a careless (low-skill) bot hits one now and then; an
+// opponent it let be is looked at again after a while (sooner at a high skill). It
 // never sets the score. The opening messages and the result are the caller's to answer.
 #include "engine/core/component.h"
 #include "engine/core/routine.h"

@@ -130,6 +130,10 @@ engine::Routine CustomizeBot::play() {
     tap(std::string(kButtons) + "saveLeaderButton");
     co_await answerRefusal();
     co_await engine::WaitRealSeconds{0.8f};
+    if (!realParty_.empty()) {
+        co_await takeRealParty();
+        co_return;
+    }
 
     const auto& [partyName, shortName] = engine::Random::pick(kParties);
     co_await typeInto(std::string(kParty) + "inputPartyName", partyName);
@@ -143,6 +147,22 @@ engine::Routine CustomizeBot::play() {
     }
     co_await pause();
     tap(std::string(kButtons) + "saveStartCustomPartyButton");
+    co_await answerRefusal();
+    finished_ = true;
+}
+
+engine::Routine CustomizeBot::takeRealParty() {
+    co_await pause();
+    tap(std::string(kButtons) + "realPartiesButton");
+    co_await engine::WaitRealSeconds{0.8f};
+    co_await pause();
+    if (!tap("Canvas/Screen/realPartyPanel/list/viewport/content/party_" + realParty_)) co_return;
+    co_await engine::WaitRealSeconds{0.5f};
+    co_await pause();
+    tap(std::string(kButtons) + "saveStartRealPartyButton");
+    co_await engine::WaitRealSeconds{0.8f};
+    // A party with a price asks before it is bought.
+    if (tap("Canvas/BuyDialog/insideBgr/buttons/okButton")) co_await engine::WaitRealSeconds{0.8f};
     co_await answerRefusal();
     finished_ = true;
 }

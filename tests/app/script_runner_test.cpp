@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/gallery_scene.h"
 #include "app/script_runner.h"
@@ -10,7 +12,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "base/json_node.h"
+#include "state/lang.h"
 #include "ui/dialog_templates.h"
 #include "ui/document_registry.h"
 
@@ -80,6 +85,31 @@ TEST_F(ScriptRunnerTest, FindsTheScreenFrameByPath) {
                     "exists Main Camera\n"
                     "exists Directional Light\n"))
         << out.str();
+}
+
+TEST_F(ScriptRunnerTest, FitsNamesEveryTextThatRunsOverItsBox) {
+    // The shipped texts, not their keys, on the calendar and the buttons.
+    std::ifstream in(VORN_SOURCE_DIR "/content/Lang.json");
+    auto parsed = vorn::JsonNode::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(parsed);
+    vorn::Lang::setJson(*parsed.document);
+    engine::SceneManager::loadNow("Gallery");
+    ASSERT_TRUE(run("fits Canvas\n")) << out.str();
+    EXPECT_NE(out.str().find(R"("overflowing":[])"), std::string::npos) << out.str();
+    auto* title = engine::GameObject::find("Canvas/titleBar/GALLERY_TITLE")->getComponent<engine::Text>();
+    ASSERT_NE(title, nullptr);
+    title->setText("Çekoslovakyalılaştıramadıklarımızdanmışsınızcasına");
+    EXPECT_FALSE(run("fits Canvas\n"));
+    EXPECT_EQ(runner.failure(), "1 text(s) do not fit their box");
+    EXPECT_NE(out.str().find(R"("path":"Canvas/titleBar/GALLERY_TITLE")"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRunnerTest, LanguageSwitchesTheTextsMadeAfterIt) {
+    ASSERT_TRUE(run("language en\n")) << out.str();
+    EXPECT_EQ(vorn::Lang::suffix(), "en");
+    ASSERT_TRUE(run("language tr\n")) << out.str();
+    EXPECT_EQ(vorn::Lang::suffix(), "tr");
+    EXPECT_FALSE(run("language de\n"));
 }
 
 TEST_F(ScriptRunnerTest, FailedStepStopsWithItsReason) {

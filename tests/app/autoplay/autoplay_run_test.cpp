@@ -1,0 +1,157 @@
+// The whole game played by its bots: the program itself, headless, on a data folder of the
+// test's own, against the embedded backend serving a short calendar (four days, a board on
+// the second, a legal office from the start so the law can be held, a short count, money
+// enough for every kind of action).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+// Every screen of the game; a road trip counts as "Road" whatever its number.
+const std::set<std::string> kEveryScene = {"MainMenu", "PrepareStart", "Customize", "PrepareCustomLogo", "HQ",
+                                           "Map",      "City",         "Meeting",   "Penalty",           "Road",
+                                           "TV",       "Law",          "Board",     "ElectionProcess"};
+
+class AutoplayRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vorn-autoplay-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "content");
+        for (const char* file : {"Map.json", "Lang.json"}) {
+            fs::copy_file(fs::path(VORN_SOURCE_DIR) / "content" / file, dir / "content" / file);
+        }
+        json content = read(fs::path(VORN_SOURCE_DIR) / "content" / "ContentsData.json");
+        json& common = content["commonParams"];
+        common["totalDays"] = 4;
+        common["boardDays"] = json::array({2});
+        common["nextLawDay"] = 2;
+        common["electionProcessTotalTime"] = 6;
+        // Money never decides which screens a short run sees, whatever the tuning.
+        common["startBudget"] = 5000;
+        content["defaults"]["HQ"]["floors"][1]["slots"][2]["prefab"] = "hukuk";
+        std::ofstream(dir / "content" / "ContentsData.json") << content.dump();
+        std::ofstream(dir / "settings.json") << json{{"backend", {{"contentDir", (dir / "content").string()}}}}.dump();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static json read(const fs::path& file) {
+        std::ifstream in(file);
+        return json::parse(in);
+    }
+    std::string text(const fs::path& file) const {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Runs vorn headless with these arguments; the exit code. The trace lines go to `trace`.
+    int vorn(const std::string& arguments, std::vector<json>& trace) {
+        const std::string command = std::string(VORN_BINARY_DIR) + "/app/vorn --headless --data-dir " +
+                                    (dir / "data").string() + " --config " + (dir / "settings.json").string() + " " +
+                                    arguments + " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+        const int status = std::system(command.c_str());
+        trace.clear();
+        std::istringstream lines(text(dir / "out.txt"));
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.front() == '{') trace.push_back(json::parse(line));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string errors() const { return text(dir / "err.txt"); }
+
+    fs::path dir;
+};
+
+std::vector<json> events(const std::vector<json>& trace, const std::string& kind) {
+    std::vector<json> out;
+    for (const json& line : trace) {
+        if (line["event"] == kind) out.push_back(line);
+    }
+    return out;
+}
+
+void collectScenes(const std::vector<json>& trace, std::set<std::string>& seen) {
+    for (const json& line : events(trace, "scene")) {
+        std::string scene = line["scene"];
+        if (scene.rfind("Road", 0) == 0) scene = "Road";
+        seen.insert(scene);
+    }
+}
+
+// One short period from a new game, then a second one from its save picked in the slot list.
+TEST_F(AutoplayRunTest, TwoShortPeriodsEnterEveryScreenCountTheElectionsAndPostTheScores) {
+    std::vector<json> first;
+    ASSERT_EQ(vorn("--autoplay --skill 1 --seed 3", first), 0) << errors();
+    std::vector<json> second;
+    ASSERT_EQ(vorn("--autoplay --skill 1 --seed 4", second), 0) << errors();
+
+    std::set<std::string> seen;
+    collectScenes(first, seen);
+    collectScenes(second, seen);
+    for (const std::string& scene : kEveryScene) EXPECT_EQ(seen.count(scene), 1u) << scene << " never entered";
+    EXPECT_EQ(events(first, "scene").front()["scene"], "MainMenu");
+    EXPECT_EQ(events(second, "scene").at(1)["scene"], "PrepareCustomLogo") << "the save is loaded from the list";
+
+    for (const std::vector<json>* run : {&first, &second}) {
+        // Every line of the trace carries the fields a reader needs.
+        for (const json& line : *run) {
+            if (line["event"] != "scene" && line["event"] != "action") continue;
+            for (const char* field : {"day", "scene", "action", "city", "success", "budget", "gold", "nationalShare"})
+                EXPECT_TRUE(line.contains(field)) << field << " missing in " << line.dump();
+        }
+        std::vector<json> elections;
+        for (const json& action : events(*run, "action")) {
+            if (action["action"] == "election") elections.push_back(action);
+        }
+        ASSERT_EQ(elections.size(), 1u) << "one count per period";
+        EXPECT_GE(elections[0]["rank"].get<int>(), 1);
+        EXPECT_EQ(elections[0]["scene"], "ElectionProcess");
+
+        const std::vector<json> board = events(*run, "leaderboard");
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_FALSE(board[0]["rank"].is_null()) << "our score is on the backend's leaderboard";
+        EXPECT_FALSE(board[0]["score"].is_null());
+
+        const std::vector<json> periods = events(*run, "period");
+        ASSERT_EQ(periods.size(), 1u);
+        EXPECT_GT(periods[0]["memoryMB"].get<double>(), 0.0);
+        EXPECT_EQ(run->back()["event"], "period") << "the run ends with its last period";
+    }
+    EXPECT_EQ(first.back().dump(), events(first, "period").back().dump());
+    // The second count is the next period's: the first one's result was saved and loaded.
+    EXPECT_EQ(events(second, "leaderboard")[0]["period"].get<int>(), events(first, "leaderboard")[0]["period"].get<int>() + 1);
+
+    // The save after the run opens in the game again.
+    std::ofstream(dir / "script.txt") << "wait 1s\ndoc game\n";
+    std::vector<json> answers;
+    ASSERT_EQ(vorn("--scene MainMenu --script " + (dir / "script.txt").string(), answers), 0) << errors();
+    ASSERT_EQ(answers.size(), 2u);
+    const json game = answers[1]["document"];
+    EXPECT_EQ(game["electionPeriod"], events(second, "leaderboard")[0]["period"]);
+    EXPECT_EQ(game["daysLeft"], 4) << "a fresh period of the short calendar";
+}
+
+TEST_F(AutoplayRunTest, AScreenWithoutProgressEndsTheRunWithCode1AndItsName) {
+    std::vector<json> trace;
+    // Nothing plays the gallery: the run must notice that nothing moves there.
+    EXPECT_EQ(vorn("--autoplay --new-game --scene Gallery --stuck-seconds 3", trace), 1) << errors();
+    EXPECT_NE(errors().find("autoplay stuck on Gallery"), std::string::npos) << errors();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back()["event"], "stuck");
+    EXPECT_EQ(trace.back()["scene"], "Gallery");
+}
+
+}  // namespace
