@@ -39,7 +39,7 @@ protected:
         json& common = content["commonParams"];
         common["totalDays"] = 4;
         common["boardDays"] = json::array({2});
-        common["nextLawDay"] = 2;
+        common["nextLawDay"] = 3;
         common["electionProcessTotalTime"] = 6;
         // Money never decides which screens a short run sees, whatever the tuning.
         common["startBudget"] = 5000;
