@@ -196,7 +196,7 @@ bool GameApp::prepare(const AppOptions& options) {
     if (!BackendSetup::prepare(paths)) return false;
     engine::Resources::addFolder(VORN_CONTENT_DIR);
     engine::AudioClip::addResourceFolder(std::filesystem::path(VORN_CONTENT_DIR) / "assets");
-    SongFiles::setFolder(paths.dataDir());
+    SongFiles::setFolder(paths.dataDir() / "songs");
     services::registerAvatarTemplates();
     engine::FrameLoop::setTargetFrameRate(60);
     engine::UiSystem::install();

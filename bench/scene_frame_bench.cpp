@@ -29,6 +29,10 @@
 #include "campaign/map/map_screen.h"
 #include "core/startup/vorn_rules.h"
 #include "election/election_process_screen.h"
+#include "hq/building/hq.h"
+#include "hq/building/hq_screen.h"
+#include "hq/garage/garage_catalogue.h"
+#include "hq/garage/garage_menu.h"
 #include "minigames/board/board.h"
 #include "minigames/board/board_screen.h"
 #include "minigames/law/council.h"
@@ -254,6 +258,45 @@ void registerPenaltyScene() {
     });
 }
 
+// Opens the garage once the headquarters has started: its mode, its menu and the camera on
+// the bus, as the garage's customise button leaves them.
+class GarageView : public engine::Component {
+protected:
+    void update() override {
+        vorn::HQ* hq = vorn::HQ::instance.get();
+        if (done_ || !hq || !hq->started()) return;
+        done_ = true;
+        hq->setMenuType("garage");
+        if (hq->garageMenu) hq->garageMenu->init(vorn::GarageCatalogue::vehicleJson(), vorn::GarageCatalogue::kBus);
+        if (hq->panCamera) hq->panCamera->zoomToPosition({-12, -2, -55}, 0.0f);
+    }
+
+private:
+    bool done_ = false;
+};
+
+// The headquarters over the same fresh game, seen in its garage: the largest convoy the
+// content allows and a bus with the priciest parts.
+void registerHqGarageScene() {
+    registerPartyScenes();
+    services::registerAvatarTemplates();
+    vorn::JsonNode garage = vorn::CurrentGame::HQ()["garage"];
+    for (auto [vehicle, limit] : {std::pair{"bus", "maxBusCount"}, std::pair{"police", "maxPoliceCount"},
+                                  std::pair{"guards", "maxGuardCount"}}) {
+        garage[vehicle]["count"] = vorn::ContentsData::commonParams()[limit].i();
+    }
+    vorn::JsonNode slots = garage["bus"].SetGetField("slots");
+    slots["engine"] = "bus.engine3";
+    slots["music"] = "bus.music3";
+    slots["roof"] = "bus.roof.stage";
+    // Politics chosen, so the screen stays rather than calling the board.
+    vorn::CurrentGame::politics()["ideology"]["0"] = 1;
+    engine::SceneRegistry::add("HQGarage", [] {
+        vorn::HQScreen::build();
+        engine::GameObject::create("garageView")->addComponent<GarageView>();
+    });
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
@@ -272,6 +315,7 @@ const SceneRow kScenes[] = {
     {"Road4", registerRoadScene<4>},
     {"Road5", registerRoadScene<5>},
     {"Penalty", registerPenaltyScene},
+    {"HQGarage", registerHqGarageScene},
 };
 
 constexpr int kWidth = 1280;

@@ -1,5 +1,6 @@
 #include "sound/song_files.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/core/reset_registry.h"
@@ -20,11 +21,11 @@ void SongFiles::setFolder(std::filesystem::path folder) { songFolder() = std::mo
 const std::filesystem::path& SongFiles::folder() { return songFolder(); }
 
 bool SongFiles::isValidName(std::string_view var) {
-    if (var.empty() || var.front() == '.') return false;
-    for (const char c : var) {
-        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
-    }
-    return true;
+    if (var.empty() || var.size() > kMaxNameLength) return false;
+    return std::all_of(var.begin(), var.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
+    });
 }
 
 bool SongFiles::isResourceSong(std::string_view var) {
@@ -36,10 +37,15 @@ std::filesystem::path SongFiles::fileOf(std::string_view var) {
     return songFolder() / (std::string(var) + ".mp3");
 }
 
+std::filesystem::path SongFiles::downloadFileOf(std::string_view var) {
+    const std::filesystem::path file = fileOf(var);
+    return file.empty() ? file : std::filesystem::path(file.string() + ".download");
+}
+
 bool SongFiles::fileExists(std::string_view var) {
     const std::filesystem::path file = fileOf(var);
     std::error_code ec;
-    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+    return !file.empty() && std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular;
 }
 
 SongFiles::Loaded SongFiles::load(std::string_view var) {

@@ -40,6 +40,8 @@ PEERS = {
 AGAINST_FRAME = {"BM_BusySceneFrame", "BM_NextDayWithSave", "BM_DecryptAndParse"}
 # The map's view switch: the slowest frame until the new tints have settled.
 AGAINST_FRAME |= {"map:switchView"}
+# The slowest frame while a 5 MB song downloads on loopback.
+AGAINST_FRAME |= {"song:downloadFrame"}
 # Rows that keep their own name and stand beside a goal of their own, in milliseconds.
 AGAINST_GOAL = {"startup:menu": (1000.0, "1 s goal")}
 # Shown only as the peer of another figure, unless it has a row of its own against the frame.

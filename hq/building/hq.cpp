@@ -21,10 +21,9 @@
 #include "hq/building/hq_people.h"
 #include "hq/building/room_hq.h"
 #include "hq/building/room_hq_menu_button.h"
-#include "models/bus.h"
+#include "hq/garage/vehicle_hq.h"
 #include "models/flag.h"
 #include "party/logo/custom_texture_generator.h"
-#include "models/car.h"
 #include "sound/music.h"
 #include "state/board_request.h"
 #include "state/calendar.h"
@@ -79,29 +78,24 @@ void HQ::refreshGarage() {
         for (engine::GameObject* child : root->children()) child->destroyImmediate();
     }
     if (busRoot) {
-        models::BusLook look;
-        look.body = engine::Color::white();
-        look.accent = CurrentGame::partyColor();
-        look.skin = CurrentGame::customBusTextures.empty() ? nullptr : CurrentGame::customBusTextures.front();
-        look.signText = CurrentGame::partyShortName();
         for (int i = 0; i < busCount(); ++i) {
-            engine::GameObject* bus = models::buildBus(busRoot.get(), look);
-            bus->transform().setLocalPosition({4.0f * i, 0, -0.8f * i});
-            bus->transform().setLocalEulerAngles({0, 30, 0});
+            engine::Transform& bus = VehicleHq::spawnBus(busRoot.get())->transform();
+            bus.setLocalPosition({4.0f * i, 0, -0.8f * i});
+            bus.setLocalEulerAngles({0, 30, 0});
         }
     }
     if (policeRoot) {
         for (int i = 0; i < policeCount(); ++i) {
-            engine::GameObject* car = models::buildPoliceCar(policeRoot.get());
-            car->transform().setLocalPosition({0, 0, 4.0f * i});
-            car->transform().setLocalEulerAngles({0, -90, 0});
+            engine::Transform& car = VehicleHq::spawnPolice(policeRoot.get())->transform();
+            car.setLocalPosition({0, 0, 4.0f * i});
+            car.setLocalEulerAngles({0, -90, 0});
         }
     }
     if (guardsRoot) {
         for (int i = 0; i < guardsCount(); ++i) {
-            engine::GameObject* car = models::buildGuardCar(guardsRoot.get());
-            car->transform().setLocalPosition({0, 0, -4.0f * i});
-            car->transform().setLocalEulerAngles({0, -90, 0});
+            engine::Transform& car = VehicleHq::spawnGuardCar(guardsRoot.get())->transform();
+            car.setLocalPosition({0, 0, -4.0f * i});
+            car.setLocalEulerAngles({0, -90, 0});
         }
     }
 }
@@ -232,6 +226,8 @@ void HQ::setMenuType(std::string_view type) {
         camera->setLimits();
     }
     switchModeObjects();
+    // The garage's own menu stands where the room's title would.
+    if (bottomPanelTitle && activeRoom) bottomPanelTitle->setActive(menuTypeName != "garage");
 }
 
 void HQ::switchModeObjects() {

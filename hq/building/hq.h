@@ -18,6 +18,7 @@ namespace vorn {
 class FloorHq;
 class FoldableMenu;
 class InteriorMenu;
+class GarageMenu;
 class RoomHq;
 class RoomHqMenuButton;
 
@@ -51,6 +52,7 @@ public:
     std::vector<MenuObjects> menuObjects;
     std::vector<engine::Handle<RoomHq>> allRooms;
     engine::Handle<FoldableMenu> foldableMenu;
+    engine::Handle<GarageMenu> garageMenu;
     engine::Handle<engine::GameObject> busRoot;
     engine::Handle<engine::GameObject> policeRoot;
     engine::Handle<engine::GameObject> guardsRoot;

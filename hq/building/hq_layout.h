@@ -21,7 +21,7 @@ inline constexpr std::array<float, kSlotsPerFloor> kSlotX{-6.0f, -14.0f, 14.0f, 
 // The half width of the building, walls included.
 inline constexpr float kHalfWidth = 18.5f;
 
-inline constexpr float kGarageFloorY = -4.5f;
+inline constexpr float kGarageFloorY = -6.5f;
 inline constexpr float kGarageCeilingY = -0.3f;
 
 // The facade on top of `floors` floors.

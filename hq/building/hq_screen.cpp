@@ -18,6 +18,7 @@
 #include "hq/building/room_hq.h"
 #include "hq/building/select_vice_president_dialog.h"
 #include "hq/camera/pan_camera.h"
+#include "hq/garage/garage_menu.h"
 #include "hq/rooms/interior_menu.h"
 #include "hq/rooms/interior_templates.h"
 #include "models/flag.h"
@@ -209,8 +210,10 @@ void buildMenus(GameObject& ui, HQ& hq) {
     InteriorMenu* interiorMenu = InteriorMenu::build(ui);
     hq.interiorMenu = engine::Handle<InteriorMenu>(interiorMenu);
     GameObject* interior = &interiorMenu->gameObject();
-    GameObject* garage = glassNote(ui, "garageMenu", "HQ_GARAGE_COMING", {0.5f, 0}, {900, 110}, {0, 150});
-    for (GameObject* o : {hint, garage}) o->setActive(false);
+    GarageMenu* garageMenu = GarageMenu::build(ui);
+    hq.garageMenu = engine::Handle<GarageMenu>(garageMenu);
+    GameObject* garage = &garageMenu->gameObject();
+    hint->setActive(false);
 
     auto h = [](GameObject* o) { return engine::Handle<GameObject>(o); };
     hq.menuObjects = {

@@ -8,8 +8,9 @@
 #include "hq/building/hq_people.h"
 #include "hq/building/hq_shapes.h"
 #include "hq/building/room_looks.h"
-#include "hq/rooms/interior_object.h"
+#include "hq/garage/garage_catalogue.h"
 #include "hq/rooms/add_room_dialog.h"
+#include "hq/rooms/interior_object.h"
 #include "hq/rooms/room_works.h"
 #include "state/lang.h"
 #include "state/rule_hooks.h"
@@ -95,6 +96,7 @@ void RoomHq::initConnector(FloorHq* floor) {
 void RoomHq::initGarage(const JsonNode& prop) {
     kind = "garaj";
     propJson = prop;
+    GarageCatalogue::fillEmptySlots();
     build({}, 2 * hq::kHalfWidth);
 }
 

@@ -7,6 +7,9 @@
 #include "engine/ui/ui_factory.h"
 #include "hq/building/hq.h"
 #include "hq/building/room_hq.h"
+#include "hq/garage/garage_catalogue.h"
+#include "hq/garage/garage_menu.h"
+#include "hq/garage/song_selector.h"
 #include "hq/rooms/interior_menu.h"
 #include "core/scene_transition.h"
 #include "state/current_game.h"
@@ -86,13 +89,16 @@ void RoomHqMenuButton::onClick() {
         if (hq->panCamera) hq->panCamera->zoomToRoom(room->gameObject(), {0, 0, 0}, 0.3f);
     } else if (action == "customizeBus") {
         hq->setMenuType("garage");
+        if (hq->garageMenu) hq->garageMenu->init(GarageCatalogue::vehicleJson(GarageCatalogue::kBus), GarageCatalogue::kBus);
         if (hq->panCamera) hq->panCamera->zoomToRoom(room->gameObject(), {-5, 0, -40}, 0.3f);
     } else if (action == "AddRoom") {
         room->replaceRoom();
     } else if (action == "removeRoom") {
         room->deleteRoom();
+    } else if (action == "selectPartySongs") {
+        SongSelector::show();
     } else {
-        // The songs come with the garage's own menu.
+        // An action the content names that this game does not have.
         MessageDialog::show("FEATURE_COMING");
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/render/utf8.h"
 #include "hq/building/hq_layout.h"
 #include "hq/building/hq_shapes.h"
+#include "hq/garage/garage_look.h"
 #include "models/chair.h"
 #include "models/desk.h"
 #include "models/flag.h"
@@ -187,21 +188,6 @@ void emptySlot(GameObject& room, float w) {
     label(room, "plus", "+", 1.6f, {0, 1.9f, kRoomDepth - 0.4f}, Color::white());
 }
 
-void garage(GameObject& room, const RoomLook& look, float w) {
-    const float d = kRoomDepth + 6.0f;
-    const float h = kGarageCeilingY - kGarageFloorY;
-    block(room, "garageFloor", {w, 0.3f, d}, {0, 0.15f, d / 2 - 3.0f}, look.floor);
-    block(room, "garageBack", {w, h, 0.3f}, {0, h / 2, d - 3.15f}, look.wall);
-    for (int i = 0; i < 6; ++i) {
-        block(room, "parkingLine" + std::to_string(i), {0.15f, 0.02f, 4.0f}, {-w / 2 + 3.0f + i * (w - 6.0f) / 5, 0.31f, 3.0f},
-              look.trim);
-    }
-    for (int i = 0; i < 4; ++i) {
-        glowBlock(room, "garageLamp" + std::to_string(i), {2.4f, 0.08f, 0.3f}, {-w / 2 + 5.0f + i * (w - 10.0f) / 3, h - 0.1f, 3.0f},
-                  kLamp);
-    }
-}
-
 }  // namespace
 
 bool RoomLooks::known(std::string_view kind) { return looks().find(kind) != looks().end(); }
@@ -235,7 +221,7 @@ engine::Vector3 RoomLooks::workSpot(std::string_view kind, float w) {
 void RoomLooks::build(GameObject& room, std::string_view kind, float w, std::string_view title) {
     const RoomLook look = lookOf(kind);
     if (kind == "garaj") {
-        garage(room, look, w);
+        buildGarageLook(room, w);
         return;
     }
     const bool isEmpty = kind == "empty";

@@ -11,6 +11,9 @@
 #include "hq/building/floor_hq.h"
 #include "hq/building/room_hq.h"
 #include "hq/building/select_vice_president_dialog.h"
+#include "hq/garage/garage_menu.h"
+#include "hq/garage/song_item.h"
+#include "hq/garage/song_selector.h"
 #include "hq/rooms/add_room_dialog.h"
 #include "hq/rooms/interior_menu.h"
 #include "state/lang.h"
@@ -105,6 +108,37 @@ TEST_F(HqTextsFitTest, TheChoiceOfRoomsAndTheFurnitureCatalogueFitInBothLanguage
         hq().interiorMenu->refreshCategory("plant");
         EXPECT_TRUE(exists("Canvas/Screen/interiorMenu/needNote"));
         EXPECT_EQ(misfits(*GameObject::find("Canvas/Screen/interiorMenu")), std::vector<std::string>{});
+    }
+}
+
+TEST_F(HqTextsFitTest, GarageMenuAndSongSelectorFitInBothLanguages) {
+    newGame();
+    for (const char* language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        Lang::setSuffix(language);
+        loadHq();
+        // Below ground the camera selects the garage.
+        camera().transform().setPosition({0, -1, 0});
+        seconds(0.6f);
+        tap("Canvas/Screen/bottomPanelRoot/customizeBus");
+        seconds(0.8f);
+        // Every category's items, the priced and the owned.
+        for (const std::string& category : hq().garageMenu->allJson.keys()) {
+            SCOPED_TRACE(category);
+            hq().garageMenu->refreshCategory(category);
+            seconds(0.1f);
+            EXPECT_EQ(misfits(*GameObject::find("Canvas")), std::vector<std::string>{});
+        }
+        SongSelector* songs = SongSelector::show();
+        ASSERT_NE(songs, nullptr);
+        seconds(0.6f);
+        EXPECT_EQ(misfits(*GameObject::find("Canvas")), std::vector<std::string>{});
+        // The download panel with the longest title of the party's songs.
+        songs->waitForLoadPanel->setActive(true);
+        for (SongItem* item : songs->items()) {
+            songs->downloadItemText->setText(Lang::text("SONG_DOWNLOADING", {Lang::text(item->json["title"].str())}));
+            EXPECT_EQ(misfits(*songs->waitForLoadPanel), std::vector<std::string>{});
+        }
     }
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// The headquarters on a fresh game, with the way a player walks into the garage: the view
+// dragged below ground selects it, its menu's first button opens the garage menu.
+#include <string>
+
+#include "engine/core/vector.h"
+#include "tests/hq/hq_fixture.h"
+
+namespace vorn::test {
+
+class GarageTest : public HqTest {
+protected:
+    static constexpr const char* kMenu = "Canvas/Screen/garageMenu/";
+    static constexpr const char* kBuyOk = "Canvas/BuyDialog/insideBgr/buttons/okButton";
+    static constexpr const char* kBuyCancel = "Canvas/BuyDialog/insideBgr/buttons/cancelButton";
+    static constexpr const char* kMessage = "Canvas/MessageDialog/insideBgr/messageText";
+
+    void SetUp() override {
+        HqTest::SetUp();
+        newGame();
+    }
+    // Drags the view below ground until the garage is the selected room.
+    void selectGarage() {
+        const engine::Vector2 mid{640, 300};
+        for (int i = 0; i < 4 && hq().activeRoom.get() != hq().garageRoom.get(); ++i) {
+            mouseDrag(mid, mid + engine::Vector2{0, 260}, 6);
+            frames(2);
+        }
+        ASSERT_EQ(hq().activeRoom.get(), hq().garageRoom.get());
+        seconds(0.5f);
+    }
+    void openGarageMenu() {
+        loadHq();
+        selectGarage();
+        tap("Canvas/Screen/bottomPanelRoot/customizeBus");
+        seconds(0.8f);
+        ASSERT_TRUE(exists("Canvas/Screen/garageMenu"));
+    }
+    // A tab shows its information; the next press anywhere closes it.
+    void openCategory(const std::string& category) {
+        tap(std::string(kMenu) + "categories/category_" + category);
+        seconds(0.4f);
+        tap("Canvas/Screen/garageMenu");
+        seconds(0.4f);
+    }
+    // An item shows its information first; without an offer to answer, the next press closes it.
+    void tapItem(const std::string& var) {
+        tap(std::string(kMenu) + "items/item_" + var);
+        seconds(0.5f);
+        if (!exists(kBuyOk) && !exists(kMessage) && exists("Canvas/InfoDialog")) {
+            tap("Canvas/InfoDialog");
+            seconds(0.4f);
+        }
+    }
+    void answer(const char* button) {
+        tap(button);
+        seconds(0.6f);
+    }
+};
+
+}  // namespace vorn::test
