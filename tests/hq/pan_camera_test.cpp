@@ -194,14 +194,21 @@ TEST_F(PanCameraTest, InteriorBoundsFollowTheSelectedRoom) {
 
 TEST_F(PanCameraTest, BelowGroundSelectsTheGarageAndBackUpClearsIt) {
     const Vector2 mid{640, 300};
-    // The pointer goes up: the view goes down, below ground.
-    for (int i = 0; i < 3 && rig().y >= 0; ++i) mouseDrag(mid, mid + Vector2{0, 260}, 6);
+    // The pointer goes up: the view goes down, below ground. The drags are slower than a
+    // double tap, which would fly to the room pressed on.
+    for (int i = 0; i < 3 && rig().y >= 0; ++i) {
+        mouseDrag(mid, mid + Vector2{0, 260}, 6);
+        seconds(0.4f);
+    }
     ASSERT_LT(rig().y, 0.0f);
     frames(2);
     EXPECT_EQ(hq().activeRoom.get(), hq().garageRoom.get());
     EXPECT_TRUE(exists("Canvas/Screen/bottomPanelRoot/customizeBus"));
 
-    for (int i = 0; i < 3 && rig().y < 0; ++i) mouseDrag(mid, mid - Vector2{0, 260}, 6);
+    for (int i = 0; i < 3 && rig().y < 0; ++i) {
+        mouseDrag(mid, mid - Vector2{0, 260}, 6);
+        seconds(0.4f);
+    }
     frames(2);
     EXPECT_GE(rig().y, 0.0f);
     EXPECT_EQ(hq().activeRoom.get(), nullptr);

@@ -24,7 +24,8 @@ protected:
         const engine::Vector2 mid{640, 300};
         for (int i = 0; i < 4 && hq().activeRoom.get() != hq().garageRoom.get(); ++i) {
             mouseDrag(mid, mid + engine::Vector2{0, 260}, 6);
-            frames(2);
+            // Slower than a double tap, which would fly to the room pressed on.
+            seconds(0.4f);
         }
         ASSERT_EQ(hq().activeRoom.get(), hq().garageRoom.get());
         seconds(0.5f);
