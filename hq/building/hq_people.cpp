@@ -4,40 +4,16 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/animation/animator.h"
 #include "engine/core/time.h"
 #include "hq/rooms/room_works.h"
-#include "models/person.h"
 #include "party/avatar/leader.h"
 #include "party/avatar/person.h"
-#include "state/current_game.h"
 
 namespace vorn {
 namespace {
 
-// Paces a few steps to and fro, turning at each end: staff at work.
-class Pacer : public engine::Component {
-public:
-    Pacer(float span, float speed, float phase) : span_(span), speed_(speed), phase_(phase) {}
-    Pacer(const Pacer&) = default;
-
-protected:
-    void start() override { origin_ = transform().localPosition(); }
-    void update() override {
-        const float t = engine::Time::time() * speed_ + phase_;
-        const float x = std::sin(t) * span_;
-        const float heading = std::cos(t) >= 0.0f ? 90.0f : -90.0f;
-        transform().setLocalPosition(origin_ + engine::Vector3{x, 0, 0});
-        // Faces the way it walks, and the camera while it turns at the ends.
-        const float facing = std::fabs(std::cos(t)) < 0.35f ? 180.0f : heading;
-        transform().setLocalEulerAngles({0, facing, 0});
-    }
-
-private:
-    float span_, speed_, phase_;
-    engine::Vector3 origin_{};
-};
-
-// A slight sway, for people who stay at their desk.
+// A slight turn to and fro, so nobody stands stock-still.
 class Sway : public engine::Component {
 public:
     explicit Sway(float phase) : phase_(phase) {}
@@ -76,14 +52,7 @@ engine::GameObject* HqPeople::spawn(std::string_view id, engine::GameObject& par
         if (!employee.exists()) return nullptr;
         person = spawnPerson(employee["id"].str(), parent);
     } else {
-        models::PersonLook look = models::crowdLook(static_cast<int>(std::hash<std::string_view>{}(id) % 97),
-                                                    engine::Color::fromBytes(236, 236, 236));
-        look.badge = true;
-        look.badgeColor = CurrentGame::partyColor();
-        person = models::buildPerson(&parent, look);
-        person->setName(std::string(id));
-        person->addComponent<Pacer>(0.9f, 0.7f, phaseOf(id));
-        return faceCamera(person);
+        person = spawnPerson(id, parent);
     }
     person->addComponent<Sway>(phaseOf(id));
     return faceCamera(person);
@@ -93,6 +62,20 @@ engine::GameObject* HqPeople::spawnLeader(engine::GameObject& parent) { return &
 
 engine::GameObject* HqPeople::spawnPerson(std::string_view personId, engine::GameObject& parent) {
     return &Person::spawn(personId, &parent)->gameObject();
+}
+
+void HqPeople::animate(engine::GameObject& person, std::string_view animator, std::string trigger) {
+    Leader* leader = person.getComponent<Leader>();
+    if (!leader || animator.empty()) return;
+    engine::Handle<Leader> handle(leader);
+    leader->onAvatarReady([handle, animator = std::string(animator), trigger = std::move(trigger)] {
+        Leader* ready = handle.get();
+        if (!ready) return;
+        ready->setAnimator(ready->getAnimationOverride(animator), [handle, trigger] {
+            engine::Animator* a = handle ? handle->animator() : nullptr;
+            if (a && !trigger.empty()) a->setTrigger(trigger);
+        });
+    });
 }
 
 bool HqPeople::isReady(const engine::GameObject& person) {

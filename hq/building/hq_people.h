@@ -1,6 +1,6 @@
 #pragma once
-// The people of the headquarters: the leader and the vice president as avatars, the staff
-// as low-poly people, each moving a little where it stands so the building looks busy.
+// The people of the headquarters: the leader, the vice president, the hired employees and the
+// staff, all avatars through the `Leader` wrapper, each turning a little where it stands.
 #include <string_view>
 
 #include "base/json_node.h"
@@ -16,10 +16,13 @@ public:
     static engine::GameObject* spawn(std::string_view id, engine::GameObject& parent);
     // The leader's avatar: the real leader's model, else the customised body.
     static engine::GameObject* spawnLeader(engine::GameObject& parent);
-    // An employee by person id ("vice_1"): the saved character, else the default body.
+    // An employee by person id ("vice_1", "staff_anket"): the saved character, else the default body.
     static engine::GameObject* spawnPerson(std::string_view personId, engine::GameObject& parent);
-    // The avatar has finished building (a staff person always has).
+    // The avatar has finished building.
     static bool isReady(const engine::GameObject& person);
+    // Once the avatar is ready: the room's animation set for it (`animator`, as the leader
+    // overrides it) and then the trigger.
+    static void animate(engine::GameObject& person, std::string_view animator, std::string trigger);
 };
 
 }  // namespace vorn

@@ -142,7 +142,10 @@ void RoomHq::refreshPeople() {
         holder->transform().setLocalPosition(mount ? side : spot + side);
         // Whatever the furniture's turn, the person faces the camera.
         holder->transform().setRotation(engine::Quaternion::identity());
-        if (engine::GameObject* person = HqPeople::spawn(entry["id"].str(), *holder)) keepPerson(*person);
+        if (engine::GameObject* person = HqPeople::spawn(entry["id"].str(), *holder)) {
+            keepPerson(*person);
+            HqPeople::animate(*person, entry["animator"].str(), entry["animTrigger"].str() + peopleAnimationSuffix);
+        }
         ++n;
     }
 }

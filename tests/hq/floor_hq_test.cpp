@@ -3,7 +3,9 @@
 #include "engine/core/game_object.h"
 #include "hq/building/floor_hq.h"
 #include "hq/building/hq_layout.h"
+#include "engine/animation/animator.h"
 #include "hq/building/room_hq.h"
+#include "party/avatar/leader.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "tests/hq/hq_fixture.h"
@@ -101,12 +103,16 @@ TEST_F(FloorHqTest, StaffStandInTheirRooms) {
     ASSERT_EQ(roomIn(0, 0)->people().size(), 1u);
     EXPECT_EQ(roomIn(0, 0)->people().front()->name(), "Leader");
     ASSERT_EQ(roomIn(0, 2)->people().size(), 1u);
-    EXPECT_EQ(roomIn(0, 2)->people().front()->name(), "staff_anket");
-    // They move.
-    const engine::Vector3 before = roomIn(0, 2)->people().front()->transform().localPosition();
+    engine::GameObject& worker = *roomIn(0, 2)->people().front();
+    EXPECT_EQ(worker.name(), "staff_anket");
+    // Each at the desk, at work: the room's animation set with its trigger, the leader seated.
+    EXPECT_EQ(worker.parent()->parent()->name(), "mount");
     seconds(1.0f);
-    const engine::Vector3 after = roomIn(0, 2)->people().front()->transform().localPosition();
-    EXPECT_GT(engine::Vector3::distance(before, after), 0.05f);
+    Leader* staff = worker.getComponent<Leader>();
+    ASSERT_NE(staff, nullptr);
+    ASSERT_NE(staff->animator(), nullptr);
+    EXPECT_EQ(staff->animator()->currentState(), "Work");
+    EXPECT_EQ(roomIn(0, 0)->people().front()->getComponent<Leader>()->animator()->currentState(), "Sit");
 }
 
 TEST(FloorHqPairs, PartnerSlotsAndDoubleWidth) {
