@@ -1,5 +1,6 @@
 #include "hq/garage/garage_menu.h"
 
+#include "campaign/text_fit.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_group.h"
@@ -7,7 +8,6 @@
 #include "hq/garage/garage_catalogue.h"
 #include "hq/garage/garage_menu_item.h"
 #include "state/lang.h"
-#include "ui/info_dialog.h"
 #include "ui/theme.h"
 
 namespace vorn {
@@ -36,12 +36,21 @@ GameObject* row(GameObject& parent, const char* name, float top, float height, f
 
 GarageMenu* GarageMenu::build(GameObject& ui) {
     GameObject* panel = UiFactory::image(ui, "garageMenu", Theme::glass, Theme::roundedRect());
-    // Right of the back button, above the bottom edge.
-    UiFactory::rect(*panel).place({0.5f, 0}, kSize, {110, Theme::Spacing::screenMargin}, {0.5f, 0});
+    // Right of the back button, above the bottom edge, where the furniture catalogue stands.
+    UiFactory::rect(*panel).place({0.5f, 0}, kSize, {150, Theme::Spacing::screenMargin}, {0.5f, 0});
     auto* menu = panel->addComponent<GarageMenu>();
     menu->selfRect = engine::Handle<GameObject>(panel);
     menu->categoryContents = engine::Handle<GameObject>(row(*panel, "categories", 16, kTabSize.y, 12));
-    menu->itemContents = engine::Handle<GameObject>(row(*panel, "items", 16 + kTabSize.y + 14, GarageMenuItem::kSize.y, 20));
+    menu->itemContents = engine::Handle<GameObject>(row(*panel, "items", 16 + kTabSize.y + 12, GarageMenuItem::kSize.y, 20));
+    GameObject* info = UiFactory::image(*panel, "infoPanel", Theme::infoPanel, Theme::roundedRect());
+    UiFactory::rect(*info).place({0.5f, 1}, {1100, 70}, {0, 12}, {0.5f, 0});
+    info->getComponent<engine::Image>()->raycastTarget = false;
+    GameObject* infoText = UiFactory::text(*info, "infoText", "", Theme::FontSize::body, Theme::lightText);
+    auto& infoRect = UiFactory::rect(*infoText);
+    infoRect.setOffsetMin({24, 4});
+    infoRect.setOffsetMax({-24, -4});
+    info->setActive(false);
+    menu->infoPanel = engine::Handle<GameObject>(info);
     panel->setActive(false);
     return menu;
 }
@@ -56,6 +65,7 @@ void GarageMenu::init(const JsonNode& _json, const std::string& _vehicleName) {
 
 void GarageMenu::refreshCategory(const std::string& _selected) {
     selectedCat = _selected;
+    showInfo({});
     if (GameObject* tabs = categoryContents.get()) {
         for (GameObject* child : tabs->children()) child->destroyImmediate();
         for (auto it = allJson.begin(); it != allJson.end(); ++it) {
@@ -71,8 +81,8 @@ void GarageMenu::refreshCategory(const std::string& _selected) {
             engine::Handle<GarageMenu> self(this);
             tab->getComponent<engine::Button>()->addListener([self, id, category] {
                 if (!self) return;
-                InfoDialog::show(category);
                 self->refreshCategory(id);
+                self->showInfo(category);
             });
         }
     }
@@ -105,6 +115,14 @@ void GarageMenu::unselectAllItemsBut(GarageMenuItem* _selectedItem) {
 }
 
 void GarageMenu::setSlot(const std::string& _var) { selectedJson.SetGetField("slots")[selectedCat] = _var; }
+
+void GarageMenu::showInfo(const JsonNode& node) {
+    GameObject* info = infoPanel.get();
+    if (!info) return;
+    const bool has = node.HasField("info");
+    info->setActive(has);
+    if (has) setFittedText(*info->getComponentInChildren<engine::Text>(), Lang::text(node["info"].str()), Theme::FontSize::body);
+}
 
 std::string GarageMenu::slotValue() const {
     const JsonNode slots = selectedJson["slots"];

@@ -16,7 +16,7 @@ class HQ;
 
 class GarageMenu : public engine::Component {
 public:
-    static constexpr engine::Vector2 kSize{1480, 360};
+    static constexpr engine::Vector2 kSize{1320, 340};
 
     GarageMenu() = default;
     GarageMenu(const GarageMenu&) = delete;
@@ -24,6 +24,7 @@ public:
     engine::Handle<engine::GameObject> selfRect;
     engine::Handle<engine::GameObject> categoryContents;
     engine::Handle<engine::GameObject> itemContents;
+    engine::Handle<engine::GameObject> infoPanel;
     // The vehicle's content categories and its document object.
     JsonNode allJson;
     JsonNode selectedJson;
@@ -40,6 +41,8 @@ public:
     void unselectAllItemsBut(GarageMenuItem* _selectedItem);
     // Stores the part as the vehicle's value for the selected category.
     void setSlot(const std::string& _var);
+    // The node's "info" text above the menu; a node without one hides the strip.
+    void showInfo(const JsonNode& node);
     // The category's items as this party sees them.
     JsonNode selectedCategoryJson() const { return allJson[selectedCat]; }
     std::vector<GarageMenuItem*> items() const;

@@ -19,7 +19,6 @@
 #include "state/stocks.h"
 #include "ui/buy_dialog.h"
 #include "ui/helpers.h"
-#include "ui/info_dialog.h"
 #include "ui/message_dialog.h"
 #include "ui/theme.h"
 
@@ -152,7 +151,7 @@ void GarageMenuItem::setState(bool value) {
 void GarageMenuItem::onClick() {
     GarageMenu* menu = owner.get();
     if (!menu) return;
-    InfoDialog::show(json);
+    menu->showInfo(json);
     if (GarageCatalogue::isAction(json)) {
         buyVehicle();
     } else if (CurrentGame::isOwned(json)) {

@@ -1,5 +1,6 @@
 #include "hq/garage/song_selector.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/db_manager.h"
@@ -29,6 +30,7 @@ using engine::GameObject;
 using engine::UiFactory;
 
 constexpr engine::Vector2 kPanelSize{1160, 860};
+constexpr float kMinPanelHeight = 600;
 
 GameObject* framedPanel(GameObject& parent, const char* name, engine::Vector2 size) {
     GameObject* panel = UiFactory::image(parent, name, Theme::primary, Theme::roundedRect());
@@ -121,6 +123,11 @@ SongSelector* SongSelector::show() {
             selector->selectedItem = engine::Handle<SongItem>(item);
         }
     }
+    // As tall as its songs need, never lower than the download panel.
+    const float lines = static_cast<float>(selector->items().size());
+    const float height = std::max(kMinPanelHeight, 330.0f + lines * (SongItem::kSize.y + Theme::Spacing::list));
+    engine::UiFactory::rect(*selector->insideBgr).setSizeDelta({kPanelSize.x, height});
+    engine::UiFactory::rect(*selector->contentsRoot).setSizeDelta({SongItem::kSize.x, lines * (SongItem::kSize.y + Theme::Spacing::list)});
     // Game time: the selector stands still with the game.
     selector->insideBgr->transform().setLocalScale({0, 0, 0});
     engine::Tweens::scale(*selector->insideBgr, 1.0f, DialogSupport::kAnimationSeconds).setEase(engine::Ease::OutBack);

@@ -37,21 +37,13 @@ protected:
         seconds(0.8f);
         ASSERT_TRUE(exists("Canvas/Screen/garageMenu"));
     }
-    // A tab shows its information; the next press anywhere closes it.
     void openCategory(const std::string& category) {
         tap(std::string(kMenu) + "categories/category_" + category);
         seconds(0.4f);
-        tap("Canvas/Screen/garageMenu");
-        seconds(0.4f);
     }
-    // An item shows its information first; without an offer to answer, the next press closes it.
     void tapItem(const std::string& var) {
         tap(std::string(kMenu) + "items/item_" + var);
         seconds(0.5f);
-        if (!exists(kBuyOk) && !exists(kMessage) && exists("Canvas/InfoDialog")) {
-            tap("Canvas/InfoDialog");
-            seconds(0.4f);
-        }
     }
     void answer(const char* button) {
         tap(button);

@@ -45,14 +45,15 @@ TEST_F(GarageMenuTest, VehiclesBoughtByTapsChargeOnceAndTheRoadTripCountsThem) {
     openCategory("convoy");
     struct Case {
         const char* var;
+        const char* info;
         int price;
         int (*count)();
         engine::Handle<GameObject> HQ::*root;
     };
     const Case cases[] = {
-        {"convoy.police", 60, GarageEffects::policeCount, &HQ::policeRoot},
-        {"convoy.guard", 50, GarageEffects::guardsCount, &HQ::guardsRoot},
-        {"convoy.bus", 120, GarageEffects::busCount, &HQ::busRoot},
+        {"convoy.police", "GARAGE_ADD_POLICE_INFO", 60, GarageEffects::policeCount, &HQ::policeRoot},
+        {"convoy.guard", "GARAGE_ADD_GUARD_INFO", 50, GarageEffects::guardsCount, &HQ::guardsRoot},
+        {"convoy.bus", "GARAGE_ADD_BUS_INFO", 120, GarageEffects::busCount, &HQ::busRoot},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.var);
@@ -61,6 +62,7 @@ TEST_F(GarageMenuTest, VehiclesBoughtByTapsChargeOnceAndTheRoadTripCountsThem) {
         tapItem(c.var);
         ASSERT_TRUE(exists(kBuyOk));
         EXPECT_EQ(c.count(), count) << "nothing changes before the answer";
+        EXPECT_EQ(text(std::string(kMenu) + "infoPanel/infoText"), Lang::text(c.info));
         answer(kBuyOk);
         seconds(0.5f);
         EXPECT_EQ(Stocks::budget(), budget - c.price);
