@@ -7,7 +7,11 @@
 #include "engine/core/time.h"
 #include "engine/ui/path_input.h"
 #include "hq/building/foldable_menu.h"
+#include "engine/ui/rect_transform.h"
+#include "hq/building/floor_hq.h"
 #include "hq/building/hq.h"
+#include "hq/building/room_hq.h"
+#include "hq/rooms/add_room_dialog.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -35,6 +39,30 @@ std::string HqBot::actionButton(const char* name) const {
     return folded ? "Canvas/Screen/actionsPanel/foldButton" : std::string(kActions) + name;
 }
 
+// A free slot on the building, its menu, the room's line, OK, and the employee shown first.
+std::string HqBot::buildRoomTap() const {
+    HQ* hq = HQ::instance.get();
+    if (shown("Canvas/SelectVicePresidentDialog")) return "Canvas/SelectVicePresidentDialog/insideBgr/buttons/selectButton";
+    if (shown("Canvas/AddRoomDialog")) {
+        const std::string line = "Canvas/AddRoomDialog/insideBgr/roomList/viewport/roomItemContents/RoomDialogItem_" + roomKind_;
+        engine::GameObject* item = engine::GameObject::find(line);
+        if (!item) return "Canvas/AddRoomDialog/insideBgr/cancelButton";
+        auto* dialog = engine::GameObject::find("Canvas/AddRoomDialog")->getComponent<AddRoomDialog>();
+        const bool chosen = dialog && dialog->selectedItem.get() == item->getComponent<RoomDialogItem>();
+        return chosen ? "Canvas/AddRoomDialog/insideBgr/okButton" : line;
+    }
+    if (CurrentGame::getRoomCount(roomKind_) > 0) return {};
+    if (hq->activeRoom && hq->activeRoom->kind == "empty" && shown("Canvas/Screen/bottomPanelRoot/AddRoom")) {
+        return "Canvas/Screen/bottomPanelRoot/AddRoom";
+    }
+    for (FloorHq* floor : hq->floors()) {
+        for (const auto& room : floor->rooms()) {
+            if (room && room->kind == "empty") return engine::PathInput::pathOf(&room->gameObject());
+        }
+    }
+    return {};
+}
+
 std::string HqBot::nextTap() const {
     HQ* hq = HQ::instance.get();
     if (!hq || !hq->started()) return {};
@@ -43,11 +71,15 @@ std::string HqBot::nextTap() const {
     if (shown("Canvas/DaySummaryDialog")) return "Canvas/DaySummaryDialog/insideBgr/closeButton";
     if (shown("Canvas/EventDialog")) return "Canvas/EventDialog/insideBgr/joinButton";
     if (goal_ == Goal::Wait) return {};
+    if (goal_ == Goal::BuildRoom && (shown("Canvas/AddRoomDialog") || shown("Canvas/SelectVicePresidentDialog"))) {
+        return buildRoomTap();
+    }
     if (hq->menuType() != "manage") return "Canvas/backButton";
     if (!detoured_ && skill_ < 0.5f) return std::string(kActions) + "financeButton";
     switch (goal_) {
         case Goal::Tv: return actionButton("tvButton");
         case Goal::PassDay: return "Canvas/Calendar/passDayButton";
+        case Goal::BuildRoom: return buildRoomTap();
         case Goal::Leaderboard: return shown("Canvas/LeaderboardDialog") ? "" : actionButton("leaderboardButton");
         case Goal::Law:
         case Goal::Auto:
@@ -69,6 +101,14 @@ void HqBot::update() {
     waited_ = 0.0f;
     if (path.find("financeButton") != std::string::npos) detoured_ = true;
     const long long frame = engine::Time::frameCount() + 1;
+    // A room is tapped where the camera shows it; everything else is on the canvas.
+    if (!target->getComponent<engine::RectTransform>()) {
+        PanCamera* camera = PanCamera::instance.get();
+        if (!camera || !camera->cam) return;
+        const engine::Vector3 at = camera->cam->worldToScreenPoint(target->transform().position());
+        input_->click(frame, {at.x, at.y});
+        return;
+    }
     input_->click(frame, engine::PathInput::screenPoint(*target));
 }
 

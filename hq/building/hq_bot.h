@@ -2,7 +2,8 @@
 // Plays the headquarters the way a player would, through the same pointer events: answers an
 // open question, opens the actions, holds a law when one may be held, and otherwise goes to
 // the national map. A low skill hesitates longer and now and then looks at the finances first.
-// A caller with a plan of its own (the whole-game bot) sets the goal instead.
+// A caller with a plan of its own (the whole-game bot) sets the goal instead, such as building
+// a room of a kind in the first free slot (tapped on the building itself).
 #include <string>
 
 #include "engine/core/component.h"
@@ -14,7 +15,7 @@ class HqBot : public engine::Component {
 public:
     // Auto: a law when one may be held, else the map. Leaderboard: opens it and leaves it
     // open for the caller to read. Wait: only answers what is asked.
-    enum class Goal { Auto, Map, Tv, Law, PassDay, Leaderboard, Wait };
+    enum class Goal { Auto, Map, Tv, Law, PassDay, Leaderboard, BuildRoom, Wait };
 
     // `input` must stay the installed input source while the bot plays.
     HqBot(engine::ScriptedInput& input, float skill) : input_(&input), skill_(skill) {}
@@ -24,6 +25,8 @@ public:
     std::string nextTap() const;
     float skill() const { return skill_; }
     void setGoal(Goal goal) { goal_ = goal; }
+    // The room kind of `Goal::BuildRoom`; the bot waits once the building has one.
+    void setRoomKind(std::string kind) { roomKind_ = std::move(kind); }
     Goal goal() const { return goal_; }
 
 protected:
@@ -33,11 +36,13 @@ private:
     bool lawPossible() const;
     // The path that reaches an action of the sliding panel: the panel's handle while folded.
     std::string actionButton(const char* name) const;
+    std::string buildRoomTap() const;
     engine::ScriptedInput* input_;
     float skill_;
     float waited_ = 0.0f;
     bool detoured_ = false;
     Goal goal_ = Goal::Auto;
+    std::string roomKind_;
 };
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "hq/building/hq_bot.h"
 #include "state/calendar.h"
 #include "state/current_game.h"
+#include "hq/building/room_hq.h"
 #include "tests/hq/hq_fixture.h"
 
 namespace vorn::test {
@@ -49,6 +50,21 @@ TEST_F(HqBotTest, WithALegalOfficeItHoldsALaw) {
     play(1.0f, 10);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "Law");
     EXPECT_EQ(Calendar::lastLawDay(), Calendar::daysLeft());
+}
+
+TEST_F(HqBotTest, ItBuildsTheRoomItIsAskedForThroughTheBuilding) {
+    CurrentGame::setBudget(500);
+    loadHq();
+    auto* bot = engine::GameObject::create("bot")->addComponent<HqBot>(*script_, 1.0f);
+    bot->setGoal(HqBot::Goal::BuildRoom);
+    bot->setRoomKind("yardimci");
+    for (int i = 0; i < 40 && CurrentGame::getRoomCount("yardimci") == 0; ++i) seconds(0.25f);
+    EXPECT_EQ(CurrentGame::getRoomCount("yardimci"), 1);
+    EXPECT_EQ(CurrentGame::budget(), 300);
+    EXPECT_EQ(CurrentGame::vicePresident()["id"].str(), "vice_1");
+    seconds(2.0f);
+    EXPECT_EQ(bot->nextTap(), "");
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "HQ");
 }
 
 }  // namespace

@@ -242,6 +242,32 @@ TEST_F(InteriorMenuTest, TheLastFoundersPortraitStaysOnTheWall) {
     EXPECT_FALSE(deleteButton(0)->activeSelf());
 }
 
+TEST_F(InteriorMenuTest, APictureLeftWhereItCoversAnotherComesDownWhenTheModeEnds) {
+    Permanent::addOwned(std::string_view("tablo_landscape_1"), false);
+    Permanent::addOwned(std::string_view("tablo_landscape_2"), false);
+    loadHq();
+    furnish();
+    category("tablolar");
+    item("tablo_landscape_1");
+    item("tablo_landscape_2");
+    ASSERT_EQ(interiors()["tablolar"].count(), 3);
+    // Hung where new pictures go, over the founder's portrait: each a hair further back.
+    EXPECT_TRUE(piece("tablolar", 1)->collided());
+    EXPECT_NEAR(piece("tablolar", 2)->transform().localPosition().z - piece("tablolar", 0)->transform().localPosition().z,
+                0.02f, 1e-4f);
+    // The press takes the front one, the founder, to the wall's right end; the two new
+    // pictures still cover each other when the mode ends, and neither stays.
+    const engine::Vector2 from = screenOfPiece(*piece("tablolar", 0));
+    mouseDrag(from, from + engine::Vector2{55, 0}, 8);
+    EXPECT_NEAR(interiors()["tablolar"][0]["px"].n(), piece("tablolar", 0)->constraints.maxX, 0.01f);
+    EXPECT_TRUE(piece("tablolar", 1)->collided());
+    tap("Canvas/backButton");
+    seconds(0.5f);
+    const JsonNode wall = interiors()["tablolar"];
+    ASSERT_EQ(wall.count(), 1);
+    EXPECT_EQ(wall[0]["var"].str(), "tablo_tamorak_1");
+}
+
 TEST_F(InteriorMenuTest, FurnitureTheContentNoLongerHasIsLeftOutAndTheRestStands) {
     JsonNode desk = JsonNode::object();
     desk["var"] = "baskan.desk.gone";
