@@ -3,6 +3,7 @@
 #include "campaign/city/city_items_dialog.h"
 #include "campaign/city/city_look.h"
 #include "campaign/city/news_paper_dialog.h"
+#include "campaign/events/event_price.h"
 #include "campaign/map/map.h"
 #include "core/analytics_utils.h"
 #include "core/scene_transition.h"
@@ -30,12 +31,6 @@ int limit(const char* key) { return ContentsData::commonParams()[key].i(); }
 
 void report(std::string_view event, std::string_view building) {
     if (AnalyticsUtils* analytics = AnalyticsUtils::current()) analytics->logCityBuilding(event, building);
-}
-
-// A free entry (no price, or a price of 0) still counts once in the score.
-float scoreValue(const JsonNode& node, const char* key) {
-    const int price = node.HasField(key) ? node[key].i() : 0;
-    return price > 0 ? static_cast<float>(price) : 1.0f;
 }
 
 std::string itemTitle(const std::string& name) {
@@ -163,7 +158,7 @@ void City::build(const JsonNode& entry, int slotId) {
     const std::string city = Map::selectedCity;
     report("city_build_kamu", name);
     Calendar::addToSummary(Lang::text("DAY_SUMMARY_BUILD_CITY_BUILDING", {city, itemTitle(name)}));
-    ScoreUtils::addData("buildings", scoreValue(entry, "price"));
+    ScoreUtils::addData("buildings", EventPrice::scoreValue(entry, "price"));
     // A building the content dropped may still hold the slot in the document.
     for (const JsonNode& stale : CurrentGame::getCityItems(city, "").deepCopy()) {
         if (stale.HasField("slotId") && stale["slotId"].i() == slotId) CurrentGame::removeCityItem(city, stale["name"].str());
@@ -182,7 +177,7 @@ void City::announce(const JsonNode& entry) {
     const std::string city = Map::selectedCity;
     report("city_news_kamu", name);
     Calendar::addToSummary(Lang::text("DAY_SUMMARY_NEWS_CITY_BUILDING", {city, itemTitle(name)}));
-    ScoreUtils::addData("buildingNews", scoreValue(entry, "newsPrice"));
+    ScoreUtils::addData("buildingNews", EventPrice::scoreValue(entry, "newsPrice"));
     CurrentGame::AddVotes(entry["newsVote"].n(), 100, city);
     CurrentGame::setEventsDoneThisDay(CurrentGame::eventsDoneThisDay() + 1);
     NewsPaperDialog::showBuiding(CurrentGame::partyShortName(), city, itemTitle(name));
@@ -207,7 +202,8 @@ void City::selectCityItemAction(GameObject& slotObject) {
     });
     // A refused action is refused before its price is taken, not after.
     if (dialog) {
-        dialog->mayChoose = [](const JsonNode& action) {
+        dialog->mayChoose = [name](const JsonNode& action) {
+            if (!offersAction(action, CurrentGame::getCityItems(Map::selectedCity, name))) return false;
             const std::string key = refusal(action);
             if (!key.empty()) MessageDialog::show(key);
             return key.empty();
@@ -223,6 +219,11 @@ std::string City::refusal(const JsonNode& action) {
 
 void City::runAction(const JsonNode& action, const std::string& building) {
     const std::string city = Map::selectedCity;
+    if (!offersAction(action, CurrentGame::getCityItems(city, building))) {
+        engine::Log::warning("City: the upgrade of " + building + " in " + city + " to level " +
+                             std::to_string(action["level"].i()) + " is not above its level; refused");
+        return;
+    }
     if (const std::string key = refusal(action); !key.empty()) {
         MessageDialog::show(key);
         return;
@@ -231,11 +232,11 @@ void City::runAction(const JsonNode& action, const std::string& building) {
     const std::string kind = action["action"].str();
     if (kind == "forVote") {
         report("city_action_kamu", building);
-        ScoreUtils::addData("buildingActions", scoreValue(action, "price"));
+        ScoreUtils::addData("buildingActions", EventPrice::scoreValue(action, "price"));
         CurrentGame::AddVotes(action["vote"].n(), 100, city);
     } else if (kind == "upgradeBuilding") {
         report("city_upgrade_kamu", building);
-        ScoreUtils::addData("buildingUpgrade", scoreValue(action, "price"));
+        ScoreUtils::addData("buildingUpgrade", EventPrice::scoreValue(action, "price"));
         JsonNode item = CurrentGame::getCityItems(city, building);
         if (item.isObject()) item.add("level", action["level"].i());
     } else if (kind == "deleteCityBuilding") {

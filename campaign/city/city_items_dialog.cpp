@@ -15,6 +15,11 @@ const char* priceKey(bool news) { return news ? "newsPrice" : "price"; }
 
 }  // namespace
 
+bool offersAction(const JsonNode& action, const JsonNode& building) {
+    if (action["action"].str() != "upgradeBuilding") return true;
+    return action["level"].i() > building["level"].i();
+}
+
 CityItemsDialogItem* CityItemsDialogItem::create(GameObject& parent) {
     return createLine<CityItemsDialogItem>(parent, "CityItemsDialogItem",
                                            {155, {-110, 38}, {860, 64}, {-110, -30}, {860, 84}});
@@ -60,9 +65,12 @@ CityItemsDialog* CityItemsDialog::showActions(const std::string& itemName, Resul
     CityItemsDialog* dialog = open<CityItemsDialog>("CityItemsDialog", build, std::move(resultAction));
     if (!dialog) return nullptr;
     if (GameObject* list = dialog->contents.get()) {
+        const JsonNode building = CurrentGame::getCityItems(Map::selectedCity, itemName);
         int index = 0;
+        // A line keeps its action's place in the list as its name, whatever is left out.
         for (const JsonNode& action : ContentsData::jsonMap()["cityItemsActions"][itemName]["actions"]) {
-            CityItemsDialogItem::create(*list)->init(dialog, action, std::to_string(index++), false);
+            const std::string name = std::to_string(index++);
+            if (offersAction(action, building)) CityItemsDialogItem::create(*list)->init(dialog, action, name, false);
         }
     }
     dialog->opened();

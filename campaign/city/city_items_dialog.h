@@ -13,6 +13,9 @@ namespace vorn {
 
 class CityItemsDialog;
 
+// An upgrade is offered only to a level above the building's; every other action always is.
+bool offersAction(const JsonNode& action, const JsonNode& building);
+
 class CityItemsDialogItem : public CityChoiceItem {
 public:
     static CityItemsDialogItem* create(engine::GameObject& parent);

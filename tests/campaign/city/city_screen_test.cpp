@@ -232,6 +232,40 @@ TEST_F(CityScreenTest, ARefusedActionIsRefusedBeforeItsPriceAndCountsNothing) {
     EXPECT_EQ(stored("park")["level"].i(), 0);
 }
 
+TEST_F(CityScreenTest, AnUpgradeIsOfferedAndRunOnlyAboveTheBuildingsLevel) {
+    const std::string line = std::string(kDialog) + "contents/CityItemsDialogItem_";
+    JsonNode office = stored("office");
+    ASSERT_TRUE(office.isObject());
+    office.add("level", 2);
+    open();
+    const int budget = CurrentGame::budget();
+    tapBuilding(*City::instance->officeRoot->children().front());
+    ASSERT_TRUE(exists("Canvas/CityItemsDialog"));
+    for (int index = 0; index < 4; ++index) {
+        const JsonNode offered = action("office", index);
+        const bool lower = offered["action"].str() == "upgradeBuilding" && offered["level"].i() <= 2;
+        EXPECT_EQ(exists(line + std::to_string(index)), !lower) << "action " << index;
+    }
+    tap(std::string(kDialog) + "cancelButton");
+    seconds(0.6f);
+
+    // A level reached while the chooser was open is refused before its price is taken.
+    office.add("level", 0);
+    tapBuilding(*City::instance->officeRoot->children().front());
+    ASSERT_TRUE(exists(line + "2"));
+    office.add("level", 3);
+    choose("2");
+    EXPECT_FALSE(exists("Canvas/CityItemsDialog"));
+    EXPECT_EQ(CurrentGame::budget(), budget);
+    EXPECT_EQ(stored("office")["level"].i(), 3);
+
+    // And the rules refuse it by themselves.
+    City::runAction(action("office", 1), "office");
+    EXPECT_EQ(stored("office")["level"].i(), 3);
+    EXPECT_EQ(CurrentGame::eventsDoneThisDay(), 0);
+    EXPECT_FALSE(ScoreUtils::scoresData().HasField("buildingUpgrade"));
+}
+
 TEST_F(CityScreenTest, AShortBudgetAsksAndKeepsTheDialogOpen) {
     CurrentGame::setBudget(10);
     open();
