@@ -17,6 +17,11 @@ JsonNode walletPrice(const JsonNode& node) {
 
 bool EventPrice::check(const JsonNode& node) { return amount(node) <= 0 || Stocks::hasEnough(walletPrice(node)); }
 
+float EventPrice::scoreValue(const JsonNode& node, const char* key) {
+    const int price = node.HasField(key) ? node[key].i() : 0;
+    return price > 0 ? static_cast<float>(price) : 1.0f;
+}
+
 bool EventPrice::pay(const JsonNode& node) { return amount(node) <= 0 || Stocks::spendPrice(walletPrice(node)); }
 
 }  // namespace vorn

@@ -71,7 +71,7 @@ void addPartyOffice(const JsonNode& entry, Map& map) {
     if (!EventPrice::check(entry)) return;
     if (AnalyticsUtils* analytics = AnalyticsUtils::current()) analytics->logBuildCityHQ();
     EventPrice::pay(entry);
-    ScoreUtils::addData("buildings", static_cast<float>(EventPrice::amount(entry)));
+    ScoreUtils::addData("buildings", EventPrice::scoreValue(entry));
     Calendar::addToSummary(Lang::text("DAY_SUMMARY_BUILD_CITY_HQ", {Map::selectedCity}));
     CurrentGame::setCityItem(Map::selectedCity, ContentsData::jsonMap()["cityItems"]["office"].deepCopy());
     CurrentGame::setBuildingsDoneThisDay(CurrentGame::buildingsDoneThisDay() + 1);

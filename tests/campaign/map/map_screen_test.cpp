@@ -241,6 +241,35 @@ TEST_F(MapScreenTest, OpeningAnOfficeChargesCountsScoresAndPlantsTheMarker) {
     EXPECT_FALSE(shownButton("addPartyOffice"));
 }
 
+TEST_F(MapScreenTest, AFreeOfficeStillCountsOnceInTheScore) {
+    struct Case {
+        const char* label;
+        bool priced;
+        int price;
+        float datum;
+    };
+    const Case cases[] = {{"no price", false, 0, 1.0f}, {"a price of 0", true, 0, 1.0f}, {"a price of 80", true, 80, 80.0f}};
+    CurrentGame::setCity("ADANA");
+    const JsonNode game = CurrentGame::json().deepCopy();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CurrentGame::setJson(game.deepCopy());
+        CurrentGame::setBudget(1000);
+        JsonNode entry = ContentsData::jsonMap()["mapMenu"][3];
+        ASSERT_EQ(entry["action"].str(), "addPartyOffice");
+        entry.remove("price");
+        if (c.priced) entry.add("price", c.price);
+        Map::instance->refresh("");
+        tapProvince("ADANA");
+        seconds(1.2f);
+        tap("Canvas/Screen/rightPanel/MapMenuButton_addPartyOffice");
+        seconds(1.5f);
+        EXPECT_TRUE(CurrentGame::getCityItems("ADANA", "office").isObject());
+        EXPECT_EQ(CurrentGame::budget(), 1000 - c.price);
+        EXPECT_FLOAT_EQ(ScoreUtils::scoresData()["buildings"].n(), c.datum);
+    }
+}
+
 TEST_F(MapScreenTest, ChoosingARallyAsksTheEventDialog) {
     tapProvince(CurrentGame::city());
     seconds(1.2f);
