@@ -180,6 +180,13 @@ void DBManager::saveData(ResultAction _action) {
         return;
     }
     if (answeredOffline(_action)) return;
+    // The backend refuses a save for no user; the profile kept here goes with the first save
+    // after the login, as an offline one does.
+    if (userIdDB() < 0) {
+        log("no user has logged in yet: the profile is kept here and not sent");
+        if (_action) _action({});
+        return;
+    }
     Request request;
     request["userIdDB"] = userIdDB();
     request["appVersion"] = appVersion();

@@ -44,7 +44,7 @@ public:
     // Keeps a "userSecret" of the reply before the callback runs.
     static void login(ResultAction _action);
     // Writes the profile and the active game locally and to the cloud first, always; then
-    // posts the profile when the network is reachable.
+    // posts the profile when the network is reachable and a login has given a user.
     static void saveData(ResultAction _action = {});
     // `scoreTotal` is the period's total score; desktop builds send it negated.
     static void sendScore(float scoreTotal, ResultAction _action);

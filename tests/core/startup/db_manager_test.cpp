@@ -115,6 +115,7 @@ TEST_F(DBManagerTest, EveryRequestSendsItsKeysInOrder) {
     engine::AppServices::current().setVersionText("1.4.12");
     vorn::SecuredPlayerPrefs::SetFloat("playTime", 12.6f);
     reply(DBManager::login);
+    DBManager::setUserIdDB(5);  // what start-up keeps from the login's reply
     reply(DBManager::saveData);
     reply([](auto done) { DBManager::sendScore(10.0f, done); });
     reply([](auto done) { DBManager::leaderboard(2, done); });
@@ -170,6 +171,7 @@ TEST_F(DBManagerTest, TheLoginsSecretIsKeptAndSentLastWithRequestsActingAsTheUse
     engine::LogCapture log;
     reply(DBManager::login);
     EXPECT_EQ(DBManager::userSecret(), secret);
+    DBManager::setUserIdDB(5);
     reply(DBManager::saveData);
     reply([](auto done) { DBManager::sendScore(10.0f, done); });
     reply([](auto done) { DBManager::leaderboard(0, done); });
@@ -267,7 +269,30 @@ TEST_F(DBManagerTest, SaveDataWithoutNetworkStillWritesTheSlotAndTheCloudCopy) {
     EXPECT_FALSE(vorn::CloudSave::getString("cloud_pemanent").empty());
 }
 
+TEST_F(DBManagerTest, ASaveBeforeAnyLoginIsKeptHereAndTheFirstAfterItIsSent) {
+    vorn::CloudSave::setDataInit(true);
+    vorn::CurrentGame::setGameIdDB(1);
+    vorn::CurrentGame::setJson(*JsonNode::parse(gameText("Early")).document);
+    ASSERT_EQ(DBManager::userIdDB(), -1);
+    engine::LogCapture log;
+    EXPECT_FALSE(reply(DBManager::saveData).exists());
+    EXPECT_TRUE(backend.requests().empty()) << "the backend refuses a save for no user";
+    EXPECT_TRUE(log.contains("not sent"));
+    auto saved = JsonNode::parse(vorn::SecuredPlayerPrefs::GetString("save_slot_1"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved.document)["leaderName"].str(), "Early");
+    EXPECT_FALSE(vorn::CloudSave::getString("cloud_save_slot_1").empty());
+
+    DBManager::setUserIdDB(5);
+    EXPECT_TRUE(reply(DBManager::saveData).exists());
+    const auto sent = backend.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].file, "saveData.php");
+    EXPECT_EQ(sent[0].document["userIdDB"], 5);
+}
+
 TEST_F(DBManagerTest, AnUnreadableProfileIsNeitherSavedNorSent) {
+    DBManager::setUserIdDB(5);
     engine::PrefsStore::current().setString(vorn::SecuredPlayerPrefs::storedKey("Permanent"), "Zm9v###damaged");
     vorn::SecuredPlayerPrefs::resetCaches();
     vorn::Permanent::clearAll();
