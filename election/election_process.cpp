@@ -51,6 +51,8 @@ std::string percentText(float value) {
 }
 
 float readTime(const JsonNode& params, const char* key, float fallback) {
+    // Before start-up brings the content there are no times to read: the defaults, quietly.
+    if (!params.isObject()) return fallback;
     if (!params.HasField(key) || !params[key].isNumber() || params[key].n() <= 0.0f) {
         engine::Log::warning(std::string("ElectionProcess: commonParams has no positive ") + key + "; using " +
                              std::to_string(fallback));

@@ -28,6 +28,7 @@
 #include "models/desk.h"
 #include "models/podium.h"
 #include "party/menu/settings_dialog.h"
+#include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/scene_names.h"
 #include "ui/screen_frame.h"
@@ -102,7 +103,12 @@ void buildRelief(ElectionProcess& process) {
         if (!cities.HasField(key)) missing += (missing.empty() ? "" : ", ") + key;
         buildProvince(*provinces, *labels, shape);
     }
-    if (!missing.empty()) engine::Log::warning("ElectionProcess: the game's map has no votes for " + missing + "; not counted");
+    if (cities.count() == 0) {
+        // Before start-up brings the content no game can have votes; after it, no game is loaded.
+        if (ContentsData::commonParams().isObject()) engine::Log::warning("ElectionProcess: no game is loaded; nothing is counted");
+    } else if (!missing.empty()) {
+        engine::Log::warning("ElectionProcess: the game's map has no votes for " + missing + "; not counted");
+    }
     for (const auto& key : cities.keys()) {
         if (!ProvinceGeometry::get().provinces.count(key)) {
             engine::Log::warning("ElectionProcess: no outline for the city " + key + "; counted off the map");

@@ -241,5 +241,37 @@ TEST_F(ElectionProcessTest, BadContentIsCountedAsFarAsItGoes) {
     EXPECT_GT(grey, 0);
 }
 
+// The program can open the count before start-up has brought the content and any game: that
+// state is not a fault. Times the content lacks once it is here, and a game without votes,
+// are still told.
+TEST_F(ElectionProcessTest, BeforeTheContentTheCountOpensQuietlyAndAfterItMissingTimesAndAMissingGameAreTold) {
+    const JsonNode shipped = ContentsData::json();
+    const JsonNode shippedMap = ContentsData::jsonMap();
+    ContentsData::setJson(JsonNode::object());
+    ContentsData::setJsonMap(JsonNode::object());
+    CurrentGame::setJson(JsonNode::object());
+    {
+        engine::LogCapture log;
+        loadCount();
+        frames(3);
+        EXPECT_FALSE(log.contains("commonParams"));
+        EXPECT_FALSE(log.contains("no votes"));
+        EXPECT_FALSE(log.contains("no game"));
+        EXPECT_EQ(process().processEndTime, ElectionProcess::kDefaultTotalTime);
+        EXPECT_EQ(process().tickTime, ElectionProcess::kDefaultTickTime);
+    }
+
+    // Start-up brings the content; the game made meanwhile has no votes anywhere.
+    ContentsData::setJson(shipped);
+    ContentsData::setJsonMap(shippedMap);
+    ContentsData::json()["commonParams"].remove("electionProcessTotalTime");
+    engine::LogCapture log;
+    loadCount();
+    frames(3);
+    EXPECT_TRUE(log.contains("electionProcessTotalTime"));
+    EXPECT_TRUE(log.contains("no game"));
+    EXPECT_FALSE(log.contains("ADANA")) << "one line for the missing game, not one name per province";
+}
+
 }  // namespace
 }  // namespace vorn::test
