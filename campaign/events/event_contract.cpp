@@ -11,19 +11,19 @@ namespace {
 
 constexpr std::array<EventContract, 6> kContracts{{
     {CampaignEvent::Meeting, "meeting", "meeting", "EVENT_FINISH_RETRY_WITHOUT_BUDGET_MESSAGE", SceneNames::kMeeting,
-     false, true, "DAY_SUMMARY_MEETING_SUCCESS", "DAY_SUMMARY_MEETING_FAIL", "meetingPerfect", "minigame_meeting",
+     false, "DAY_SUMMARY_MEETING_SUCCESS", "DAY_SUMMARY_MEETING_FAIL", "meetingPerfect", "minigame_meeting",
      SceneNames::kMap, "meeting"},
     {CampaignEvent::Penalty, "penalty", "penalty", "EVENT_FINISH_RETRY_WITHOUT_BUDGET_MESSAGE", SceneNames::kPenalty,
-     false, true, "DAY_SUMMARY_PENALTY_SUCCESS", "DAY_SUMMARY_PENALTY_FAIL", "penaltyPerfect", "minigame_penalty",
+     false, "DAY_SUMMARY_PENALTY_SUCCESS", "DAY_SUMMARY_PENALTY_FAIL", "penaltyPerfect", "minigame_penalty",
      SceneNames::kMap, "penalty"},
     {CampaignEvent::Road, "road", "visit", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", SceneNames::kRoadPrefix, false,
-     true, "DAY_SUMMARY_VISIT_SUCCESS", "DAY_SUMMARY_VISIT_FAIL", "visitPerfect", "minigame_travel", SceneNames::kMap,
+     "DAY_SUMMARY_VISIT_SUCCESS", "DAY_SUMMARY_VISIT_FAIL", "visitPerfect", "minigame_travel", SceneNames::kMap,
      "visit"},
-    {CampaignEvent::Tv, "tv", "TV", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", SceneNames::kTV, true, true,
+    {CampaignEvent::Tv, "tv", "TV", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", SceneNames::kTV, true,
      "DAY_SUMMARY_TV_SUCCESS", "DAY_SUMMARY_TV_FAIL", "tvPerfect", "minigame_tv", SceneNames::kHQ, ""},
-    {CampaignEvent::Law, "law", "law", "FAILED_LAW_DIDNT_PASSED", SceneNames::kLaw, true, false,
+    {CampaignEvent::Law, "law", "law", "FAILED_LAW_DIDNT_PASSED", SceneNames::kLaw, true,
      "DAY_SUMMARY_LAW_SUCCESS", "DAY_SUMMARY_LAW_FAIL", "lawPerfect", "minigame_kanun", SceneNames::kHQ, ""},
-    {CampaignEvent::Board, "board", "board", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", SceneNames::kBoard, true, false,
+    {CampaignEvent::Board, "board", "board", "EVENT_FINISH_RETRY_WITHOUT_DAY_MESSAGE", SceneNames::kBoard, true,
      "DAY_SUMMARY_BOARD_SUCCESS", "DAY_SUMMARY_BOARD_FAIL", "boardPerfect", "minigame_tokmak", SceneNames::kHQ, ""},
 }};
 

@@ -16,7 +16,6 @@ struct EventContract {
     std::string_view finishMessage;
     std::string_view scene;       // what Join loads and a retry reloads; the road adds its number
     bool everyCity;               // the votes move everywhere, not in the selected city
-    bool showsPercent;
     std::string_view summarySuccess;
     std::string_view summaryFail;
     std::string_view perfectDatum;

@@ -40,8 +40,7 @@ void showVice(CampaignEvent event) {
 
 void EventFinish::played(CampaignEvent event, float s, int level, std::function<void()> onRetry) {
     const EventContract& contract = contractOf(event);
-    const float shown = contract.showsPercent ? s : EventFinishDialog::kNoPercent;
-    EventFinishDialog::ask(contract.finishMessage, shown, Map::canMiniGameRevive,
+    EventFinishDialog::ask(contract.finishMessage, s, Map::canMiniGameRevive,
                            [event, s, level, onRetry = std::move(onRetry)](int result) {
         const EventContract& contract = contractOf(event);
         if (result == EventFinishDialog::kRetry) {

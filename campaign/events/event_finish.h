@@ -17,8 +17,9 @@ enum class RoadStop { Damaged, TimeIsUp };
 
 class EventFinish {
 public:
-    // A played mini-game ended with success `s` (0 to 100) at `level` (0-based). The board's
-    // dialog hides the percentage. `onRetry` runs when a video retry is granted, just before
+    // A played mini-game ended with success `s` (0 to 100) at `level` (0-based); the dialog
+    // shows it, the board's score too, so no finish leaves the player without the result.
+    // `onRetry` runs when a video retry is granted, just before
     // the mini-game is loaded again.
     static void played(CampaignEvent event, float s, int level, std::function<void()> onRetry = {});
     // The road trip stopped before arriving. A granted retry runs `carryOn` (the bus repaired,

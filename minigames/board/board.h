@@ -38,7 +38,7 @@ public:
     bool isGameEnd = true;
     engine::Handle<engine::GameObject> finishPanel;
     engine::RoutineHandle muhalifActionsRoutine;
-    engine::Handle<engine::GameObject> pauseButton;
+    engine::Handle<engine::GameObject> pauseButton;  // the settings gear
     engine::Handle<engine::Image> hudHealth;
     engine::Handle<engine::Text> hudHealthText;
     engine::Handle<engine::Image> hudShowTime;

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_factory.h"
 #include "minigames/board/board.h"
 #include "minigames/board/board_models.h"
+#include "party/menu/settings_dialog.h"
 #include "state/lang.h"
 #include "state/scene_names.h"
 #include "ui/screen_frame.h"
@@ -74,15 +75,7 @@ void buildHud(Board& board, GameObject& ui) {
     board.hudShowTime = gauge(*hud, "hudShowTime", "BOARD_TIME", 300, Theme::highlight, time);
     board.showTimeText = time;
 
-    GameObject* pause = Theme::button(ui, "pauseButton", "BOARD_PAUSE", Theme::smallButton);
-    pause->findChild("BOARD_PAUSE")->getComponent<engine::Text>()->setText(Lang::text("BOARD_PAUSE"));
-    UiFactory::rect(*pause).place({1.0f, 1.0f}, Theme::smallButton.size,
-                                  {-Theme::smallButton.size.x / 2 - Theme::Spacing::screenMargin,
-                                   -Theme::smallButton.size.y / 2 - Theme::Spacing::screenMargin});
-    engine::Handle<Board> self(&board);
-    pause->getComponent<engine::Button>()->addListener([self] {
-        if (Board* owner = self.get()) owner->onPauseClick();
-    });
+    GameObject* pause = SettingsDialog::createButton(ui, engine::bindMethod(board, &Board::onPauseClick));
     board.pauseButton = pause;
 
     GameObject* panel = UiFactory::image(ui, "finishPanel", Theme::infoPanel, Theme::roundedRect());

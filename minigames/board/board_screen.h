@@ -1,6 +1,6 @@
 #pragma once
 // The scene "Board": the hall with its 48 members, the chair, the score and time gauges, the
-// pause button and the panel shown before and after the meeting.
+// settings gear and the panel shown before and after the meeting.
 namespace vorn {
 
 class BoardScreen {

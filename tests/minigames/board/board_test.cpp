@@ -173,12 +173,15 @@ TEST_F(BoardTest, AMeetingEndedTwiceSettlesOnce) {
     EXPECT_EQ(reported(), std::vector<std::string>{"minigame_tokmak_success"});
 }
 
-TEST_F(BoardTest, ABoardDayEndingAtFiftyIsAFailAndMovesNoVotes) {
+TEST_F(BoardTest, ABoardDayEndingAtFiftyShowsItsScoreIsAFailAndMovesNoVotes) {
     Calendar::setDaysLeft(kBoardDay);
     loadBoard(false);
     answerMessage("START_BOARD_INFO");
     const float own = share("ADANA");
     endWith(50.0f);
+    // The finish shows the meeting's score, as every played action's does.
+    ASSERT_TRUE(exists(std::string(kFinish) + "successArea"));
+    EXPECT_EQ(text(std::string(kFinish) + "successArea/successText"), Lang::text("EVENT_SUCCESS_PERCENT", {FormatArg(50.0f)}));
     tap(std::string(kFinish) + "returnButton");
     seconds(0.5f);
     EXPECT_FLOAT_EQ(share("ADANA"), own);
@@ -231,7 +234,7 @@ TEST_F(BoardTest, TheFirstPoliticsMeetingChoosesWithoutADayAndAWinCommitsTheChoi
     ASSERT_FALSE(CurrentGame::hasPolitics());
     const int days = Calendar::daysLeft();
     loadBoard(true);
-    EXPECT_EQ(find("Canvas/Screen/pauseButton"), nullptr);
+    EXPECT_EQ(find("Canvas/Screen/settingsButton"), nullptr);
     EXPECT_EQ(text("Canvas/MessageDialog/insideBgr/titleText"), Lang::text("WELLCOME_TO_YOUR_PARTY_TITLE"));
     answerMessage("WELLCOME_TO_YOUR_PARTY_INFO");
     ASSERT_NE(find("Canvas/PoliticsDialog"), nullptr);
@@ -279,7 +282,7 @@ TEST_F(BoardTest, AChangeOfPoliticsPassesTheDayAndALossKeepsTheOldLine) {
     const int days = Calendar::daysLeft();
 
     loadBoard(true);
-    EXPECT_NE(find("Canvas/Screen/pauseButton"), nullptr);
+    EXPECT_NE(find("Canvas/Screen/settingsButton"), nullptr);
     ASSERT_NE(find("Canvas/PoliticsDialog"), nullptr) << "a change opens the choices at once";
     // Swap the first ideology for another one, keep the rest.
     const std::string item = engine::PathInput::pathOf(find("Canvas/PoliticsDialog/frame/selectionRoot")->child(0));
@@ -311,7 +314,7 @@ TEST_F(BoardTest, PauseDuringAChangeOpensTheSettingsWithTheWayOutToTheHeadquarte
     for (int page = 0; page < 3; ++page) tap("Canvas/PoliticsDialog/frame/nextButton");
     seconds(0.5f);
     answerMessage("CHANGE_POLITICS_START_BOARD");
-    tap("Canvas/Screen/pauseButton");
+    tap("Canvas/Screen/settingsButton");
     seconds(0.5f);
     EXPECT_TRUE(exists("Canvas/SettingsDialog/insideBgr/buttons/homeButton"));
     const float left = board().showTime();

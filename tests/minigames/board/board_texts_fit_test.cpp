@@ -49,11 +49,11 @@ TEST_F(BoardTextsFitTest, TheBoardAndThePoliticsPagesFitInTurkishAndEnglish) {
             fillPage(page < 2 ? 3 : 0);
         }
         seconds(0.5f);
-        // A change shows the pause button.
+        // A change shows the settings gear.
         CurrentGame::setPolitics("ideology", 0, JsonNode(3));
         loadBoard(true);
-        ASSERT_NE(find("Canvas/Screen/pauseButton"), nullptr);
-        expectFits("Canvas/Screen/pauseButton");
+        ASSERT_NE(find("Canvas/Screen/settingsButton"), nullptr);
+        expectFits("Canvas/Screen/settingsButton");
     }
 }
 
