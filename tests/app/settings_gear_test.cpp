@@ -2,15 +2,12 @@
 // itself: whatever covered it would take the tap and no settings would open.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "tests/support/program_shot_fixture.h"
+
+namespace vorn::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Case {
     const char* scene;
@@ -18,35 +15,12 @@ struct Case {
     const char* settle;  // the steps before the screen takes taps (its start message answered)
 };
 
-class SettingsGearTest : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-gear-" + std::to_string(::getpid()) + "-" + GetParam().scene);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int vorn(const std::string& arguments, const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        const std::string command = std::string(VORN_BINARY_DIR) + "/app/vorn --headless --data-dir " +
-                                    (dir / "data").string() + " " + arguments + " --script " +
-                                    (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path dir;
-};
+class SettingsGearTest : public ProgramShotTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(SettingsGearTest, TheGearOpensTheSettings) {
     const Case& c = GetParam();
     const std::string gear = c.gear;
-    ASSERT_EQ(vorn(std::string("--new-game --scene ") + c.scene,
+    ASSERT_EQ(vorn(std::string("--headless --new-game --scene ") + c.scene,
                    std::string(c.settle) + "\n"
                    "absent Canvas/SettingsDialog\n"
                    "tap " + gear + "\n"
@@ -69,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, SettingsGearTest,
                                            Case{"Road1", "Canvas/Screen/TouchController/settingsButton", "wait 1s"},
                                            Case{"Law", "Canvas/Screen/settingsButton", "wait 1s"},
                                            Case{"Penalty", "Canvas/Screen/settingsButton", "wait 1s"},
+                                           Case{"Board", "Canvas/Screen/settingsButton",
+                                                "wait 4s\ntap Canvas/MessageDialog/insideBgr/buttons/okButton\nwait 1s"},
                                            Case{"ElectionProcess", "Canvas/Screen/settingsButton", "wait 1s"}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.scene); });
 
 }  // namespace
+}  // namespace vorn::test

@@ -1,5 +1,6 @@
 #include "tests/support/program_shot_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,16 +12,24 @@ namespace vorn::test {
 namespace fs = std::filesystem;
 
 void ProgramShotTest::SetUp() {
-    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    // A parameterised suite is named "Prefix/Suite": one folder, not a folder in another.
+    std::replace(suite.begin(), suite.end(), '/', '-');
     dir = fs::temp_directory_path() / ("vorn-" + suite + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
 }
 
 void ProgramShotTest::TearDown() { fs::remove_all(dir); }
 
-int ProgramShotTest::vorn(const std::string& arguments) {
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
-                                (dir / "data").string() + " " + arguments + " > " + (dir / "out.txt").string() + " 2>&1";
+int ProgramShotTest::vorn(const std::string& arguments, const std::string& script) {
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + VORN_BINARY_DIR + "/app/vorn --data-dir " +
+                          (dir / "data").string() + " " + arguments;
+    if (!script.empty()) {
+        std::ofstream(dir / "steps.txt") << script;
+        command += " --script " + (dir / "steps.txt").string();
+    }
+    command += " > " + (dir / "out.txt").string() + " 2>&1";
     return std::system(command.c_str());
 }
 
@@ -31,13 +40,8 @@ std::string ProgramShotTest::output() const {
 
 std::optional<engine::PixelImage> ProgramShotTest::screenshot(const std::string& arguments, const std::string& script) {
     const fs::path shot = dir / "shot.png";
-    std::string all = arguments + " --screenshot " + shot.string();
-    if (!script.empty()) {
-        std::ofstream(dir / "steps.txt") << script;
-        all += " --script " + (dir / "steps.txt").string();
-    }
     fs::remove_all(dir / "data");
-    EXPECT_EQ(vorn(all), 0) << output();
+    EXPECT_EQ(vorn(arguments + " --screenshot " + shot.string(), script), 0) << output();
     return engine::readPng(shot);
 }
 

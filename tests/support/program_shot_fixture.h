@@ -1,6 +1,7 @@
 #pragma once
 // The game program itself rendering offscreen: each case gets a temporary folder with its own
-// data dir, runs `vorn` there with SDL's offscreen driver, and reads the PNG it wrote. Pixels
+// data dir, runs `vorn` there with SDL's offscreen driver (or headless), and reads the PNG it
+// wrote or the script's answers. Pixels
 // are addressed in 1920x1080 canvas units from the bottom left, whatever the window size.
 #include <gtest/gtest.h>
 
@@ -24,8 +25,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs `vorn --data-dir DIR/data ARGUMENTS` offscreen; its output goes to `output()`.
-    int vorn(const std::string& arguments);
+    // Runs `vorn --data-dir DIR/data ARGUMENTS` offscreen, driven by `script` when it is not
+    // empty; its output goes to `output()`. 0 when it exits cleanly.
+    int vorn(const std::string& arguments, const std::string& script = {});
     std::string output() const;
     // `vorn ARGUMENTS --screenshot FILE` on a fresh data dir, driven by `script` when it is not
     // empty; fails the case when the program does not exit cleanly.
