@@ -94,8 +94,9 @@ PgConnection::PgConnection(const std::string& conninfo) {
         conn_ = nullptr;
         throw StorageUnavailable("cannot connect to PostgreSQL: " + message);
     }
-    // Scores and times go out as text; every double must read back as the same double.
-    PQclear(PQexec(conn_, "SET extra_float_digits = 3"));
+    // Scores go out as text, and every double must read back as the same double; the schema's
+    // "already exists" notices are no news for the log.
+    PQclear(PQexec(conn_, "SET extra_float_digits = 3; SET client_min_messages = warning"));
 }
 
 PgConnection::~PgConnection() {
@@ -139,6 +140,60 @@ PgResult PgConnection::run(const std::string& sql, const PgParams& params) {
 void PgConnection::execScript(const std::string& sql) {
     if (broken_) throw StorageUnavailable("PostgreSQL connection lost");
     check(PQexec(conn_, sql.c_str()), "script");
+}
+
+namespace {
+
+void appendCopyField(std::string& line, const std::optional<std::string>& value) {
+    if (!value) {
+        line += "\\N";
+        return;
+    }
+    for (char c : *value) {
+        switch (c) {
+            case '\\': line += "\\\\"; break;
+            case '\t': line += "\\t"; break;
+            case '\n': line += "\\n"; break;
+            case '\r': line += "\\r"; break;
+            default: line += c;
+        }
+    }
+}
+
+}  // namespace
+
+void PgConnection::copyIn(const std::string& copyStatement, const std::vector<Row>& rows) {
+    if (broken_) throw StorageUnavailable("PostgreSQL connection lost");
+    pg_result* started = PQexec(conn_, copyStatement.c_str());
+    if (!started || PQresultStatus(started) != PGRES_COPY_IN) {
+        check(started, "copy");  // throws for an error; a statement that is no COPY falls through
+        throw PgError("PostgreSQL copy: not a COPY FROM STDIN statement", "");
+    }
+    PQclear(started);
+    std::string chunk;
+    auto flush = [&] {
+        if (!chunk.empty() && PQputCopyData(conn_, chunk.data(), static_cast<int>(chunk.size())) != 1) {
+            broken_ = PQstatus(conn_) != CONNECTION_OK;
+            throw StorageUnavailable("PostgreSQL copy: " + trimmed(PQerrorMessage(conn_)));
+        }
+        chunk.clear();
+    };
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) chunk += '\t';
+            appendCopyField(chunk, row[i]);
+        }
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) flush();
+    }
+    flush();
+    if (PQputCopyEnd(conn_, nullptr) != 1) {
+        broken_ = true;
+        throw StorageUnavailable("PostgreSQL copy: " + trimmed(PQerrorMessage(conn_)));
+    }
+    check(PQgetResult(conn_), "copy");
+    // The end of the command's results.
+    while (pg_result* rest = PQgetResult(conn_)) PQclear(rest);
 }
 
 bool PgConnection::usable() {

@@ -72,6 +72,11 @@ public:
     PgResult run(const std::string& sql, const PgParams& params = {});
     void execScript(const std::string& sql);  // trusted schema text only
 
+    // Bulk rows for a COPY ... FROM STDIN statement (trusted text naming table and columns):
+    // values travel in COPY's text format, escaped here, never as SQL.
+    using Row = std::vector<std::optional<std::string>>;
+    void copyIn(const std::string& copyStatement, const std::vector<Row>& rows);
+
     // False once the server has closed the connection (a restart, an administrator); reads
     // whatever the server sent without waiting.
     bool usable();
