@@ -11,5 +11,6 @@ int runSim(const std::vector<std::string>& args);       // sim --party TAG --day
 
 int runEnvelope(const std::vector<std::string>& args);  // envelope encrypt|decrypt [TEXT|-]
 int runStore(const std::vector<std::string>& args);     // store list|get KEY --data-dir DIR
+int runMoveToPostgres(const std::vector<std::string>& args);  // move-to-postgres FILE CONNINFO
 
 }  // namespace vorn::tools

@@ -21,11 +21,13 @@ const Command kCommands[] = {
     {"sim", "pass days of a new game headless and print the game document", vorn::tools::runSim},
     {"envelope", "encrypt or decrypt a text with the cipher envelope", vorn::tools::runEnvelope},
     {"store", "list or read a data dir's secure store, decrypted", vorn::tools::runStore},
+    {"move-to-postgres", "move a server's SQLite database into PostgreSQL, every row checked",
+     vorn::tools::runMoveToPostgres},
 };
 
 void printUsage() {
     std::fprintf(stderr, "usage: vorn-tool COMMAND [ARGS...]\n\ncommands:\n");
-    for (const auto& c : kCommands) std::fprintf(stderr, "  %-10s %s\n", c.name, c.summary);
+    for (const auto& c : kCommands) std::fprintf(stderr, "  %-17s %s\n", c.name, c.summary);
 }
 
 }  // namespace
