@@ -1,9 +1,11 @@
--- Posts leaderboard.php bodies in turn from the file named by BODIES (one form body a line),
--- so every request asks the own rank of another player, in each of the three windows.
+-- Posts the bodies of the file named by BODIES (one form body a line) in turn to the file
+-- named by TARGET (default leaderboard.php): every request asks the own rank of another
+-- player, in each of the three windows.
 local bodies = {}
 for line in io.lines(os.getenv("BODIES")) do
   if #line > 0 then table.insert(bodies, line) end
 end
+local target = "/" .. (os.getenv("TARGET") or "leaderboard.php")
 local threads = {}
 
 function setup(thread)
@@ -18,7 +20,7 @@ end
 
 function request()
   turn = turn % #bodies + 1
-  return wrk.format("POST", "/leaderboard.php",
+  return wrk.format("POST", target,
                     {["Content-Type"] = "application/x-www-form-urlencoded"}, bodies[turn])
 end
 

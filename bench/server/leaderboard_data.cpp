@@ -1,5 +1,6 @@
 // Fills a store with a leaderboard of N players (one score each, all in the current week, so
-// every window holds all of them), writes leaderboard.php bodies for random players of it, and
+// every window holds all of them), writes leaderboard.php bodies for random players of it (and
+// a checkServer.php body, the floor without the store), and
 // with --compare times the own-rank query three ways inside this process: the stores' bucket
 // counts, a plain count of the players above, and the window query the stores used before.
 //   vorn-server-bench-leaderboard (--db FILE | --postgres CONN) --players N OUT_DIR [--compare K]
@@ -144,15 +145,21 @@ void fillPostgres(const std::string& conninfo, const std::vector<Player>& player
     db.execScript("VACUUM ANALYZE");
 }
 
-void writeBodies(const std::filesystem::path& file, std::int64_t players) {
+std::string formBody(const nlohmann::ordered_json& request) {
+    return "data=" + httplib::detail::encode_query_param(vorn::Encryption::Encrypt(request.dump()));
+}
+
+// leaderboard.bodies: own-rank requests of random players in the three windows; and
+// checkServer.bodies: the request that touches no store, the floor of the transport and cipher.
+void writeBodies(const std::filesystem::path& dir, std::int64_t players) {
+    std::ofstream(dir / "checkServer.bodies", std::ios::binary) << formBody({{"userIdDB", 1}}) << "\n";
     std::mt19937_64 random(7);
-    std::ofstream out(file, std::ios::binary);
+    std::ofstream out(dir / "leaderboard.bodies", std::ios::binary);
     for (int i = 0; i < 3000; ++i) {
         nlohmann::ordered_json request = {
             {"userIdDB", static_cast<std::int64_t>(random() % std::uint64_t(players)) + 1},
             {"type", i % 3}};
-        out << "data=" << httplib::detail::encode_query_param(vorn::Encryption::Encrypt(request.dump()))
-            << "\n";
+        out << formBody(request) << "\n";
     }
 }
 
@@ -199,10 +206,14 @@ std::string placeholders(std::string sql, bool postgres) {
 
 void compare(const Options& options, Storage& store, std::int64_t now) {
     const bool pg = !options.postgres.empty();
-    timeQuery("bucket counts (store)", options.compare, options.players,
-              [&](std::int64_t user) { store.rankOf(user, LeaderboardType::AllTime, now); });
-    timeQuery("best 100 (store)", options.compare / 4, options.players,
-              [&](std::int64_t) { store.topScores(LeaderboardType::ThisWeek, now, 100); });
+    const char* names[] = {"all time", "month", "week"};
+    for (int type = 0; type < 3; ++type) {
+        auto window = static_cast<LeaderboardType>(type);
+        timeQuery((std::string("bucket counts, ") + names[type]).c_str(), options.compare,
+                  options.players, [&](std::int64_t user) { store.rankOf(user, window, now); });
+        timeQuery((std::string("best 100, ") + names[type]).c_str(), options.compare / 4,
+                  options.players, [&](std::int64_t) { store.topScores(window, now, 100); });
+    }
     std::string plain = placeholders(kPlainCount, pg);
     std::string window = placeholders(kWindowQuery, pg);
     const int slow = std::max(3, options.compare / 200);
@@ -262,7 +273,7 @@ int main(int argc, char** argv) {
         std::printf("FILLED players=%lld seconds=%.1f\n", static_cast<long long>(options.players),
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         std::filesystem::create_directories(options.out);
-        writeBodies(options.out / "leaderboard.bodies", options.players);
+        writeBodies(options.out, options.players);
         if (options.compare > 0) {
             std::unique_ptr<Storage> store;
             if (options.postgres.empty()) store = std::make_unique<SqliteStorage>(options.sqlitePath);
