@@ -216,8 +216,6 @@ void HQ::setMenuType(std::string_view type) {
             camera->setLimits(at.x - 2, at.x + 2, at.y - 1, at.y + 1, -25, -13);
         }
         showTabloButtons(true);
-        // The catalogue takes the bottom of the screen, where the room's title stands.
-        if (bottomPanelTitle) bottomPanelTitle->setActive(false);
         setBackLabel("HQ");
     } else if (menuTypeName == "garage") {
         if (camera) camera->setLimits(-20, 20, -2, 0, -75, -50);
@@ -226,8 +224,8 @@ void HQ::setMenuType(std::string_view type) {
         camera->setLimits();
     }
     switchModeObjects();
-    // The garage's own menu stands where the room's title would.
-    if (bottomPanelTitle && activeRoom) bottomPanelTitle->setActive(menuTypeName != "garage");
+    // The garage's menu and the furniture catalogue stand where the room's title would.
+    if (bottomPanelTitle && activeRoom) bottomPanelTitle->setActive(menuTypeName != "garage" && menuTypeName != "interior");
 }
 
 void HQ::switchModeObjects() {

@@ -81,8 +81,9 @@ void InteriorObject::setCollided(bool value) {
         engine::MeshRenderer* renderer = tinted_[i].get();
         if (!renderer) continue;
         const engine::Color c = colours_[i];
-        renderer->material.color = value ? engine::Color{(c.r + 3 * kCollidedTint.r) / 4, (c.g + 3 * kCollidedTint.g) / 4,
-                                                         (c.b + 3 * kCollidedTint.b) / 4, c.a}
+        // Half red: the piece still shows what it is.
+        renderer->material.color = value ? engine::Color{(c.r + kCollidedTint.r) / 2, (c.g + kCollidedTint.g) / 2,
+                                                         (c.b + kCollidedTint.b) / 2, c.a}
                                          : c;
     }
 }

@@ -43,6 +43,9 @@ protected:
         tap("Canvas/Screen/bottomPanelRoot/customizeRoom");
         seconds(0.8f);
         ASSERT_EQ(hq().menuType(), "interior");
+        // The catalogue stands where the room's title was.
+        EXPECT_TRUE(exists("Canvas/Screen/interiorMenu"));
+        EXPECT_FALSE(exists("Canvas/Screen/bottomPanelTitle"));
     }
     void category(const char* id) {
         tap(std::string(kMenu) + "categoryContents/InteriorCategoryItem_" + id);
