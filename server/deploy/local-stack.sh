@@ -25,6 +25,20 @@ up)
         -keyout "$dir/tls.key" -out "$dir/tls.crt" 2>/dev/null
     chmod 600 "$dir/tls.key"
     [ "$(id -u)" = 0 ] && chown nobody "$dir/tls.key"
+    songs=$root/content/mp3
+    instance_user=
+    if [ "$(id -u)" = 0 ]; then
+        # The services run as nobody; a checkout nobody may not read (under /root, say) keeps
+        # the instances as root and gives nginx a copy of the songs.
+        as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+        if ! "${as_nobody[@]}" test -x "$build/server/vorn-server" -a -r "$root/content/ContentsData.json"; then
+            instance_user=root
+        fi
+        if ! "${as_nobody[@]}" test -r "$songs/$(ls "$songs" | head -n1)"; then
+            cp -r "$songs" "$dir/mp3"
+            songs=$dir/mp3
+        fi
+    fi
     instances=""
     for _ in $(seq "${INSTANCES:-2}"); do instances+="127.0.0.1:$(free_port) "; done
     pg_port=$(free_port)
@@ -37,7 +51,8 @@ up)
         echo "VORN_TLS_KEY=$dir/tls.key"
         echo "VORN_INSTANCES=\"${instances% }\""
         echo "VORN_CONTENT=$root/content"
-        echo "VORN_SONGS=$root/content/mp3"
+        echo "VORN_SONGS=$songs"
+        [ -z "$instance_user" ] || echo "VORN_INSTANCE_USER=$instance_user"
         echo "VORN_THREADS=${THREADS:-4}"
         echo "VORN_NGINX_WORKERS=${NGINX_WORKERS:-2}"
         echo "VORN_ACCESS_LOG=${ACCESS_LOG:-false}"
