@@ -5,7 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 #include "hq/garage/bus_try_on.h"
+#include "hq/garage/garage_catalogue.h"
 #include "hq/garage/vehicle_hq.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -188,6 +190,26 @@ TEST_F(GarageMenuTest, ANewBusWearsTheFirstPartsAndOnesTheContentLostAreSkipped)
     EXPECT_TRUE(log.contains("\"wings\", which the content no longer has"));
     EXPECT_EQ(fitted("Parts/Music"), "bus.music3");
     EXPECT_EQ(slots()["engine"].str(), "bus.engine9") << "the document is left as it was";
+}
+
+TEST_F(GarageMenuTest, ACustomPartysBusTakesTheCustomListsAndItsGeneratedSkins) {
+    CurrentGame::setPartyShortName("OZP");
+    ASSERT_TRUE(CurrentGame::isCustomParty());
+    CurrentGame::HQ()["garage"]["bus"]["slots"] = JsonNode::object();
+    GarageCatalogue::fillEmptySlots();
+    EXPECT_EQ(slots()["skin"].str(), "bus.skin.custom1");
+    const JsonNode paint = GarageCatalogue::categories()["skin"];
+    EXPECT_EQ(GarageCatalogue::itemsOf("skin", paint).count(), ContentsData::json()["customParty"]["skins"].count());
+
+    // The second generated skin on the body, as its "skinId" says; one out of range paints nothing.
+    CurrentGame::customBusTextures = {engine::Texture::solid(engine::Color::white()), engine::Texture::solid(engine::Color::black())};
+    slots()["skin"] = "bus.skin.custom2";
+    VehicleHq* bus = VehicleHq::spawnBus(nullptr);
+    ASSERT_NE(bus->vehicleMaterial(), nullptr);
+    EXPECT_EQ(bus->vehicleMaterial()->texture, CurrentGame::customBusTextures[1]);
+    CurrentGame::customBusTextures.resize(1);
+    bus->initBus();
+    EXPECT_EQ(bus->vehicleMaterial()->texture, nullptr);
 }
 
 }  // namespace
