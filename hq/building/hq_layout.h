@@ -23,6 +23,8 @@ inline constexpr float kHalfWidth = 18.5f;
 
 inline constexpr float kGarageFloorY = -6.5f;
 inline constexpr float kGarageCeilingY = -0.3f;
+// The garage reaches beyond the building's footprint on both sides.
+inline constexpr float kGarageHalfWidth = 30.0f;
 
 // The facade on top of `floors` floors.
 inline engine::Vector3 facadePosition(int floors) { return {0, kFloorHeight * static_cast<float>(floors) + 1.75f, 1.191567f}; }

@@ -60,7 +60,7 @@ void buildGround(GameObject& world) {
     // at the front so the garage shows, the lawn and the land behind.
     constexpr float cut = -4.0f;
     constexpr float depth = 90.0f;
-    const float half = hq::kHalfWidth;
+    const float half = hq::kGarageHalfWidth;
     hq::block(*ground, "street", {200, 0.3f, 3.0f}, {0, -0.15f, cut + 1.5f}, kAsphalt);
     hq::block(*ground, "laneMarks", {200, 0.02f, 0.15f}, {0, 0.01f, cut + 1.2f}, Color::fromBytes(235, 235, 225));
     hq::block(*ground, "pavement", {200, 0.34f, 1.0f}, {0, -0.13f, cut + 3.5f}, kPavement);
@@ -110,12 +110,14 @@ void buildGarage(GameObject& world, HQ& hq) {
     GameObject* garage = GameObject::create("garaj", &world);
     garage->transform().setPosition({0, hq::kGarageFloorY, 0});
     hq.garageRoom = engine::Handle<RoomHq>(garage->addComponent<RoomHq>());
+    // Where the garage's camera moves look: the buses round x −13 (the menu's part view
+    // with the room's offset at −17), the police cars round 3, the guard cars round 11.
     GameObject* bus = GameObject::create("busRoot", garage);
-    bus->transform().setLocalPosition({-13, 0.3f, 2.5f});
+    bus->transform().setLocalPosition({-24, 0.3f, 2.5f});
     GameObject* police = GameObject::create("policeRoot", garage);
-    police->transform().setLocalPosition({9, 0.3f, 0});
+    police->transform().setLocalPosition({4, 0.3f, 0});
     GameObject* guards = GameObject::create("guardsRoot", garage);
-    guards->transform().setLocalPosition({15, 0.3f, 8});
+    guards->transform().setLocalPosition({12, 0.3f, 8});
     hq.busRoot = engine::Handle<GameObject>(bus);
     hq.policeRoot = engine::Handle<GameObject>(police);
     hq.guardsRoot = engine::Handle<GameObject>(guards);

@@ -97,7 +97,7 @@ void RoomHq::initGarage(const JsonNode& prop) {
     kind = "garaj";
     propJson = prop;
     GarageCatalogue::fillEmptySlots();
-    build({}, 2 * hq::kHalfWidth);
+    build({}, 2 * hq::kGarageHalfWidth);
 }
 
 bool RoomHq::selected() const { return selectedTransfom && selectedTransfom->activeSelf(); }

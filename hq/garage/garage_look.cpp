@@ -51,11 +51,11 @@ void floorMarks(GameObject& room, float w) {
     }
     // Bays for the buses, slanted like the buses stand, and straight ones for the cars.
     for (int i = 0; i < 6; ++i) {
-        auto* line = block(room, "busBay" + std::to_string(i), {0.14f, 0.02f, 9.0f}, {-17.0f + 4.0f * i, 0.32f, 4.0f - 0.8f * i}, kPaint);
+        auto* line = block(room, "busBay" + std::to_string(i), {0.14f, 0.02f, 9.0f}, {-28.0f + 4.0f * i, 0.32f, 4.0f - 0.8f * i}, kPaint);
         line->gameObject().transform().setLocalEulerAngles({0, 30, 0});
     }
     for (int i = 0; i < 4; ++i) {
-        block(room, "carBay" + std::to_string(i), {11.0f, 0.02f, 0.14f}, {12.0f, 0.32f, -2.0f + 4.0f * i}, kPaint);
+        block(room, "carBay" + std::to_string(i), {14.0f, 0.02f, 0.14f}, {8.0f, 0.32f, -2.0f + 4.0f * i}, kPaint);
     }
 }
 
@@ -64,8 +64,8 @@ void backWall(GameObject& room, float w, float h) {
     block(room, "garageBack", {w, h, 0.3f}, {0, h / 2, z}, kWall);
     block(room, "partyStripe", {w, 0.45f, 0.05f}, {0, 1.3f, z - 0.18f}, CurrentGame::partyColor());
     block(room, "skirting", {w, 0.3f, 0.05f}, {0, 0.45f, z - 0.18f}, kDark);
-    // The roller door out to the ramp.
-    const float doorX = -2.0f;
+    // The roller door out to the ramp, right of the cars.
+    const float doorX = 21.0f;
     block(room, "doorFrame", {6.6f, 3.3f, 0.06f}, {doorX, 1.95f, z - 0.2f}, kDark);
     for (int i = 0; i < 10; ++i) {
         block(room, "doorSlat" + std::to_string(i), {6.2f, 0.27f, 0.06f}, {doorX, 0.6f + 0.3f * i, z - 0.24f},
@@ -75,10 +75,10 @@ void backWall(GameObject& room, float w, float h) {
     block(room, "signBoard", {4.6f, 0.6f, 0.05f}, {doorX, 3.72f, z - 0.2f}, CurrentGame::partyColor());
     label(room, "signText", Lang::text("ROOM_GARAJ"), 0.36f, {doorX, 3.72f, z - 0.25f}, Color::white());
     // A pegboard of tools above the escort cars.
-    block(room, "pegboard", {5.0f, 1.6f, 0.05f}, {13.0f, 3.0f, z - 0.2f}, Color::fromBytes(196, 160, 112));
+    block(room, "pegboard", {5.0f, 1.6f, 0.05f}, {8.0f, 3.0f, z - 0.2f}, Color::fromBytes(196, 160, 112));
     const Color tools[] = {Color::fromBytes(200, 40, 40), kDark, Color::fromBytes(40, 120, 200), kDark, Color::fromBytes(220, 160, 30)};
     for (int i = 0; i < 5; ++i) {
-        block(room, "tool" + std::to_string(i), {0.25f, 0.9f - 0.1f * (i % 3), 0.06f}, {11.2f + 0.9f * i, 3.0f, z - 0.25f}, tools[i]);
+        block(room, "tool" + std::to_string(i), {0.25f, 0.9f - 0.1f * (i % 3), 0.06f}, {6.2f + 0.9f * i, 3.0f, z - 0.25f}, tools[i]);
     }
 }
 
@@ -89,19 +89,27 @@ void hall(GameObject& room, float w, float h) {
     block(room, "sideWallLeft", {0.3f, h, kDepth}, {-w / 2 + 0.15f, h / 2, mid}, Color::fromBytes(160, 162, 166));
     block(room, "sideWallRight", {0.3f, h, kDepth}, {w / 2 - 0.15f, h / 2, mid}, Color::fromBytes(160, 162, 166));
     // Beams across the ceiling, a strip lamp under each.
-    for (int i = 0; i < 5; ++i) {
-        const float x = -w / 2 + 4.0f + i * (w - 8.0f) / 4;
+    for (int i = 0; i < 8; ++i) {
+        const float x = -w / 2 + 4.0f + i * (w - 8.0f) / 7;
         block(room, "beam" + std::to_string(i), {0.5f, 0.35f, kDepth}, {x, h - 0.45f, mid}, Color::fromBytes(186, 186, 182));
         glowBlock(room, "garageLamp" + std::to_string(i), {0.3f, 0.08f, 4.0f}, {x, h - 0.66f, mid + 1.0f}, kLamp);
     }
 }
 
 void props(GameObject& room, float w) {
-    // Tyres stacked in the left corner, drums of oil by the door.
-    for (int i = 0; i < 4; ++i) cylinder(room, "tyre" + std::to_string(i), 0.42f, 0.26f, {-w / 2 + 0.9f, 0.45f + 0.28f * i, 8.0f}, kRubber);
-    for (int i = 0; i < 3; ++i) {
-        cylinder(room, "drum" + std::to_string(i), 0.3f, 0.9f, {2.2f + 0.7f * i, 0.75f, 8.2f}, i == 1 ? Color::fromBytes(200, 60, 40) : kDrum);
+    // Tyres stacked in the right corner, drums of oil by the door, a workbench between.
+    for (int stack = 0; stack < 2; ++stack) {
+        for (int i = 0; i < 4 - stack; ++i) {
+            cylinder(room, "tyre" + std::to_string(stack) + std::to_string(i), 0.42f, 0.26f,
+                     {w / 2 - 1.0f - 1.0f * stack, 0.45f + 0.28f * i, 7.8f}, kRubber);
+        }
     }
+    for (int i = 0; i < 3; ++i) {
+        cylinder(room, "drum" + std::to_string(i), 0.3f, 0.9f, {16.0f + 0.7f * i, 0.75f, 8.2f}, i == 1 ? Color::fromBytes(200, 60, 40) : kDrum);
+    }
+    block(room, "benchTop", {3.2f, 0.12f, 0.9f}, {26.0f, 1.2f, 2.5f}, Color::fromBytes(150, 110, 70));
+    block(room, "benchLegs", {3.0f, 0.9f, 0.7f}, {26.0f, 0.75f, 2.5f}, kDark);
+    block(room, "toolBox", {0.8f, 0.4f, 0.4f}, {25.4f, 1.46f, 2.5f}, Color::fromBytes(200, 40, 40));
 }
 
 }  // namespace
