@@ -115,11 +115,7 @@ void CityChoiceDialog::close(const JsonNode& choice) {
         if (done) done(choice);
         dialog->gameObject().destroy();
     };
-    if (GameObject* panel = frame.get()) {
-        DialogSupport::scaleOut(*panel).onComplete(finish);
-    } else {
-        finish();
-    }
+    DialogSupport::scaleOutThen(frame.get(), finish);
 }
 
 }  // namespace vorn

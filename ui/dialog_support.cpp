@@ -37,13 +37,17 @@ engine::TweenHandle DialogSupport::scaleOut(engine::GameObject& panel) {
     return engine::Tweens::scale(panel, 0.0f, kAnimationSeconds).setEase(engine::Ease::InBack).setRealTime();
 }
 
-void DialogSupport::scaleOutAndDestroy(engine::GameObject& dialog, engine::GameObject* panel) {
+void DialogSupport::scaleOutThen(engine::GameObject* panel, std::function<void()> then) {
     if (!panel) {
-        dialog.destroy();
+        if (then) then();
         return;
     }
+    scaleOut(*panel).onComplete(std::move(then));
+}
+
+void DialogSupport::scaleOutAndDestroy(engine::GameObject& dialog, engine::GameObject* panel) {
     engine::Handle<engine::GameObject> root(&dialog);
-    scaleOut(*panel).onComplete([root] {
+    scaleOutThen(panel, [root] {
         if (engine::GameObject* object = root.get()) object->destroy();
     });
 }

@@ -2,6 +2,7 @@
 // The common life of the dialogs: made from the template "Dialogs/<class name>" under the
 // screen's "Canvas", named after the class, texts translated; animated in and out on real
 // time so they move while the game is paused.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
 
     static void scaleIn(engine::GameObject& panel, float startScale);
     static engine::TweenHandle scaleOut(engine::GameObject& panel);
+    // Shrinks `panel` and then runs `then` once; at once when there is no panel. The caller's
+    // `then` checks that its dialog still lives.
+    static void scaleOutThen(engine::GameObject* panel, std::function<void()> then);
     // Shrinks `panel` (when there is one) and then destroys the dialog's whole tree.
     static void scaleOutAndDestroy(engine::GameObject& dialog, engine::GameObject* panel);
     static constexpr float kAnimationSeconds = 0.3f;

@@ -92,11 +92,7 @@ void NewsPaperDialog::onCloseClick() {
         engine::Time::setTimeScale(before != 0.0f ? 1.0f : 0.0f);
         if (GameObject* object = root.get()) object->destroy();
     };
-    if (panel) {
-        DialogSupport::scaleOut(*panel).onComplete(finish);
-    } else {
-        finish();
-    }
+    DialogSupport::scaleOutThen(panel, finish);
 }
 
 }  // namespace vorn

@@ -119,13 +119,8 @@ void EventDialog::close(bool result, float value) {
     closing_ = true;
     resultState = result;
     success = value;
-    engine::GameObject* panel = frame.get();
-    if (!panel) {
-        finish();
-        return;
-    }
     engine::Handle<EventDialog> self(this);
-    DialogSupport::scaleOut(*panel).onComplete([self] {
+    DialogSupport::scaleOutThen(frame.get(), [self] {
         if (EventDialog* dialog = self.get()) dialog->finish();
     });
 }

@@ -79,13 +79,8 @@ void EventFinishDialog::close(int result) {
     if (closing_) return;
     closing_ = true;
     resultState = result;
-    engine::GameObject* panel = frame.get();
-    if (!panel) {
-        finish();
-        return;
-    }
     engine::Handle<EventFinishDialog> self(this);
-    DialogSupport::scaleOut(*panel).onComplete([self] {
+    DialogSupport::scaleOutThen(frame.get(), [self] {
         if (EventFinishDialog* dialog = self.get()) dialog->finish();
     });
 }

@@ -172,11 +172,7 @@ void SurveyDialog::onCloseClick() {
         if (done) done();
         dialog->gameObject().destroy();
     };
-    if (GameObject* panel = frame.get()) {
-        DialogSupport::scaleOut(*panel).onComplete(finish);
-    } else {
-        finish();
-    }
+    DialogSupport::scaleOutThen(frame.get(), finish);
 }
 
 void SurveyDialog::onCloned(const engine::CloneMap& map) {

@@ -8,7 +8,6 @@
 #include "election/politics/politics_selection_item.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reset_registry.h"
-#include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/drag_drop.h"
 #include "engine/ui/layout_group.h"
@@ -116,8 +115,7 @@ PoliticsDialog* PoliticsDialog::show(ResultAction action) {
     dialog->dragArea = area;
 
     dialog->showIdeologyPage();
-    panel->transform().setLocalScale({0.8f, 0.8f, 0.8f});
-    engine::Tweens::scale(*panel, 1.0f, DialogSupport::kAnimationSeconds).setEase(engine::Ease::OutBack).setRealTime();
+    DialogSupport::scaleIn(*panel, 0.8f);
     return dialog;
 }
 
@@ -310,20 +308,17 @@ void PoliticsDialog::close(bool result) {
     resultState = result;
     if (auto* group = gameObject().addComponent<engine::CanvasGroup>()) group->interactable = false;
     engine::Handle<PoliticsDialog> self(this);
-    engine::Tweens::kill(frame->gameObject());
-    engine::Tweens::scale(frame->gameObject(), 0.0f, DialogSupport::kAnimationSeconds)
-        .setEase(engine::Ease::InBack)
-        .setRealTime()
-        .onComplete([self] {
-            PoliticsDialog* dialog = self.get();
-            if (!dialog) return;
-            // Dropped before it runs: the callback may open another dialog or load a screen.
-            ResultAction action = std::move(dialog->resultAction);
-            dialog->resultAction = nullptr;
-            const bool result = dialog->resultState;
-            dialog->gameObject().destroy();
-            if (action) action(result);
-        });
+    engine::RectTransform* panel = frame.get();
+    DialogSupport::scaleOutThen(panel ? &panel->gameObject() : nullptr, [self] {
+        PoliticsDialog* dialog = self.get();
+        if (!dialog) return;
+        // Dropped before it runs: the callback may open another dialog or load a screen.
+        ResultAction action = std::move(dialog->resultAction);
+        dialog->resultAction = nullptr;
+        const bool result = dialog->resultState;
+        dialog->gameObject().destroy();
+        if (action) action(result);
+    });
 }
 
 namespace {

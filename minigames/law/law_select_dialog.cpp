@@ -109,11 +109,7 @@ void LawSelectDialog::onStartClick() {
         self->gameObject().destroy();
         if (action) action();
     };
-    if (GameObject* panel = insideBgr.get()) {
-        DialogSupport::scaleOut(*panel).onComplete(close);
-    } else {
-        close();
-    }
+    DialogSupport::scaleOutThen(insideBgr.get(), close);
 }
 
 }  // namespace vorn
