@@ -105,6 +105,18 @@ TEST_F(AddRoomDialogTest, TheVicePresidentsRoomAsksForTheVicePresidentFirst) {
     EXPECT_NE(room(1, 0).people().front()->parent()->parent()->name(), "people");
 }
 
+TEST_F(AddRoomDialogTest, AKindWhoseEmployeesTheContentLacksSaysSoAndBuildsNothing) {
+    ContentsData::json()["HQ"]["buildings"]["anket"]["selectEmployee"] = "pollster";
+    menu(1, 2, "AddRoom");
+    choose("anket");
+    EXPECT_EQ(text(kMessage), Lang::text("NO_EMPLOYEE_TO_SELECT"));
+    tap(kOk);
+    seconds(0.5f);
+    EXPECT_TRUE(exists("Canvas/AddRoomDialog"));
+    EXPECT_EQ(CurrentGame::budget(), 1000);
+    EXPECT_EQ(slot(1, 2)["prefab"].str(), "empty");
+}
+
 TEST_F(AddRoomDialogTest, WithoutTheBudgetNothingIsBuilt) {
     CurrentGame::setBudget(price("anket") - 1);
     menu(1, 2, "AddRoom");
