@@ -1,9 +1,11 @@
 // Frame time of each screen, rendered offscreen at 1280x720 with the GL renderer, one row
-// "scene:NAME" each beside the 16.7 ms budget of 60 fps. The runner puts Mesa's software
-// renderer on two threads, so rows compare across machines.
+// "scene:NAME" each beside the 16.7 ms budget of 60 fps; and the time each screen takes to
+// load, "sceneLoad:NAME", beside a goal of 100 ms. The runner puts Mesa's software renderer on
+// two threads, so rows compare across machines.
 //
-// A new screen gets its row by one line in kScenes: its name and the function that
-// registers it.
+// A new screen gets its rows by one line in kScenes: its name and the function that
+// registers it. The headquarters and the customisation have frame rows of their own
+// (render_hq_bench, render_customize_bench) and only their load rows here (kLoadOnly).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/gallery_scene.h"
 #include "app/sdl_window.h"
@@ -23,6 +26,8 @@
 #include "engine/platform/app_services.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include <chrono>
+
 #include "campaign/city/city_layout.h"
 #include "campaign/city/city_screen.h"
 #include "campaign/map/map.h"
@@ -33,6 +38,7 @@
 #include "hq/building/hq_screen.h"
 #include "hq/garage/garage_catalogue.h"
 #include "hq/garage/garage_menu.h"
+#include "party/customize/customize.h"
 #include "minigames/board/board.h"
 #include "minigames/board/board_screen.h"
 #include "minigames/law/council.h"
@@ -297,6 +303,27 @@ void registerHqGarageScene() {
     });
 }
 
+// The headquarters over the same fresh game, its party line chosen as after the first board.
+void registerHqScene() {
+    registerPartyScenes();
+    services::registerAvatarTemplates();
+    vorn::VornRules::isInitialized = true;
+    const std::vector<std::string> countries = vorn::ContentsData::json()["countries"].keys();
+    for (int slot = 0; slot < 3 && slot < static_cast<int>(countries.size()); ++slot) {
+        vorn::CurrentGame::setPolitics("ideology", slot, vorn::JsonNode(slot));
+        vorn::CurrentGame::setPolitics("countries", slot, vorn::JsonNode(countries[slot]));
+    }
+    vorn::HQScreen::registerScene();
+}
+
+// The customisation over the same fresh game.
+void registerCustomizeScene() {
+    registerPartyScenes();
+    services::registerAvatarTemplates();
+    vorn::VornRules::isInitialized = true;
+    vorn::Customize::registerScene();
+}
+
 const SceneRow kScenes[] = {
     {"Gallery", vorn::GalleryScene::registerScene},
     {"MainMenu", registerPartyScenes},
@@ -318,10 +345,16 @@ const SceneRow kScenes[] = {
     {"HQGarage", registerHqGarageScene},
 };
 
+const SceneRow kLoadOnly[] = {
+    {"HQ", registerHqScene},
+    {"Customize", registerCustomizeScene},
+};
+
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kSettleFrames = 10;  // glyphs, uploads and shaders settle first
 constexpr double kBudgetMs = 1000.0 / 60.0;
+constexpr double kLoadGoalMs = 100.0;
 
 vorn::SdlWindow* window() {
     static std::unique_ptr<vorn::SdlWindow> w = [] {
@@ -361,6 +394,34 @@ void sceneFrame(benchmark::State& state, const SceneRow& row) {
     engine::World::reset();
 }
 
+// From asking for the screen to its first frame drawn: the scene before it torn down, the new
+// tree built, its objects woken and started, the first frame rendered. The first load of the
+// process (fonts, shaders, models made once) is left out, as the game makes those at start-up.
+void sceneLoad(benchmark::State& state, const SceneRow& row) {
+    if (!window()) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    engine::World::reset();
+    row.registerScene();
+    if (!engine::SceneManager::loadNow(row.name)) {
+        state.SkipWithError("no scene registered under this name");
+        return;
+    }
+    for (int i = 0; i < kSettleFrames; ++i) frame();
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        engine::SceneManager::loadNow(row.name);
+        frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        // The scene's own first seconds (messages, camera flights) are not part of its load.
+        for (int i = 0; i < 2; ++i) frame();
+    }
+    state.counters["goal_ms"] = kLoadGoalMs;
+    state.SetLabel(window()->rendererName());
+    engine::World::reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -369,6 +430,14 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    const auto loadRow = [](const SceneRow& row) {
+        benchmark::RegisterBenchmark((std::string("sceneLoad:") + row.name).c_str(), sceneLoad, row)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(10);
+    };
+    for (const SceneRow& row : kScenes) loadRow(row);
+    for (const SceneRow& row : kLoadOnly) loadRow(row);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -141,8 +141,9 @@ void AutoplayDirector::driveHq() {
         bot->setGoal(HqBot::Goal::Leaderboard);
         return;
     }
-    const bool over = startPeriod_ >= 0 && Calendar::electionPeriod() - startPeriod_ >= options_.periods;
-    if (election || day <= 0 || over) {
+    // A period that has just ended is looked back on before anything new is planned.
+    const bool ended = startPeriod_ >= 0 && Calendar::electionPeriod() - startPeriod_ > periodsPlayed_;
+    if (election || day <= 0 || ended) {
         bot->setGoal(HqBot::Goal::Wait);
         lastDay_ = -1;
         return;

@@ -22,8 +22,16 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 FRAME_BUDGET_MS = 1000.0 / 60.0
-# Screen rows ("scene:NAME") keep their own name and stand beside the frame budget.
+# Screen rows ("scene:NAME") keep their own name and stand beside the frame budget; their load
+# rows ("sceneLoad:NAME") stand beside a goal of their own. Both are printed in one table.
 SCENE_PREFIX = "scene:"
+LOAD_PREFIX = "sceneLoad:"
+LOAD_GOAL_MS = 100.0
+# The whole game played by its bots: memory as each period ends, beside a goal in megabytes.
+AUTOPLAY = "autoplay:period"
+MEMORY_GOAL_MB = 400.0
+# Programs too long to repeat: one run each.
+REPETITIONS = {"autoplay_memory_bench": 1}
 # Frame times are taken on Mesa's software renderer with two threads, whatever the machine has.
 RENDER_ENV = {"LIBGL_ALWAYS_SOFTWARE": "1", "GALLIUM_DRIVER": "llvmpipe", "LP_NUM_THREADS": "2"}
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -55,13 +63,15 @@ def figure(bench, value, unit, peer=None, peer_value=None):
 
 
 def run_program(path, repetitions):
-    """Medians of every benchmark of one program: name -> (time, unit, counters)."""
+    """Medians of every benchmark of one program (a single run's figures for one repetition):
+    name -> (time, unit, counters)."""
     env = dict(os.environ, **RENDER_ENV)
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
     # Some programs print their own summary on stdout, so the figures go to a file.
     with tempfile.NamedTemporaryFile(suffix=".json") as results:
-        command = [str(path), f"--benchmark_out={results.name}", "--benchmark_out_format=json",
-                   f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"]
+        command = [str(path), f"--benchmark_out={results.name}", "--benchmark_out_format=json"]
+        if repetitions > 1:
+            command += [f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"]
         done = subprocess.run(command, capture_output=True, text=True, env=env, timeout=1800)
         if done.returncode != 0:
             print(f"{path.name} failed ({done.returncode}): {done.stderr.strip()[-500:]}", file=sys.stderr)
@@ -72,7 +82,9 @@ def run_program(path, repetitions):
         if entry.get("error_occurred"):
             print(f"{path.name}: {entry['name']}: {entry.get('error_message')}", file=sys.stderr)
             continue
-        if entry.get("aggregate_name") != "median":
+        # A single run has no aggregates: its one figure stands for itself.
+        wanted = entry.get("run_type") == "iteration" if repetitions == 1 else entry.get("aggregate_name") == "median"
+        if not wanted:
             continue
         medians[entry["run_name"]] = (entry["real_time"], entry["time_unit"], entry)
     return medians
@@ -95,6 +107,16 @@ def program_figures(program, medians):
         if base in AGAINST_GOAL:
             goal, label = AGAINST_GOAL[base]
             figures.append(figure(base, value * TO_MS[unit], "ms", label, goal))
+            continue
+        if base.startswith(LOAD_PREFIX):
+            figures.append(figure(base, value * TO_MS[unit], "ms", "100 ms goal", LOAD_GOAL_MS))
+            continue
+        if base == AUTOPLAY:
+            figures.append(figure(base, value * TO_MS[unit] / 1000.0, "s"))
+            goal = f"{MEMORY_GOAL_MB:.0f} MB goal"
+            figures.append(figure("memory:after period 1", entry["period1_mb"], "MB", goal, MEMORY_GOAL_MB))
+            figures.append(figure("memory:after period 3", entry["period3_mb"], "MB", goal, MEMORY_GOAL_MB))
+            figures.append(figure("memory:growth per period", entry["growth_mb_per_period"], "MB"))
             continue
         if base.startswith(SCENE_PREFIX):
             figures.append(figure(base, value * TO_MS[unit], "ms", "60 Hz frame budget", FRAME_BUDGET_MS))
@@ -183,9 +205,35 @@ def number(value):
     return f"{value:,.3f}" if abs(value) < 100 else f"{value:,.0f}"
 
 
+def print_rows(rows):
+    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
+    for index, row in enumerate(rows):
+        print("  ".join(cell.ljust(w) if i == 0 else cell.rjust(w) for i, (cell, w) in enumerate(zip(row, widths))).rstrip())
+        if index == 0:
+            print("  ".join("-" * w for w in widths))
+
+
+def print_screens(figures):
+    """Every screen on one line: its frame beside the budget and its load beside the goal."""
+    frames = {f["bench"][len(SCENE_PREFIX):]: f for f in figures if f["bench"].startswith(SCENE_PREFIX)}
+    loads = {f["bench"][len(LOAD_PREFIX):]: f for f in figures if f["bench"].startswith(LOAD_PREFIX)}
+    if not frames and not loads:
+        return
+    rows = [("screen", "frame ms", "budget ms", "ratio", "load ms", "goal ms", "ratio")]
+    for name in sorted(set(frames) | set(loads)):
+        row = [name]
+        for f in (frames.get(name), loads.get(name)):
+            row += [number(f["value"]), number(f["peer_value"]), f"{f['ratio']:.3f}"] if f else ["-", "-", "-"]
+        rows.append(tuple(row))
+    print()
+    print_rows(rows)
+
+
 def print_table(figures):
     rows = [("bench", "value", "unit", "peer", "peer value", "ratio")]
     for f in figures:
+        if f["bench"].startswith((SCENE_PREFIX, LOAD_PREFIX)):
+            continue
         rows.append((f["bench"], number(f["value"]), f["unit"], f["peer"] or "-", number(f["peer_value"]),
                      "-" if f["ratio"] is None else f"{f['ratio']:.3f}"))
     widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
@@ -194,6 +242,7 @@ def print_table(figures):
                         for i, (cell, w) in enumerate(zip(row, widths))).rstrip())
         if index == 0:
             print("  ".join("-" * w for w in widths))
+    print_screens(figures)
 
 
 def main():
@@ -210,7 +259,8 @@ def main():
     for program in programs:
         path = args.build / "bench" / program
         started = time.monotonic()
-        medians = run_program(path, args.repetitions) if path.exists() else None
+        repetitions = REPETITIONS.get(program, args.repetitions)
+        medians = run_program(path, repetitions) if path.exists() else None
         if medians is None:
             print(f"{program}: no figures", file=sys.stderr)
             failed = True
