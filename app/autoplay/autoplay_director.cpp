@@ -155,10 +155,13 @@ void AutoplayDirector::driveHq() {
         return;
     }
     leaveWait_ += engine::Time::unscaledDeltaTime();
-    if (lastDay_ != day || leaveWait_ > kReplanSeconds) {
+    const bool built = bot->goal() == HqBot::Goal::BuildRoom && CurrentGame::getRoomCount(AutoplayStrategy::roomToBuild()) > 0;
+    if (lastDay_ != day || leaveWait_ > kReplanSeconds || built) {
         lastDay_ = day;
         leaveWait_ = 0.0f;
-        bot->setGoal(strategy_.nextAtHq());
+        const HqBot::Goal goal = strategy_.nextAtHq();
+        if (goal == HqBot::Goal::BuildRoom) bot->setRoomKind(AutoplayStrategy::roomToBuild());
+        bot->setGoal(goal);
     }
 }
 
@@ -268,7 +271,13 @@ void AutoplayDirector::watchProgress() {
                    std::to_string(static_cast<int>(seconds)) + " s";
     const std::string dialog = DialogHand::topDialog();
     trace_->stuck(scene_, dialog, seconds);
-    engine::Log::error("autoplay: " + stuckReason_ + " on " + scene_ + (dialog.empty() ? "" : " (" + dialog + " open)"));
+    std::string waiting;
+    if (HqBot* bot = hqBot_.get()) {
+        waiting = "; the headquarters bot's goal " + std::to_string(static_cast<int>(bot->goal())) + ", next tap \"" +
+                  bot->nextTap() + "\"";
+    }
+    engine::Log::error("autoplay: " + stuckReason_ + " on " + scene_ + (dialog.empty() ? "" : " (" + dialog + " open)") +
+                       waiting);
 }
 
 }  // namespace vorn

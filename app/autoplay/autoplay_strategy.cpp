@@ -148,8 +148,23 @@ MapPlan AutoplayStrategy::nextOnMap() {
     return plan;
 }
 
+std::string AutoplayStrategy::roomToBuild() {
+    for (const JsonNode& entry : ContentsData::jsonMap()["miniGames"]["law"]["required"]) {
+        if (entry.isTrue("type", "room")) return entry["param"].str();
+    }
+    return {};
+}
+
 HqBot::Goal AutoplayStrategy::nextAtHq() {
     if (Calendar::daysLeft() <= 0) return HqBot::Goal::Wait;
+    // The room the law needs is worth its price and salary early: a law vote every few days.
+    const std::string room = roomToBuild();
+    const JsonNode building = ContentsData::json()["HQ"]["buildings"][room];
+    if (!room.empty() && building.isObject() && CurrentGame::getRoomCount(room) == 0 && !tried("room") &&
+        affords(building["price"].i() + 2 * building["salary"].i())) {
+        markTried("room");
+        return HqBot::Goal::BuildRoom;
+    }
     if (peekOnMap().action != MapBot::Action::Back) return HqBot::Goal::Map;
     if (lawPossible() && !tried("law") && worthPlaying("law")) {
         markTried("law");

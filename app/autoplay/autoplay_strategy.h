@@ -33,8 +33,11 @@ public:
     // The next step on the map; Back once the day's work there is done. Each step is tried
     // once a day, so a refused one (no money, a limit) is not tried again and again.
     MapPlan nextOnMap();
-    // What to do at the headquarters: the map while it has work, else end the day.
+    // What to do at the headquarters: a room worth building, the map while it has work, else
+    // end the day. For BuildRoom, `roomToBuild` names the kind.
     HqBot::Goal nextAtHq();
+    // The room the bot means to build first: the legal office, which opens the law vote.
+    static std::string roomToBuild();
     // A mini-game's settled success (0 to 100): a kind that has brought less than 50 on
     // average loses votes (2 × s − 100) and is not played again.
     void noteResult(const std::string& kind, float success);

@@ -38,6 +38,7 @@ const std::pair<std::string_view, std::string_view> kPurchases[] = {
     {"city_build_kamu", "build"},  {"city_news_kamu", "announce"},   {"city_action_kamu", "buildingAction"},
     {"city_upgrade_kamu", "upgrade"}, {"city_delete_kamu", "demolish"}, {"day_skip", "passDay"},
     {"select_politics", "politics"}, {"hq_add_floor", "addFloor"},   {"balkon_complete", "balcony"},
+    {"hq_add_room", "room"},         {"garage_buy_song", "song"},
 };
 
 std::string textParam(const services::RecordedEvent& event, const char* name) {
@@ -69,17 +70,21 @@ std::optional<AutoplayTrace::Action> AutoplayTrace::actionOf(const services::Rec
         const std::string_view rest = name.substr(prefix.size());
         // Retries and hints are not settlements.
         if (rest != "success" && rest != "fail") return std::nullopt;
-        return Action{std::string(kind), textParam(event, "city"), numberParam(event, "score"), std::nullopt};
+        return Action{std::string(kind), textParam(event, "city"), "", numberParam(event, "score"), std::nullopt};
     }
     if (name == "election_complete") {
         const auto rank = numberParam(event, "rank");
-        return Action{"election", "", std::nullopt, rank ? std::optional<int>(static_cast<int>(*rank)) : std::nullopt};
+        return Action{"election", "", "", std::nullopt, rank ? std::optional<int>(static_cast<int>(*rank)) : std::nullopt};
     }
+    // What was built or bought, where the event names it.
+    std::string item = textParam(event, "building");
+    if (item.empty()) item = textParam(event, "var");
+    if (name.starts_with("garage_bus_buy_")) return Action{"garage", "", item, std::nullopt, std::nullopt};
     for (const auto& [event_name, kind] : kPurchases) {
         if (name != event_name) continue;
         std::string city = textParam(event, "city");
         if (city.empty() && kind == "survey") city = Map::selectedCity;
-        return Action{std::string(kind), city, std::nullopt, std::nullopt};
+        return Action{std::string(kind), city, item, std::nullopt, std::nullopt};
     }
     return std::nullopt;
 }
@@ -142,6 +147,7 @@ void AutoplayTrace::line(const char* event, const std::string& scene, const Acti
     row["city"] = action && !action->city.empty() ? nlohmann::json(action->city) : nlohmann::json(nullptr);
     row["success"] = action && action->success ? nlohmann::json(rounded(*action->success)) : nlohmann::json(nullptr);
     if (action && action->rank) row["rank"] = *action->rank;
+    if (action && !action->item.empty()) row["item"] = action->item;
     row["budget"] = running ? nlohmann::json(CurrentGame::budget()) : nlohmann::json(nullptr);
     row["gold"] = Stocks::gold();
     row["nationalShare"] = running

@@ -20,6 +20,7 @@ public:
     struct Action {
         std::string kind;
         std::string city;
+        std::string item;              // what was built or bought: a building, a room kind, a part
         std::optional<float> success;  // the mini-game's percentage; none for a plain purchase
         std::optional<int> rank;       // the election's place
     };
