@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/path_input.h"
 #include "hq/building/hq_bot.h"
+#include "hq/garage/garage_bot.h"
 #include "minigames/board/board_bot.h"
 #include "minigames/law/law_bot.h"
 #include "minigames/penalty/penalty_bot.h"
@@ -85,6 +86,7 @@ void AutoplayDirector::enter(const std::string& scene) {
     scene_ = scene;
     host_ = GameObject::create("AutoplayBots");
     hqBot_ = {};
+    garageBot_ = {};
     mapBot_ = {};
     cityBot_ = {};
     lastDay_ = -1;
@@ -154,12 +156,29 @@ void AutoplayDirector::driveHq() {
         leaveWait_ = 0.0f;
         return;
     }
+    if (GarageBot* garage = garageBot_.get()) {
+        // The garage's own bot has the pointer until it is back in the headquarters.
+        if (!garage->done()) return;
+        garage->gameObject().destroy();
+        garageBot_ = {};
+        lastDay_ = -1;
+    }
     leaveWait_ += engine::Time::unscaledDeltaTime();
     const bool built = bot->goal() == HqBot::Goal::BuildRoom && CurrentGame::getRoomCount(AutoplayStrategy::roomToBuild()) > 0;
     if (lastDay_ != day || leaveWait_ > kReplanSeconds || built) {
         lastDay_ = day;
         leaveWait_ = 0.0f;
+        if (const auto part = strategy_.nextGarageBuy()) {
+            bot->setGoal(HqBot::Goal::Wait);
+            GameObject* holder = GameObject::create("GarageBot", host_.get());
+            garageBot_ = holder->addComponent<GarageBot>(*input_, options_.skill, std::vector<std::string>{part->var},
+                                                         AutoplayStrategy::reserve());
+            engine::Log::info("autoplay: to the garage for " + part->var);
+            return;
+        }
         const HqBot::Goal goal = strategy_.nextAtHq();
+        engine::Log::info("autoplay: headquarters goal " + std::to_string(static_cast<int>(goal)) + " on day " +
+                          std::to_string(Calendar::currentDay()));
         if (goal == HqBot::Goal::BuildRoom) bot->setRoomKind(AutoplayStrategy::roomToBuild());
         bot->setGoal(goal);
     }
@@ -175,6 +194,7 @@ void AutoplayDirector::driveMap() {
     leaveWait_ = 0.0f;
     if (bot) bot->gameObject().destroy();
     const MapPlan plan = strategy_.nextOnMap();
+    engine::Log::info("autoplay: map step " + std::to_string(static_cast<int>(plan.action)) + " in " + plan.city);
     GameObject* holder = GameObject::create("MapBot", host_.get());
     mapBot_ = holder->addComponent<MapBot>(*input_, options_.skill, plan.city, plan.action);
 }

@@ -23,6 +23,7 @@ class ScriptedInput;
 namespace vorn {
 
 class CityBot;
+class GarageBot;
 class HqBot;
 class MapBot;
 
@@ -69,6 +70,7 @@ private:
     std::string scene_;
     engine::Handle<engine::GameObject> host_;  // this scene's bots: gone once another scene is in
     engine::Handle<HqBot> hqBot_;
+    engine::Handle<GarageBot> garageBot_;  // down in the garage for a purchase
     engine::Handle<MapBot> mapBot_;
     engine::Handle<CityBot> cityBot_;
     int lastDay_ = -1;

@@ -12,6 +12,8 @@ namespace vorn {
 namespace {
 
 constexpr float kTravelGain = 1.5f;
+// The garage's parts are a luxury: bought only with this much left over besides the reserve.
+constexpr int kSpareForGarage = 100;
 
 int limit(const char* key) { return ContentsData::commonParams()[key].i(); }
 
@@ -155,6 +157,25 @@ std::string AutoplayStrategy::roomToBuild() {
     return {};
 }
 
+std::optional<AutoplayStrategy::GarageItem> AutoplayStrategy::garageItem() {
+    const JsonNode fitted = CurrentGame::HQ()["garage"]["bus"]["slots"];
+    const std::string current = fitted.HasField("engine") ? fitted["engine"].str() : std::string();
+    for (const JsonNode& item : ContentsData::json()["garage"]["bus"]["engine"]["items"]) {
+        if (item["currency"].str() != "budget" || item["price"].i() <= 0) continue;
+        if (item["var"].str() == current) return std::nullopt;
+        return GarageItem{"engine", item["var"].str(), item["price"].i()};
+    }
+    return std::nullopt;
+}
+
+std::optional<AutoplayStrategy::GarageItem> AutoplayStrategy::nextGarageBuy() {
+    // A bus that arrives late loses the trip's votes: a faster engine, with money to spare.
+    const auto part = garageItem();
+    if (!part || worthPlaying("road") || tried("garage") || !affords(part->price + kSpareForGarage)) return std::nullopt;
+    markTried("garage");
+    return part;
+}
+
 HqBot::Goal AutoplayStrategy::nextAtHq() {
     if (Calendar::daysLeft() <= 0) return HqBot::Goal::Wait;
     // The room the law needs is worth its price and salary early: a law vote every few days.
@@ -165,6 +186,7 @@ HqBot::Goal AutoplayStrategy::nextAtHq() {
         markTried("room");
         return HqBot::Goal::BuildRoom;
     }
+
     if (peekOnMap().action != MapBot::Action::Back) return HqBot::Goal::Map;
     if (lawPossible() && !tried("law") && worthPlaying("law")) {
         markTried("law");
@@ -176,7 +198,7 @@ HqBot::Goal AutoplayStrategy::nextAtHq() {
         markTried("tv");
         return HqBot::Goal::Tv;
     }
-    if (tried("pass")) return HqBot::Goal::Wait;
+    // Asked again the same day (a pass that did not go through), it passes again.
     markTried("pass");
     return HqBot::Goal::PassDay;
 }

@@ -3,6 +3,7 @@
 // money, the day's limits and where the leader stands. It only reads the game; the screens'
 // bots carry the choice out through the pointer. app/README.md writes the strategy down.
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <string>
@@ -38,6 +39,17 @@ public:
     HqBot::Goal nextAtHq();
     // The room the bot means to build first: the legal office, which opens the law vote.
     static std::string roomToBuild();
+    // A faster engine for a bus whose trips go badly: the garage's first engine for budget
+    // that is not fitted yet, its price; none when there is no such part.
+    struct GarageItem {
+        std::string category;
+        std::string var;
+        int price = 0;
+    };
+    static std::optional<GarageItem> garageItem();
+    // That part when it is worth buying now (the trips have gone badly, money to spare), once a
+    // day at most.
+    std::optional<GarageItem> nextGarageBuy();
     // A mini-game's settled success (0 to 100): a kind that has brought less than 50 on
     // average loses votes (2 × s − 100) and is not played again.
     void noteResult(const std::string& kind, float success);

@@ -38,7 +38,8 @@ const std::pair<std::string_view, std::string_view> kPurchases[] = {
     {"city_build_kamu", "build"},  {"city_news_kamu", "announce"},   {"city_action_kamu", "buildingAction"},
     {"city_upgrade_kamu", "upgrade"}, {"city_delete_kamu", "demolish"}, {"day_skip", "passDay"},
     {"select_politics", "politics"}, {"hq_add_floor", "addFloor"},   {"balkon_complete", "balcony"},
-    {"hq_add_room", "room"},         {"garage_buy_song", "song"},
+    {"hq_add_room", "room"},         {"garage_buy_song", "song"},      {"garage_add_bus", "convoy"},
+    {"garage_add_police", "convoy"}, {"garage_add_guard", "convoy"},
 };
 
 std::string textParam(const services::RecordedEvent& event, const char* name) {

@@ -1,7 +1,7 @@
 // The whole game played by its bots: the program itself, headless, on a data folder of the
 // test's own, against the embedded backend serving a short calendar (four days, a board on
-// the second, a legal office from the start so the law can be held, a short count, money
-// enough for every kind of action).
+// the second, one law vote, a short count) and money enough for every kind of action,
+// the legal office the law needs among them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,7 +43,6 @@ protected:
         common["electionProcessTotalTime"] = 6;
         // Money never decides which screens a short run sees, whatever the tuning.
         common["startBudget"] = 5000;
-        content["defaults"]["HQ"]["floors"][1]["slots"][2]["prefab"] = "hukuk";
         std::ofstream(dir / "content" / "ContentsData.json") << content.dump();
         std::ofstream(dir / "settings.json") << json{{"backend", {{"contentDir", (dir / "content").string()}}}}.dump();
     }
@@ -113,6 +112,14 @@ TEST_F(AutoplayRunTest, TwoShortPeriodsEnterEveryScreenCountTheElectionsAndPostT
                 EXPECT_TRUE(line.contains(field)) << field << " missing in " << line.dump();
         }
         std::vector<json> elections;
+        std::set<std::string> kinds;
+        for (const json& action : events(*run, "action")) kinds.insert(action["action"].get<std::string>());
+        if (run == &first) {
+            // The room the law needs is built through the headquarters before the first law vote.
+            // (Surveys come due after days the short calendar does not have.)
+            for (const char* kind : {"room", "law", "meeting", "road", "office", "board", "politics"})
+                EXPECT_EQ(kinds.count(kind), 1u) << kind << " never settled in the first period";
+        }
         for (const json& action : events(*run, "action")) {
             if (action["action"] == "election") elections.push_back(action);
         }

@@ -114,7 +114,7 @@ TEST_F(AutoplayStrategyTest, AMiniGameThatLosesVotesIsDroppedAndTheDebateWaitsAD
     const int day = Calendar::daysLeft();
     EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::Tv);
     EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::PassDay);
-    EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::Wait) << "each ending once a day";
+    EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::PassDay) << "a pass that did not go through is tried again";
     Calendar::setDaysLeft(day - 1);
     EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::PassDay);
     Calendar::setDaysLeft(day - 2);
