@@ -64,37 +64,40 @@ std::vector<RankedScore> postgresTopScores(PgConnection& db, const LeaderboardWi
     return entries;
 }
 
+// One round trip: the player's best and, from it, the bounds of rankBounds (leaderboard_ranks.h)
+// worked out the same way in SQL (fine bucket floor(score) held within +-2^52, coarse bucket
+// floor(fine / kCoarseSpan), the own bucket open-ended at the top limit).
 std::optional<RankedScore> postgresRankOf(PgConnection& db, const LeaderboardWindow& window,
                                           std::int64_t userId) {
-    PgResult mine = db.run(R"sql(
-        SELECT b.user_id, s.username, s.votes_ratio, s.score, s.party_data, b.score_id, b.score
-        FROM leaderboard_best b JOIN scores s ON s.id = b.score_id
-        WHERE b.board = $1 AND b.period = $2 AND b.user_id = $3)sql",
-                           PgParams().add(window.board).add(window.period).add(userId));
-    if (mine.rows() == 0) return std::nullopt;
-    const std::int64_t scoreId = mine.integer(0, 5);
-    const double best = mine.real(0, 6);
-    RankBounds bounds = rankBounds(best);
-    PgResult ahead = db.run(R"sql(
-        SELECT
-          (SELECT COALESCE(SUM(players), 0) FROM leaderboard_counts
-           WHERE board = $1 AND period = $2 AND span = $3 AND bucket > $4)
-        + (SELECT COALESCE(SUM(players), 0) FROM leaderboard_counts
-           WHERE board = $1 AND period = $2 AND span = 1 AND bucket > $5 AND bucket < $6)
-        + (SELECT COUNT(*) FROM leaderboard_best
-           WHERE board = $1 AND period = $2 AND score >= $7 AND score < $8
-             AND (score > $7 OR score_id < $9)))sql",
-                            PgParams()
-                                .add(window.board)
-                                .add(window.period)
-                                .add(kCoarseSpan)
-                                .add(bounds.coarseAbove)
-                                .add(bounds.fineAbove)
-                                .add(bounds.fineBelowLimit)
-                                .add(best)
-                                .add(bounds.bucketHigh)
-                                .add(scoreId));
-    return readEntry(mine, 0, ahead.integer(0, 0) + 1);
+    PgResult row = db.run(R"sql(
+        WITH mine AS (
+            SELECT b.user_id, s.username, s.votes_ratio, s.score, s.party_data, b.score_id,
+                   b.score AS best,
+                   floor(LEAST(GREATEST(b.score, -4503599627370496), 4503599627370496))::bigint
+                       AS fine
+            FROM leaderboard_best b JOIN scores s ON s.id = b.score_id
+            WHERE b.board = $1 AND b.period = $2 AND b.user_id = $3
+        ), bounds AS (
+            SELECT mine.*, floor(fine::numeric / $4::bigint)::bigint AS coarse,
+                   CASE WHEN fine >= 4503599627370496 THEN 'Infinity'::float8
+                        ELSE (fine + 1)::float8 END AS high
+            FROM mine
+        )
+        SELECT user_id, username, votes_ratio, score, party_data,
+          1 + (SELECT COALESCE(SUM(players), 0) FROM leaderboard_counts
+               WHERE board = $1 AND period = $2 AND span = $4::bigint AND bucket > bounds.coarse)
+            + (SELECT COALESCE(SUM(players), 0) FROM leaderboard_counts
+               WHERE board = $1 AND period = $2 AND span = 1 AND bucket > bounds.fine
+                 AND bucket < (bounds.coarse + 1) * $4::bigint)
+            + (SELECT COUNT(*) FROM leaderboard_best
+               WHERE board = $1 AND period = $2 AND score > bounds.best AND score < bounds.high)
+            + (SELECT COUNT(*) FROM leaderboard_best
+               WHERE board = $1 AND period = $2 AND score = bounds.best
+                 AND score_id < bounds.score_id)
+        FROM bounds)sql",
+                          PgParams().add(window.board).add(window.period).add(userId).add(kCoarseSpan));
+    if (row.rows() == 0) return std::nullopt;
+    return readEntry(row, 0, row.integer(0, 5));
 }
 
 }  // namespace vorn::server
