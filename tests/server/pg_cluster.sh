@@ -8,7 +8,9 @@
 #   pg_cluster.sh stop STATE    stops it and removes its folder
 set -euo pipefail
 command=${1:?start, pause, resume or stop}
-state=${2:?state file}
+state=$(realpath -m -- "${2:?state file}")
+# The cluster's owner may not read the caller's folder (a CI clone under a private folder).
+cd /
 bin=${VORN_PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)}
 [ -x "$bin/pg_ctl" ] || { echo "pg_cluster.sh: no PostgreSQL server programs (Debian's postgresql)" >&2; exit 2; }
 
