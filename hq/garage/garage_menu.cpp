@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_factory.h"
+#include "hq/garage/bus_try_on.h"
 #include "hq/garage/garage_catalogue.h"
 #include "hq/garage/garage_menu_item.h"
 #include "state/lang.h"
@@ -128,6 +129,8 @@ std::string GarageMenu::slotValue() const {
     const JsonNode slots = selectedJson["slots"];
     return slots.HasField(selectedCat) ? slots[selectedCat].str() : std::string();
 }
+
+void GarageMenu::onDestroy() { BusTryOn::clear(); }
 
 std::vector<GarageMenuItem*> GarageMenu::items() const {
     std::vector<GarageMenuItem*> list;

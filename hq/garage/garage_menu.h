@@ -48,6 +48,10 @@ public:
     std::vector<GarageMenuItem*> items() const;
     // The vehicle's stored part of the selected category.
     std::string slotValue() const;
+
+protected:
+    // A try-on whose offer went with the screen ends with it.
+    void onDestroy() override;
 };
 
 }  // namespace vorn

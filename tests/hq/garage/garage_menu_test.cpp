@@ -129,6 +129,13 @@ TEST_F(GarageMenuTest, ATriedOnEngineIsNeverSavedAndCancellingPutsTheOldOneBack)
     answer(kBuyCancel);
     EXPECT_FALSE(BusTryOn::active());
     EXPECT_EQ(fitted("Parts/Engine"), "bus.engine1");
+
+    // An offer left open when the screen goes takes its try-on with it.
+    tapItem("bus.engine3");
+    ASSERT_TRUE(BusTryOn::active());
+    loadHq();
+    EXPECT_FALSE(BusTryOn::active());
+    EXPECT_EQ(fitted("Parts/Engine"), "bus.engine1");
     EXPECT_EQ(slots()["engine"].str(), "bus.engine1");
     EXPECT_FALSE(CurrentGame::isOwned(ContentsData::json()["garage"]["bus"]["engine"]["items"][1]));
 }
