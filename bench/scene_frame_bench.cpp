@@ -22,6 +22,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/tween/tweens.h"
 #include "engine/core/resources.h"
 #include "engine/platform/app_services.h"
 #include "engine/render/renderer.h"
@@ -274,7 +275,15 @@ protected:
         done_ = true;
         hq->setMenuType("garage");
         if (hq->garageMenu) hq->garageMenu->init(vorn::GarageCatalogue::vehicleJson(), vorn::GarageCatalogue::kBus);
-        if (hq->panCamera) hq->panCamera->zoomToPosition({-12, -2, -55}, 0.0f);
+        // Where the garage's button and a changed part leave the camera, the start's move stopped.
+        if (vorn::PanCamera* camera = hq->panCamera.get()) {
+            engine::Tweens::kill(camera->gameObject());
+            camera->transform().setLocalPosition({-12, -2, 0});
+            if (engine::GameObject* lens = camera->cameraObject()) {
+                engine::Tweens::kill(*lens);
+                lens->transform().setLocalPosition({-5, 0, -55});
+            }
+        }
     }
 
 private:
