@@ -93,7 +93,7 @@ bool GarageBot::nextPress(engine::Vector2& at) {
     if (mode == "garage") {
         if (!wish) return press("Canvas/backButton");
         GarageMenu* menu = hq->garageMenu.get();
-        if (menu && menu->selectedCat != category) return press("Canvas/Screen/garageMenu/categories/category_" + category);
+        if (menu && menu->selectedCat != category) return press("Canvas/Screen/garageMenu/categories/InteriorCategoryItem_" + category);
         return press("Canvas/Screen/garageMenu/items/item_" + var);
     }
     if (mode != "manage") return press("Canvas/backButton");

@@ -2,12 +2,12 @@
 
 #include "campaign/text_fit.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/button.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_factory.h"
 #include "hq/garage/bus_try_on.h"
 #include "hq/garage/garage_catalogue.h"
 #include "hq/garage/garage_menu_item.h"
+#include "hq/rooms/interior_item.h"
 #include "state/lang.h"
 #include "ui/theme.h"
 
@@ -18,7 +18,7 @@ namespace {
 using engine::GameObject;
 using engine::UiFactory;
 
-constexpr engine::Vector2 kTabSize{250, 64};
+constexpr float kTabHeight = 64;
 
 GameObject* row(GameObject& parent, const char* name, float top, float height, float spacing) {
     GameObject* r = UiFactory::node(parent, name);
@@ -41,8 +41,8 @@ GarageMenu* GarageMenu::build(GameObject& ui) {
     UiFactory::rect(*panel).place({0.5f, 0}, kSize, {150, Theme::Spacing::screenMargin}, {0.5f, 0});
     auto* menu = panel->addComponent<GarageMenu>();
     menu->selfRect = engine::Handle<GameObject>(panel);
-    menu->categoryContents = engine::Handle<GameObject>(row(*panel, "categories", 16, kTabSize.y, 12));
-    menu->itemContents = engine::Handle<GameObject>(row(*panel, "items", 16 + kTabSize.y + 12, GarageMenuItem::kSize.y, 20));
+    menu->categoryContents = engine::Handle<GameObject>(row(*panel, "categories", 16, kTabHeight, Theme::Spacing::list));
+    menu->itemContents = engine::Handle<GameObject>(row(*panel, "items", 16 + kTabHeight + 12, GarageMenuItem::kSize.y, 20));
     GameObject* info = UiFactory::image(*panel, "infoPanel", Theme::infoPanel, Theme::roundedRect());
     UiFactory::rect(*info).place({0.5f, 1}, {1100, 70}, {0, 12}, {0.5f, 0});
     info->getComponent<engine::Image>()->raycastTarget = false;
@@ -70,24 +70,17 @@ void GarageMenu::refreshCategory(const std::string& _selected) {
     if (GameObject* tabs = categoryContents.get()) {
         for (GameObject* child : tabs->children()) child->destroyImmediate();
         for (auto it = allJson.begin(); it != allJson.end(); ++it) {
-            const std::string id(it.key());
-            const JsonNode category = *it;
-            const bool selected = id == selectedCat;
-            GameObject* tab = UiFactory::button(*tabs, "category_" + id, "title", Lang::text(category["title"].str()),
-                                                selected ? Theme::tabSelected : Theme::tabUnselected, Theme::lightText,
-                                                Theme::roundedRect());
-            UiFactory::rect(*tab).setSizeDelta(kTabSize);
-            auto* label = tab->findChild("title")->getComponent<engine::Text>();
-            label->fontSize = Theme::FontSize::small;
-            engine::Handle<GarageMenu> self(this);
-            tab->getComponent<engine::Button>()->addListener([self, id, category] {
-                if (!self) return;
-                self->refreshCategory(id);
-                self->showInfo(category);
-            });
+            InteriorCategoryItem* tab = InteriorCategoryItem::create(*tabs);
+            tab->init(this, std::string(it.key()), *it);
+            tab->setState(tab->id == selectedCat);
         }
     }
     refreshItems();
+}
+
+void GarageMenu::selectCategory(const std::string& _id) {
+    refreshCategory(_id);
+    showInfo(allJson[_id]);
 }
 
 void GarageMenu::refreshItems() {

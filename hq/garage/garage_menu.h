@@ -37,6 +37,8 @@ public:
 
     void init(const JsonNode& _json, const std::string& _vehicleName);
     void refreshCategory(const std::string& _selected);
+    // A tapped tab: its items and its information.
+    void selectCategory(const std::string& _id);
     void refreshItems();
     void unselectAllItemsBut(GarageMenuItem* _selectedItem);
     // Stores the part as the vehicle's value for the selected category.

@@ -151,13 +151,13 @@ void SongSelector::deselectAll(SongItem* _exeptItem) {
 }
 
 void SongSelector::playMusic(SongItem* _songItem) {
-    if (closing_ || !_songItem) return;
+    // One download at a time: its end starts the preview.
+    if (closing_ || !_songItem || download_) return;
     for (SongItem* item : items()) item->setPlaying(false);
     if (VornAudioSource* player = musicPlayer.get()) {
         if (player->isPlaying()) player->stop();
         player->setClip(nullptr);
     }
-    if (download_) return;  // one download at a time: its end starts the preview
     downloadTimer.stop();
     if (_songItem == playingSongItem.get()) {
         playingSongItem = {};

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_factory.h"
 #include "hq/building/hq.h"
 #include "hq/building/room_hq.h"
+#include "hq/garage/garage_menu.h"
 #include "hq/rooms/interior_catalogue.h"
 #include "hq/rooms/interior_menu.h"
 #include "party/resource_pictures.h"
@@ -177,12 +178,21 @@ void InteriorCategoryItem::init(InteriorMenu* menu, const std::string& categoryI
     setFittedText(*titleText, Lang::text(category["title"].str()), Theme::FontSize::body);
 }
 
+void InteriorCategoryItem::init(GarageMenu* menu, const std::string& categoryId, const JsonNode& category) {
+    ownerGarage = engine::Handle<GarageMenu>(menu);
+    id = categoryId;
+    json = category;
+    gameObject().setName("InteriorCategoryItem_" + categoryId);
+    setFittedText(*titleText, Lang::text(category["title"].str()), Theme::FontSize::body);
+}
+
 void InteriorCategoryItem::setState(bool selected) {
     if (selfImage) selfImage->setColor(selected ? Theme::tabSelected : Theme::tabUnselected);
 }
 
 void InteriorCategoryItem::onClick() {
     if (InteriorMenu* menu = owner.get()) menu->refreshCategory(id);
+    if (GarageMenu* garage = ownerGarage.get()) garage->selectCategory(id);
 }
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 
 namespace vorn {
 
+class GarageMenu;
 class InteriorMenu;
 
 class InteriorItem : public engine::Component {
@@ -50,6 +51,8 @@ public:
     InteriorCategoryItem(const InteriorCategoryItem&) = default;
 
     engine::Handle<InteriorMenu> owner;
+    // The garage menu's tabs are the same buttons.
+    engine::Handle<GarageMenu> ownerGarage;
     engine::Handle<engine::Image> selfImage;
     engine::Handle<engine::Text> titleText;
     JsonNode json;
@@ -57,6 +60,7 @@ public:
 
     static InteriorCategoryItem* create(engine::GameObject& parent);
     void init(InteriorMenu* owner, const std::string& id, const JsonNode& json);
+    void init(GarageMenu* ownerGarage, const std::string& id, const JsonNode& json);
     void setState(bool selected);
     void onClick();
 };

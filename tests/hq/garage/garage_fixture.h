@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(exists("Canvas/Screen/garageMenu"));
     }
     void openCategory(const std::string& category) {
-        tap(std::string(kMenu) + "categories/category_" + category);
+        tap(std::string(kMenu) + "categories/InteriorCategoryItem_" + category);
         seconds(0.4f);
     }
     void tapItem(const std::string& var) {

@@ -27,13 +27,13 @@ constexpr const char* kOpenGarage = "wait 200\ntap-world HQBuilding/garaj\nwait 
 
 TEST_F(GarageScreenshotTest, TheBusAndTheConvoyBoughtByTapsStandInTheGarageAboveItsMenu) {
     std::string script = std::string(kOpenGarage) + "tap Canvas/Screen/bottomPanelRoot/customizeBus\nwait 60\n" +
-                         "tap Canvas/Screen/garageMenu/categories/category_convoy\nwait 30\n";
+                         "tap Canvas/Screen/garageMenu/categories/InteriorCategoryItem_convoy\nwait 30\n";
     for (const char* vehicle : {"convoy.police", "convoy.guard"}) {
         script += std::string("tap Canvas/Screen/garageMenu/items/item_") + vehicle +
                   "\nwait 30\ntap Canvas/BuyDialog/insideBgr/buttons/okButton\nwait 40\n";
     }
     // Back to the bus: the camera on the bus bays.
-    script += "tap Canvas/Screen/garageMenu/categories/category_engine\nwait 30\n"
+    script += "tap Canvas/Screen/garageMenu/categories/InteriorCategoryItem_engine\nwait 30\n"
               "tap Canvas/Screen/garageMenu/items/item_bus.engine1\nwait 40\n";
     const auto image = screenshot("--new-game BYP --scene HQ --frames 5", script);
     ASSERT_TRUE(image);
@@ -45,7 +45,7 @@ TEST_F(GarageScreenshotTest, TheBusAndTheConvoyBoughtByTapsStandInTheGarageAbove
     // The menu's glass panel, the selected tab in the frame's blue, the chosen engine's green
     // and the budget coins; the engine's information above the menu.
     EXPECT_TRUE(near(at(*image, 480, 120), 230, 226, 224)) << pixel(*image, 480, 120);
-    EXPECT_TRUE(near(at(*image, 740, 312), 33, 51, 92)) << "the engine tab " << pixel(*image, 740, 312);
+    EXPECT_TRUE(near(at(*image, 785, 300), 33, 51, 92)) << "the engine tab " << pixel(*image, 785, 300);
     EXPECT_GT(count(*image, 330, 20, 1810, 380, 41, 158, 87), 100) << "the chosen engine and the coins";
     EXPECT_TRUE(near(at(*image, 600, 410), 31, 33, 48)) << "the information " << pixel(*image, 600, 410);
 }
