@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <limits>
 
 #include <httplib.h>
 
@@ -181,23 +182,27 @@ TEST_P(HostileRequests, RefusedQuicklyAndNothingChanges) {
 }
 
 // Building a large object must stay linear: eight times the members may cost about eight times
-// the time, never the sixty-four times a quadratic build takes. The fastest of a few tries of each
-// size keeps a busy machine's noise out of the ratio.
+// the time, never the sixty-four times a quadratic build takes. The two sizes take turns and the
+// fastest try of each counts, so a burst of load on a busy machine stretches both or neither.
 TEST_P(HostileRequests, AFlatObjectCostsInProportionToItsSize) {
-    auto fastestRefusal = [&](int members) {
-        const std::string body =
-            form("{" + flatMembers(members) + "\"userIdDB\":" + std::to_string(userId) + ",\"gameData\":\"x\"}");
-        auto fastest = std::chrono::steady_clock::duration::max();
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            auto start = std::chrono::steady_clock::now();
-            Reply reply = server->postForm("inviteUser.php", body);
-            fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
-            EXPECT_EQ(reply.status, 400);
-        }
-        return std::chrono::duration<double>(fastest).count();
+    auto refusalBody = [&](int members) {
+        return form("{" + flatMembers(members) + "\"userIdDB\":" + std::to_string(userId) + ",\"gameData\":\"x\"}");
     };
-    const double small = fastestRefusal(25000);
-    const double large = fastestRefusal(200000);
+    auto timedRefusal = [&](const std::string& body) {
+        auto start = std::chrono::steady_clock::now();
+        Reply reply = server->postForm("inviteUser.php", body);
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(reply.status, 400);
+        return std::chrono::duration<double>(took).count();
+    };
+    const std::string smallBody = refusalBody(25000);
+    const std::string largeBody = refusalBody(200000);
+    double small = std::numeric_limits<double>::max();
+    double large = std::numeric_limits<double>::max();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        small = std::min(small, timedRefusal(smallBody));
+        large = std::min(large, timedRefusal(largeBody));
+    }
     EXPECT_LT(large, 24.0 * small + 0.05) << "25,000 members: " << small << " s, 200,000: " << large << " s";
 }
 
