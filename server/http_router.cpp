@@ -4,8 +4,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <filesystem>
+#include <random>
 
 #include "engine/core/log.h"
 #include "server/api_error.h"
