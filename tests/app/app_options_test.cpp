@@ -54,10 +54,34 @@ TEST(AppOptionsTest, NewGameTakesAnOptionalPartyButNeverTheNextFlag) {
     }
 }
 
+TEST(AppOptionsTest, AutoplayReadsItsPeriodsSeedSkillPartySpeedAndStuckLimit) {
+    std::string error;
+    const auto plain = vorn::parseAppOptions({"--autoplay", "--headless"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plain->autoplay.on);
+    EXPECT_EQ(plain->autoplay.periods, 1);
+    EXPECT_FALSE(plain->autoplay.seed);
+    EXPECT_FLOAT_EQ(plain->autoplay.skill, 0.8f);
+    EXPECT_EQ(plain->autoplay.speed, 1);
+
+    const auto full = vorn::parseAppOptions({"--autoplay", "--periods", "3", "--seed", "0", "--skill", "0.35", "--party",
+                                             "KLP", "--speed", "8", "--stuck-seconds", "2.5"},
+                                            error);
+    ASSERT_TRUE(full) << error;
+    EXPECT_EQ(full->autoplay.periods, 3);
+    ASSERT_TRUE(full->autoplay.seed);
+    EXPECT_EQ(*full->autoplay.seed, 0u);
+    EXPECT_FLOAT_EQ(full->autoplay.skill, 0.35f);
+    EXPECT_EQ(full->autoplay.party, "KLP");
+    EXPECT_EQ(full->autoplay.speed, 8);
+    EXPECT_FLOAT_EQ(full->autoplay.stuckSeconds, 2.5f);
+}
+
 TEST(AppOptionsTest, RefusesMissingAndMalformedValues) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--frames"}, {"--frames", "-2"}, {"--frames", "3x"}, {"--size", "100"}, {"--size", "0x10"},
-             {"--screenshot"}, {"--wat"}}) {
+             {"--screenshot"}, {"--wat"}, {"--periods", "0"}, {"--speed", "fast"}, {"--skill", "1.5"},
+             {"--skill", "-0.1"}, {"--seed", "-1"}, {"--stuck-seconds", "0"}, {"--party"}}) {
         std::string error;
         EXPECT_FALSE(vorn::parseAppOptions(bad, error)) << bad.front();
         EXPECT_FALSE(error.empty());
