@@ -14,6 +14,7 @@ namespace {
 constexpr float kTravelGain = 1.5f;
 // The garage's parts are a luxury: bought only with this much left over besides the reserve.
 constexpr int kSpareForGarage = 100;
+constexpr float kUntriedSuccess = 75.0f;
 
 int limit(const char* key) { return ContentsData::commonParams()[key].i(); }
 
@@ -100,6 +101,19 @@ bool AutoplayStrategy::worthPlaying(const std::string& kind) const {
     return found->second.first / static_cast<float>(found->second.second) >= 50.0f;
 }
 
+float AutoplayStrategy::expectedSuccess(const std::string& kind) const {
+    const auto found = results_.find(kind);
+    // Before it has played one, a player expects the middle of the good half.
+    if (found == results_.end()) return kUntriedSuccess;
+    return found->second.first / static_cast<float>(found->second.second);
+}
+
+float AutoplayStrategy::votesPerBudget(const std::string& kind) const {
+    const JsonNode game = ContentsData::jsonMap()["miniGames"][kind];
+    const float price = std::max(1.0f, game["price"].n());
+    return game["effect"].n() * (2.0f * expectedSuccess(kind) - 100.0f) / 100.0f / price;
+}
+
 bool AutoplayStrategy::tried(const std::string& what) const {
     return tried_.count(std::to_string(Calendar::daysLeft()) + ":" + what) > 0;
 }
@@ -116,9 +130,13 @@ MapPlan AutoplayStrategy::peekOnMap() const {
     const JsonNode city = CurrentGame::Map()[here];
     if (city.isObject()) {
         const bool gamesLeft = CurrentGame::miniGamesPlayedThisDay() < limit("maxMiniGamesPerDay");
-        const JsonNode games = ContentsData::jsonMap()["miniGames"];
-        if (gamesLeft && !tried("meeting") && worthPlaying("meeting") && affords(games["meeting"]["price"].i())) return {here, Action::Meeting};
-        if (gamesLeft && !tried("penalty") && worthPlaying("penalty") && affords(games["penalty"]["price"].i())) return {here, Action::Penalty};
+        // The event that brings the most votes per budget first, by what it has brought so far.
+        std::pair<const char*, Action> events[] = {{"meeting", Action::Meeting}, {"penalty", Action::Penalty}};
+        if (votesPerBudget("penalty") > votesPerBudget("meeting")) std::swap(events[0], events[1]);
+        for (const auto& [kind, action] : events) {
+            if (gamesLeft && !tried(kind) && worthPlaying(kind) && affords(ContentsData::jsonMap()["miniGames"][kind]["price"].i()))
+                return {here, action};
+        }
         if (!hasOffice(here) && !tried("office") && CurrentGame::buildingsDoneThisDay() < limit("maxBuildingsPerDay") &&
             affords(menuPrice("addPartyOffice")))
             return {here, Action::Office};

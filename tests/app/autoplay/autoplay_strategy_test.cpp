@@ -64,13 +64,23 @@ TEST_F(AutoplayStrategyTest, ADayInTheCityTriesEachStepOnceThenTravelsWhereItCou
         if (plan.action == Action::Travel || plan.action == Action::Back) break;
     }
     const bool office = CurrentGame::getCityItems("BAYBURT", "office").isObject();
-    std::vector<Action> expected = {Action::Meeting, Action::Penalty};
+    // Untried (75 % expected), the shoot-out promises more votes per budget than the rally:
+    // 18 × 0.5 / 25 against 26 × 0.5 / 40.
+    JsonNode games = ContentsData::jsonMap()["miniGames"];
+    games["meeting"]["effect"] = 26;
+    games["meeting"]["price"] = 40;
+    games["penalty"]["effect"] = 18;
+    games["penalty"]["price"] = 25;
+    std::vector<Action> expected = {Action::Penalty, Action::Meeting};
     if (!office) expected.push_back(Action::Office);
     expected.insert(expected.end(), {Action::ShowCity, Action::Survey, Action::Travel});
     EXPECT_EQ(steps, expected);
     // Everything has been tried today: the day is over on the map.
     EXPECT_EQ(strategy.nextOnMap().action, Action::Back);
-    // A new day brings the same round again.
+    // A new day brings the same round again, led now by what paid better: a shoot-out that
+    // brought little gives way to the rally.
+    strategy.noteResult("penalty", 55);
+    strategy.noteResult("meeting", 90);
     Calendar::setDaysLeft(Calendar::daysLeft() - 1);
     EXPECT_EQ(strategy.nextOnMap().action, Action::Meeting);
 }
