@@ -17,6 +17,11 @@ constexpr std::int64_t kLoginLock = 0x6c6f67696e;  // "login"
 // caller outside the workers.
 constexpr auto kPoolWait = std::chrono::seconds(5);
 
+// After a failed connection attempt, requests fail at once for this long instead of each
+// waiting out its own attempt (an unreachable host takes connect_timeout), so the workers stay
+// free for everything that needs no database.
+constexpr auto kReconnectPause = std::chrono::milliseconds(500);
+
 bool isRealGameUserId(const std::string& id) { return !id.empty() && id != "none"; }
 
 }  // namespace
@@ -57,6 +62,8 @@ std::unique_ptr<PgConnection> PostgresStorage::acquire() {
             --open_;  // closed by the server while idle: a restart, or an administrator
         }
         if (open_ < poolSize_) {
+            if (std::chrono::steady_clock::now() < reconnectAfter_)
+                throw StorageUnavailable("PostgreSQL unreachable a moment ago; trying again shortly");
             ++open_;
             lock.unlock();
             try {
@@ -64,6 +71,7 @@ std::unique_ptr<PgConnection> PostgresStorage::acquire() {
             } catch (...) {
                 lock.lock();
                 --open_;
+                reconnectAfter_ = std::chrono::steady_clock::now() + kReconnectPause;
                 poolChanged_.notify_one();
                 throw;
             }

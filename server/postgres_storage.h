@@ -3,7 +3,8 @@
 // borrow connections from a pool of at most `poolSize` (the worker count, so a worker never
 // waits for another); a connection the server closed (a restart) is dropped and a new one made
 // on the next request, and while the database cannot be reached operations throw
-// StorageUnavailable with nothing committed.
+// StorageUnavailable with nothing committed (at once for half a second after a failed attempt).
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,7 @@ private:
     std::condition_variable poolChanged_;
     std::vector<std::unique_ptr<PgConnection>> idle_;
     std::size_t open_ = 0;  // idle and lent
+    std::chrono::steady_clock::time_point reconnectAfter_;  // no attempt before this
 };
 
 }  // namespace vorn::server
