@@ -16,6 +16,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/app_services.h"
+#include "engine/ui/path_input.h"
 #include "hq/garage/song_item.h"
 #include "hq/garage/song_selector.h"
 #include "sound/music.h"
@@ -204,6 +205,27 @@ TEST_F(SongSelectorTest, APreviewDownloadsWithProgressAndACancelOrAFailureLeaves
     EXPECT_EQ(text(kMessage), Lang::text("SONG_DOWNLOAD_FAILED"));
     EXPECT_TRUE(noSongFileOf("cut"));
     EXPECT_FALSE(item("cut").isDownloaded);
+}
+
+TEST_F(SongSelectorTest, ASongNameFromAnInvitedGameThatIsAPathIsNeverFetched) {
+    online("http://127.0.0.1:9/");
+    JsonNode entry = JsonNode::object();
+    entry["var"] = "../../settings";
+    entry["title"] = "SONG_YENI_SAFAK";
+    entry["o"] = true;
+    CurrentGame::partyData()[CurrentGame::partyShortName()]["songs"].add(entry);
+    openSelector();
+    engine::GameObject* line = nullptr;
+    for (SongItem* song : selector().items()) {
+        if (song->var() == "../../settings") line = &song->gameObject();
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->getComponent<SongItem>()->isDownloaded);
+    // Its object's name holds the slashes, so the press goes by the button's place.
+    click(engine::PathInput::screenPoint(*line->findChild("playButton")));
+    seconds(0.3f);
+    EXPECT_EQ(text(kMessage), Lang::text("SONG_DOWNLOAD_FAILED"));
+    EXPECT_FALSE(fs::exists(SongFiles::folder())) << "nothing was written anywhere";
 }
 
 TEST_F(SongSelectorTest, WithoutANetworkItSaysSoAndStillPlaysWhatItHas) {
