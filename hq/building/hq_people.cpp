@@ -64,16 +64,20 @@ engine::GameObject* HqPeople::spawnPerson(std::string_view personId, engine::Gam
     return &Person::spawn(personId, &parent)->gameObject();
 }
 
-void HqPeople::animate(engine::GameObject& person, std::string_view animator, std::string trigger) {
+void HqPeople::animate(engine::GameObject& person, const JsonNode& entry, const std::string& suffix) {
     Leader* leader = person.getComponent<Leader>();
+    const std::string animator = entry["animator"].str();
     if (!leader || animator.empty()) return;
     engine::Handle<Leader> handle(leader);
-    leader->onAvatarReady([handle, animator = std::string(animator), trigger = std::move(trigger)] {
+    const std::string trigger = entry.HasField("animTrigger") ? entry["animTrigger"].str() + suffix : std::string();
+    leader->onAvatarReady([handle, animator, trigger, entry] {
         Leader* ready = handle.get();
         if (!ready) return;
-        ready->setAnimator(ready->getAnimationOverride(animator), [handle, trigger] {
-            engine::Animator* a = handle ? handle->animator() : nullptr;
-            if (a && !trigger.empty()) a->setTrigger(trigger);
+        ready->setAnimator(ready->getAnimationOverride(animator), [handle, trigger, entry] {
+            Leader* animated = handle.get();
+            if (!animated) return;
+            if (engine::Animator* a = animated->animator(); a && !trigger.empty()) a->setTrigger(trigger);
+            if (entry.HasField("pivotBone")) animated->snapToBone(entry["pivotBone"].str(), 0.3f, true, entry);
         });
     });
 }

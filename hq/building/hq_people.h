@@ -20,9 +20,10 @@ public:
     static engine::GameObject* spawnPerson(std::string_view personId, engine::GameObject& parent);
     // The avatar has finished building.
     static bool isReady(const engine::GameObject& person);
-    // Once the avatar is ready: the room's animation set for it (`animator`, as the leader
-    // overrides it) and then the trigger.
-    static void animate(engine::GameObject& person, std::string_view animator, std::string trigger);
+    // Once the avatar is ready: the animation set of the room's "people" entry ("animator", as
+    // the leader overrides it), then its "animTrigger" followed by `suffix`, and with a
+    // "pivotBone" the avatar moved onto that bone by the entry's transform keys.
+    static void animate(engine::GameObject& person, const JsonNode& entry, const std::string& suffix);
 };
 
 }  // namespace vorn

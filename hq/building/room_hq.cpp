@@ -144,7 +144,7 @@ void RoomHq::refreshPeople() {
         holder->transform().setRotation(engine::Quaternion::identity());
         if (engine::GameObject* person = HqPeople::spawn(entry["id"].str(), *holder)) {
             keepPerson(*person);
-            HqPeople::animate(*person, entry["animator"].str(), entry["animTrigger"].str() + peopleAnimationSuffix);
+            HqPeople::animate(*person, entry, peopleAnimationSuffix);
         }
         ++n;
     }

@@ -115,6 +115,19 @@ TEST_F(FloorHqTest, StaffStandInTheirRooms) {
     EXPECT_EQ(roomIn(0, 0)->people().front()->getComponent<Leader>()->animator()->currentState(), "Sit");
 }
 
+TEST_F(FloorHqTest, APersonWithAPivotBoneIsMovedOntoIt) {
+    JsonNode worker = ContentsData::json()["HQ"]["buildings"]["anket"]["people"][0];
+    worker["pivotBone"] = "Hips";
+    worker["px"] = 0.4f;
+    prepare();
+    loadHq();
+    seconds(1.0f);
+    Leader* staff = roomIn(0, 2)->people().front()->getComponent<Leader>();
+    ASSERT_NE(staff, nullptr);
+    EXPECT_TRUE(staff->snapToBoneDone);
+    EXPECT_EQ(staff->animator()->currentState(), "Work");
+}
+
 TEST(FloorHqPairs, PartnerSlotsAndDoubleWidth) {
     struct Case {
         int slot, partner;
