@@ -8,7 +8,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/path_input.h"
 #include "engine/ui/text.h"
-#include "state/current_game.h"
 #include "state/lang.h"
 #include "ui/message_dialog.h"
 #include "ui/random_event_dialog.h"
@@ -28,6 +27,10 @@ const char* const kRefused[] = {"NOT_ENOUGH_BUDGET", "NOT_ENOUGH_GOLD", "ARE_YOU
 // Choosers that only a bot with a plan fills; left open past the grace, they are closed.
 const char* const kCancelFirst[] = {"CityItemsDialog", "CityEventsDialog", "BuyDialog", "BuyLeaderDialog",
                                     "InvitationDialog"};
+
+// Dialogs a player only looks at: closed, whatever else they offer (the store's offers).
+const char* const kCloseFirst[] = {"StoreDialog", "FinanceDialog", "LeaderboardDialog", "PollHistoryDialog",
+                                   "SettingsDialog"};
 
 // The first button of these names below the dialog, in order of preference.
 const char* const kAnswers[] = {"joinButton", "returnButton", "okButton", "closeButton", "startButton", "cancelButton"};
@@ -116,6 +119,10 @@ void DialogHand::answer(GameObject& dialog) {
             if (shown == Lang::text(key) && usable(cancel)) return tap(*cancel);
         }
     }
+    for (const char* viewer : kCloseFirst) {
+        GameObject* close = findBelow(dialog, "closeButton");
+        if (name == viewer && usable(close)) return tap(*close);
+    }
     for (const char* chooser : kCancelFirst) {
         GameObject* cancel = findBelow(dialog, "cancelButton");
         if (name == chooser && usable(cancel)) return tap(*cancel);
@@ -143,13 +150,12 @@ void DialogHand::answerPolitics(GameObject& dialog) {
 }
 
 void DialogHand::answerRandomEvent(GameObject& dialog) {
-    // The cheapest choice the budget covers, else the first.
+    // The cheapest choice (the first of equals): a player in debt cannot pay for more.
     RandomEventDialogItem* chosen = nullptr;
     int cheapest = std::numeric_limits<int>::max();
     for (RandomEventDialogItem* item : dialog.getComponentsInChildren<RandomEventDialogItem>()) {
         const int price = item->json["price"].i();
-        if (!chosen) chosen = item;
-        if (price <= CurrentGame::budget() && price < cheapest) {
+        if (price < cheapest) {
             cheapest = price;
             chosen = item;
         }

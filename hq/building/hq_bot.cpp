@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/ui/path_input.h"
+#include "engine/ui/text.h"
 #include "hq/building/foldable_menu.h"
 #include "engine/ui/rect_transform.h"
 #include "hq/building/floor_hq.h"
@@ -15,6 +16,7 @@
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/lang.h"
 
 namespace vorn {
 
@@ -63,10 +65,21 @@ std::string HqBot::buildRoomTap() const {
     return {};
 }
 
+bool HqBot::asksForTheStore() {
+    engine::GameObject* text = engine::GameObject::find("Canvas/MessageDialog/insideBgr/messageText");
+    auto* label = text ? text->getComponent<engine::Text>() : nullptr;
+    if (!label || !shown("Canvas/MessageDialog/insideBgr/buttons/cancelButton")) return false;
+    return label->text() == Lang::text("NOT_ENOUGH_BUDGET") || label->text() == Lang::text("NOT_ENOUGH_GOLD");
+}
+
 std::string HqBot::nextTap() const {
     HQ* hq = HQ::instance.get();
     if (!hq || !hq->started()) return {};
-    if (shown("Canvas/MessageDialog")) return "Canvas/MessageDialog/insideBgr/buttons/okButton";
+    if (shown("Canvas/MessageDialog")) {
+        // Short of money, a player does not go to the store; anything else is answered Yes.
+        return asksForTheStore() ? "Canvas/MessageDialog/insideBgr/buttons/cancelButton"
+                                 : "Canvas/MessageDialog/insideBgr/buttons/okButton";
+    }
     if (shown("Canvas/FinanceDialog")) return "Canvas/FinanceDialog/insideBgr/closeButton";
     if (shown("Canvas/DaySummaryDialog")) return "Canvas/DaySummaryDialog/insideBgr/closeButton";
     if (shown("Canvas/EventDialog")) return "Canvas/EventDialog/insideBgr/joinButton";

@@ -1,9 +1,9 @@
 #pragma once
 // Plays the headquarters the way a player would, through the same pointer events: answers an
-// open question, opens the actions, holds a law when one may be held, and otherwise goes to
-// the national map. A low skill hesitates longer and now and then looks at the finances first.
-// A caller with a plan of its own (the whole-game bot) sets the goal instead, such as building
-// a room of a kind in the first free slot (tapped on the building itself).
+// open question (No to the store's), opens the actions, holds a law when one may be held, and
+// otherwise goes to the national map. A low skill hesitates longer and now and then looks at
+// the finances first. A caller with a plan of its own (the whole-game bot) sets the goal
+// instead, such as building a room of a kind in the first free slot (tapped on the building).
 #include <string>
 
 #include "engine/core/component.h"
@@ -34,6 +34,8 @@ protected:
 
 private:
     bool lawPossible() const;
+    // The open message is the shortfall question whose Yes opens the store.
+    static bool asksForTheStore();
     // The path that reaches an action of the sliding panel: the panel's handle while folded.
     std::string actionButton(const char* name) const;
     std::string buildRoomTap() const;
