@@ -111,6 +111,19 @@ Document save(int userId, const std::string& secret, int gold) {
     return request;
 }
 
+// True once the process has ended: gone, or a zombie nobody has reaped yet (it is not our
+// child). Bounded.
+bool waitForEnd(pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+        std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        auto close = stat.rfind(')');
+        if (stat.empty() || (close != std::string::npos && stat.compare(close + 1, 3, " Z ") == 0))
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 struct Player {
     int id = 0;
     std::string secret;
@@ -351,10 +364,20 @@ TEST_F(Stack, AnInstanceKilledUnderLoadLosesNoAcknowledgedSave) {
     std::this_thread::sleep_for(1s);
     const pid_t victim = std::stoi(readFile(stackDir() / "run" / "instance-1.pid"));
     ASSERT_EQ(kill(victim, SIGKILL), 0);
+    // Saves count as after the kill only once the process has ended (its sockets closed).
+    ASSERT_TRUE(waitForEnd(victim));
     killed = true;
     std::this_thread::sleep_for(2s);
     done = true;
     for (auto& thread : threads) thread.join();
+
+    int sent = 0, failed = 0;
+    for (const Saver& saver : savers) {
+        sent += saver.attempted;
+        failed += saver.failed;
+    }
+    RecordProperty("saves_sent", sent);
+    RecordProperty("saves_failed", failed);
 
     const Endpoint survivor = instances()[1];
     for (const Saver& saver : savers) {
