@@ -27,11 +27,6 @@ std::int64_t fineBucket(double score) {
 
 std::int64_t coarseBucket(double score) { return floorDiv(fineBucket(score), kCoarseSpan); }
 
-double fineBucketLow(std::int64_t fine) {
-    if (fine <= -kLimit) return -std::numeric_limits<double>::infinity();
-    return static_cast<double>(fine);
-}
-
 double fineBucketHigh(std::int64_t fine) {
     if (fine >= kLimit) return std::numeric_limits<double>::infinity();
     return static_cast<double>(fine + 1);

@@ -18,8 +18,7 @@ constexpr std::int64_t kCoarseSpan = 1024;
 std::int64_t fineBucket(double score);
 std::int64_t coarseBucket(double score);  // floor(fineBucket / kCoarseSpan)
 
-// The scores that fall in a fine bucket: [low, high). The outermost buckets are open-ended.
-double fineBucketLow(std::int64_t fine);
+// The end of the scores that fall in a fine bucket (exclusive); the top one is open-ended.
 double fineBucketHigh(std::int64_t fine);
 
 // The three parts of a rank query for a best of `score`.

@@ -47,11 +47,6 @@ PgParams& PgParams::add(const std::string& value) {
     return *this;
 }
 
-PgParams& PgParams::add(bool value) {
-    values_.emplace_back(value ? "true" : "false");
-    return *this;
-}
-
 PgParams& PgParams::addNull() {
     values_.emplace_back(std::nullopt);
     return *this;

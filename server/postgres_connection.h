@@ -20,7 +20,6 @@ public:
     PgParams& add(int value) { return add(static_cast<std::int64_t>(value)); }
     PgParams& add(double value);
     PgParams& add(const std::string& value);
-    PgParams& add(bool value);
     PgParams& addNull();
 
     const std::vector<std::optional<std::string>>& values() const { return values_; }
