@@ -161,6 +161,7 @@ void InteriorMenu::onDestroy() { selectedInterior = {}; }
 
 void InteriorMenu::update() {
     if (!room_ || !cam) return;
+    for (InteriorObject* piece : room_->furniture()) piece->refreshCollision();
     const engine::Pointer p = engine::Input::primaryPointer();
     if (!p.present) return;
     if (p.down) {

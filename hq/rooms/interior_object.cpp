@@ -64,19 +64,16 @@ void InteriorObject::clampIntoBounds() {
     transform().setLocalPosition(p);
 }
 
-void InteriorObject::start() {
-    for (auto* renderer : gameObject().getComponentsInChildren<engine::MeshRenderer>(true)) {
-        tinted_.emplace_back(renderer);
-        colours_.push_back(renderer->material.color);
-    }
-    refreshCollision();
-}
-
-void InteriorObject::lateUpdate() { refreshCollision(); }
-
 void InteriorObject::setCollided(bool value) {
     if (value == collided_) return;
     collided_ = value;
+    if (tinted_.empty()) {
+        // The colours it was placed with, kept the first time it turns red.
+        for (auto* renderer : gameObject().getComponentsInChildren<engine::MeshRenderer>(true)) {
+            tinted_.emplace_back(renderer);
+            colours_.push_back(renderer->material.color);
+        }
+    }
     for (size_t i = 0; i < tinted_.size(); ++i) {
         engine::MeshRenderer* renderer = tinted_[i].get();
         if (!renderer) continue;

@@ -2,7 +2,8 @@
 // One placed piece of furniture: its entry in the room's state, its furniture slot, the
 // bounds it may be dragged within (in the room's furniture space) and where a person may
 // stand at it. It counts as collided while its box overlaps another piece's box in the same
-// room, compared on the objects themselves; a collided piece shows red.
+// room, compared on the objects themselves; a collided piece shows red. The furniture mode
+// looks at the pieces of the room it furnishes every frame; the others need no looking.
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,14 +37,10 @@ public:
     bool collided() const { return collided_; }
     // The box (the object's own collider, moved with it) overlaps `other`'s.
     bool overlaps(const InteriorObject& other) const;
-    // Looks at the other pieces of its room now (the drag asks on release).
+    // Looks at the other pieces of its room now.
     void refreshCollision();
     // Keeps the local position inside `constraints` (x, and y on the wall or z on the floor).
     void clampIntoBounds();
-
-protected:
-    void start() override;
-    void lateUpdate() override;
 
 private:
     void setCollided(bool value);
