@@ -13,7 +13,7 @@ namespace {
 // quadratic in an object's size; this one keeps an index per open object.
 class Builder final : public nlohmann::json_sax<Document> {
 public:
-    explicit Builder(std::size_t maxDepth) : maxDepth_(maxDepth) {}
+    Builder(std::size_t maxDepth, NulInTexts nul) : maxDepth_(maxDepth), nul_(nul) {}
 
     bool null() override { return put(Document(nullptr)); }
     bool boolean(bool value) override { return put(Document(value)); }
@@ -22,11 +22,15 @@ public:
     bool number_float(number_float_t value, const string_t&) override {
         return put(Document(value));
     }
-    bool string(string_t& value) override { return put(Document(std::move(value))); }
+    bool string(string_t& value) override {
+        if (refused(value)) return false;
+        return put(Document(std::move(value)));
+    }
     bool binary(binary_t&) override { return false; }
 
     bool start_object(std::size_t) override { return open(Document::object()); }
     bool key(string_t& name) override {
+        if (refused(name)) return false;
         key_ = std::move(name);
         return true;
     }
@@ -39,6 +43,7 @@ public:
     }
 
     bool tooDeep() const { return tooDeep_; }
+    bool heldNul() const { return heldNul_; }
     Document& root() { return root_; }
 
 private:
@@ -111,8 +116,15 @@ private:
         return nullptr;
     }
 
+    bool refused(const string_t& text) {
+        if (nul_ == NulInTexts::Refuse && text.find('\0') != string_t::npos) heldNul_ = true;
+        return heldNul_;
+    }
+
     std::size_t maxDepth_;
+    NulInTexts nul_;
     bool tooDeep_ = false;
+    bool heldNul_ = false;
     Document root_;
     std::vector<Open> stack_;
     std::string key_;
@@ -121,12 +133,14 @@ private:
 
 }  // namespace
 
-JsonReadResult readJson(std::string_view text, std::size_t maxDepth, Document& out) {
+JsonReadResult readJson(std::string_view text, std::size_t maxDepth, Document& out,
+                        NulInTexts nul) {
     // The library's reader takes a NUL byte for the end of the text; no JSON text holds one.
     if (text.find('\0') != std::string_view::npos) return JsonReadResult::Invalid;
-    Builder builder(maxDepth);
+    Builder builder(maxDepth, nul);
     bool ok = Document::sax_parse(text.begin(), text.end(), &builder);
     if (builder.tooDeep()) return JsonReadResult::TooDeep;
+    if (builder.heldNul()) return JsonReadResult::HoldsNul;
     if (!ok) return JsonReadResult::Invalid;
     out = std::move(builder.root());
     return JsonReadResult::Ok;

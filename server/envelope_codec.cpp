@@ -10,11 +10,12 @@ Document openRequest(std::string_view envelope) {
     std::string text = envelope.empty() ? std::string() : Encryption::Decrypt(envelope);
     if (text.empty()) throw ApiError(400, "the data field is not a valid envelope");
     Document request;
-    switch (readJson(text, kMaxRequestDepth, request)) {
+    switch (readJson(text, kMaxRequestDepth, request, NulInTexts::Refuse)) {
     case JsonReadResult::TooDeep:
         throw ApiError(400, "the request nests deeper than " + std::to_string(kMaxRequestDepth) +
                                 " levels");
     case JsonReadResult::Invalid: throw ApiError(400, "the request is not valid JSON");
+    case JsonReadResult::HoldsNul: throw ApiError(400, "a text in the request holds a NUL character");
     case JsonReadResult::Ok: break;
     }
     if (!request.is_object()) throw ApiError(400, "the request is not a JSON object");

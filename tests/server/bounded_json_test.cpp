@@ -50,6 +50,19 @@ TEST(ReadJson, AcceptsOnlyWhitespaceAfterTheDocument) {
     }
 }
 
+// Requests go to stores that cannot all hold a NUL; texts stored earlier read back as written.
+TEST(ReadJson, AnEscapedNulIsRefusedInRequestsAndKeptInStoredTexts) {
+    for (const std::string text : {"{\"a\":\"x\\u0000y\"}", "{\"x\\u0000\":1}", "[\"\\u0000\"]"}) {
+        SCOPED_TRACE(text);
+        Document out;
+        EXPECT_EQ(readJson(text, kMaxRequestDepth, out, NulInTexts::Refuse), JsonReadResult::HoldsNul);
+        ASSERT_EQ(readJson(text, kMaxRequestDepth, out), JsonReadResult::Ok);
+        EXPECT_NE(out.dump().find("\\u0000"), std::string::npos);
+    }
+    Document out;
+    EXPECT_EQ(readJson("{\"a\":\"\\u0001\"}", kMaxRequestDepth, out, NulInTexts::Refuse), JsonReadResult::Ok);
+}
+
 TEST(ReadJson, BuildsLargeObjectsWholeInOrderWithTheLastValueOfARepeatedName) {
     constexpr int kMembers = 300000;
     std::string text = "{";

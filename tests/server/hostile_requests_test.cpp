@@ -87,6 +87,14 @@ TEST_P(HostileRequests, RefusedQuicklyAndNothingChanges) {
              return "{\"userIdDB\":" + id(u) + ",\"permanent\":{}}" + std::string(1, '\0') + "x";
          },
          400},
+        {"escaped NUL in a score's user name", "sendScore.php",
+         [&](int u) {
+             return "{\"userIdDB\":" + id(u) +
+                    ",\"username\":\"a\\u0000b\",\"votesRatio\":1,\"score\":1,\"partyData\":{}}";
+         },
+         400},
+        {"escaped NUL in a saved member's name", "saveData.php",
+         [&](int u) { return "{\"userIdDB\":" + id(u) + ",\"permanent\":{\"a\\u0000\":1}}"; }, 400},
         {"login user name over its bound", "login.php",
          [](int) { return "{\"userIdDB\":-1,\"deviceId\":\"d9\",\"username\":" + quoted(300) + "}"; },
          400},
