@@ -195,14 +195,14 @@ void buildMenus(GameObject& ui, HQ& hq) {
     UiFactory::rect(*build).place({1, 0}, {260, 104}, {-440, 20}, {1, 0});
 
     GameObject* roomMenu = UiFactory::node(ui, "bottomPanelRoot");
-    UiFactory::rect(*roomMenu).place({0.5f, 0}, {1100, 180}, {-120, 20}, {0.5f, 0});
+    UiFactory::rect(*roomMenu).place({0.5f, 0}, {1100, 180}, {-165, 20}, {0.5f, 0});
     auto* row = roomMenu->addComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 16;
     row->childAlignment = {0.5f, 0.5f};
     hq.bottomPanelRoot = engine::Handle<GameObject>(roomMenu);
 
     GameObject* title = UiFactory::image(ui, "bottomPanelTitle", Theme::primary, Theme::roundedRect());
-    UiFactory::rect(*title).place({0.5f, 0}, {620, 76}, {-120, 216}, {0.5f, 0});
+    UiFactory::rect(*title).place({0.5f, 0}, {620, 76}, {-165, 216}, {0.5f, 0});
     GameObject* titleText = UiFactory::text(*title, "titleText", "", Theme::FontSize::large, Theme::lightText);
     titleText->getComponent<engine::Text>()->font = Theme::boldFont();
     title->getComponent<engine::Image>()->raycastTarget = false;
