@@ -148,6 +148,9 @@ public:
     static JsonNode getCityEvents(std::string_view city, std::string_view event);
     static void setCityEvent(std::string_view city, const JsonNode& event);
     static std::string getUnvisitedCity(std::string_view party);
+    // Of the cities `getUnvisitedCity` draws from, the one where a visit gains the party the
+    // most national share (room to grow times the city's weight; the first of equals); "" when none.
+    static std::string getTargetedCity(std::string_view party);
 
     // --- the day cycle ---
     static void nextDay();

@@ -8,6 +8,7 @@
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/day_report.h"
 #include "state/lang.h"
 #include "state/poll_history.h"
 #include "state/rule_hooks.h"
@@ -16,6 +17,12 @@
 namespace vorn {
 
 namespace {
+
+// "targeted" rivals go where a visit gains them most; anything else keeps the even draw.
+std::string rivalCity(const std::string& party) {
+    if (ContentsData::json()["commonParams"]["rivalStrategy"].str() == "targeted") return CurrentGame::getTargetedCity(party);
+    return CurrentGame::getUnvisitedCity(party);
+}
 
 void rivalVisits() {
     const std::string player = CurrentGame::partyShortName();
@@ -26,10 +33,11 @@ void rivalVisits() {
         if (party == player || !contentParties.HasField(party)) continue;
         const JsonNode visitVotes = contentParties[party]["behaviour"]["visitVotes"];
         if (!(engine::Random::range(0.0f, 100.0f) < visitVotes["odds"].n())) continue;
-        const std::string city = CurrentGame::getUnvisitedCity(party);
+        const std::string city = rivalCity(party);
         if (city.empty()) continue;
         const float change = engine::Random::range(visitVotes["min"].n(), visitVotes["max"].n());
         CurrentGame::AddVotes(party, change, 100.0f, city);
+        DayReport::last().visits.push_back({party, city, change});
         (*it).SetGetField("visit", JsonNode::array()).add(city);
         Calendar::addToSummary(Lang::text("DAY_SUMMARY_OTHER_PARTY_MEETING", {contentParties[party]["title"].str(), city}));
     }
@@ -40,8 +48,11 @@ int buildingsDay() {
     const std::string player = CurrentGame::partyShortName();
     const float staffVotes = CurrentGame::employeeVoteEffect();
     int income = 0;
+    JsonNode national = CurrentGame::parties()["votes"];
     for (const auto& city : CurrentGame::Map().keys()) {
+        const float before = national[player].n();
         CurrentGame::AddVotes(player, CurrentGame::getCityItemsEffect(city, "votes") + staffVotes, 100.0f, city);
+        DayReport::last().buildings.push_back({city, national[player].n() - before});
         income += static_cast<int>(std::nearbyint(CurrentGame::getCityItemsEffect(city, "budget")));
     }
     CurrentGame::setBudget(CurrentGame::budget() + income);
@@ -67,9 +78,12 @@ void reportDay(int income, int salaries) {
 void CurrentGame::nextDay() {
     const auto started = std::chrono::steady_clock::now();
     Calendar::setDaysLeft(Calendar::daysLeft() - 1);
+    DayReport::last() = {};
     rivalVisits();
     const int income = buildingsDay();
     const int salaries = employeeBudget();
+    DayReport::last().income = income;
+    DayReport::last().salaries = salaries;
     setBudget(budget() - salaries);
     reportDay(income, salaries);
     PollHistory::record();

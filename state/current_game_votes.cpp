@@ -262,21 +262,49 @@ void CurrentGame::setCityEvent(std::string_view city, const JsonNode& event) {
     events[name].AddValue("count", 1.0f);
 }
 
-std::string CurrentGame::getUnvisitedCity(std::string_view party) {
+namespace {
+
+// The cities the party may still visit this period, in the order of its list or of "map".
+std::vector<std::string> unvisitedCities(std::string_view party) {
     const JsonNode allowed = ContentsData::json()["parties"][party]["behaviour"]["visitVotes"]["cities"];
     std::vector<std::string> candidates;
     if (allowed.isArray()) {
         for (const JsonNode& city : allowed) candidates.push_back(city.str());
     } else {
-        candidates = Map().keys();
+        candidates = CurrentGame::Map().keys();
     }
     std::unordered_set<std::string> visited;
-    for (const JsonNode& city : partyData()[party].SetGetField("visit", JsonNode::array())) {
+    for (const JsonNode& city : CurrentGame::partyData()[party].SetGetField("visit", JsonNode::array())) {
         if (city.isString()) visited.insert(city.str());
     }
     std::erase_if(candidates, [&](const std::string& city) { return visited.contains(city); });
+    return candidates;
+}
+
+}  // namespace
+
+std::string CurrentGame::getUnvisitedCity(std::string_view party) {
+    const std::vector<std::string> candidates = unvisitedCities(party);
     if (candidates.empty()) return {};
     return engine::Random::pick(candidates);
+}
+
+std::string CurrentGame::getTargetedCity(std::string_view party) {
+    const JsonNode map = Map();
+    const float limit = maxVotesLimit();
+    std::string best;
+    float bestGain = -1.0f;
+    for (const std::string& name : unvisitedCities(party)) {
+        const JsonNode city = map[name];
+        if (!city.exists()) continue;
+        // A visit's change is one draw whatever the city: what differs is the room and the weight.
+        const float gain = roomFor(1.0f, city["votes"][party].n(), limit) * city["effect"].n();
+        if (gain > bestGain) {
+            bestGain = gain;
+            best = name;
+        }
+    }
+    return best;
 }
 
 }  // namespace vorn

@@ -73,6 +73,13 @@ void ContentChecker::checkContentDocument() {
             (common->at("maxSaveSlot").get<double>() > 5 || common->at("maxSaveSlot").get<double>() < 1)) {
             problem(kContentFile, "commonParams.maxSaveSlot", "must be 1 to 5: only slots 0 to 4 are saved");
         }
+        // Optional: rivals draw their cities evenly when it is absent.
+        if (common->contains("rivalStrategy")) {
+            const ordered_json& strategy = common->at("rivalStrategy");
+            if (!strategy.is_string() || (strategy != "random" && strategy != "targeted")) {
+                problem(kContentFile, "commonParams.rivalStrategy", "must be \"random\" or \"targeted\"");
+            }
+        }
     }
     checkDefaultsAndHq(c);
     checkParties(c);

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/analytics_utils.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/day_report.h"
 #include "state/election_day.h"
 #include "state/random_events.h"
 #include "state/stocks.h"
@@ -65,6 +68,66 @@ TEST_F(DayCycleTest, RivalVisitIsReportedInTheSummary) {
     ASSERT_EQ(summary.count(), 1);
     EXPECT_NE(summary[0].str().find("VAN"), std::string::npos);
     EXPECT_NE(summary[0].str().find(ContentsData::json()["parties"]["KLP"]["title"].str()), std::string::npos);
+}
+
+TEST_F(DayCycleTest, TargetedRivalsVisitWhereAVisitGainsThemMostAndRandomOnesDraw) {
+    const std::vector<std::string> cities = {"ADANA", "VAN", "İSTANBUL"};
+    onlyRival("KLP", 100.0f, cities);
+    const auto gain = [](const std::string& city) {
+        const JsonNode record = CurrentGame::Map()[city];
+        return (commonParams()["maxVotesLimit"].n() - record["votes"]["KLP"].n()) * record["effect"].n();
+    };
+    std::vector<std::string> byGain = cities;
+    std::stable_sort(byGain.begin(), byGain.end(), [&](const auto& a, const auto& b) { return gain(a) > gain(b); });
+    ContentsData::json()["commonParams"]["rivalStrategy"] = "targeted";
+    const JsonNode start = CurrentGame::json().deepCopy();
+
+    std::vector<std::string> targeted;
+    for (int day = 0; day < 3; ++day) {
+        // The order by gain of the cities not yet visited, taken before each visit.
+        std::vector<std::string> left;
+        for (const auto& city : cities) {
+            if (std::find(targeted.begin(), targeted.end(), city) == targeted.end()) left.push_back(city);
+        }
+        const auto best = *std::max_element(left.begin(), left.end(), [&](const auto& a, const auto& b) { return gain(a) < gain(b); });
+        CurrentGame::nextDay();
+        ASSERT_EQ(DayReport::last().visits.size(), 1u);
+        EXPECT_EQ(DayReport::last().visits[0].party, "KLP");
+        EXPECT_EQ(DayReport::last().visits[0].city, best) << "day " << day;
+        targeted.push_back(DayReport::last().visits[0].city);
+    }
+    EXPECT_EQ(targeted[0], byGain[0]);
+    CurrentGame::nextDay();
+    EXPECT_TRUE(DayReport::last().visits.empty()) << "every allowed city visited";
+
+    // The even draw over the same cities does not always open with the best one.
+    ContentsData::json()["commonParams"]["rivalStrategy"] = "random";
+    std::set<std::string> firsts;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        CurrentGame::setJson(start.deepCopy());
+        engine::Random::seed(seed);
+        CurrentGame::nextDay();
+        ASSERT_EQ(DayReport::last().visits.size(), 1u);
+        firsts.insert(DayReport::last().visits[0].city);
+    }
+    EXPECT_GT(firsts.size(), 1u);
+}
+
+TEST_F(DayCycleTest, TheDayReportHoldsTheBuildingsGainCityByCity) {
+    onlyRival("KLP", 0.0f, {});
+    const float before = CurrentGame::parties()["votes"]["AUP"].n();
+    CurrentGame::nextDay();
+    const DayReport& day = DayReport::last();
+    ASSERT_EQ(day.buildings.size(), CurrentGame::Map().keys().size());
+    float sum = 0.0f;
+    for (const BuildingGain& gain : day.buildings) {
+        sum += gain.national;
+        if (gain.city != "ANKARA") EXPECT_EQ(gain.national, 0.0f) << gain.city << " has no office";
+    }
+    EXPECT_GT(sum, 0.0f);
+    EXPECT_NEAR(sum, CurrentGame::parties()["votes"]["AUP"].n() - before, 1e-4f);
+    EXPECT_EQ(day.income, ContentsData::jsonMap()["cityItemsEffects"]["office"]["budget"][0].i());
+    EXPECT_EQ(day.salaries, CurrentGame::employeeBudget());
 }
 
 TEST_F(DayCycleTest, BuildingsPayAndStaffCostsEveryDay) {
