@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"content", "check the content, map and language documents", vorn::tools::runContent},
     {"geometry", "build the province meshes from SVG path data", vorn::tools::runGeometry},
     {"sim", "pass days of a new game headless and print the game document", vorn::tools::runSim},
+    {"balance", "play whole periods headless and report win rates and votes per budget", vorn::tools::runBalance},
     {"envelope", "encrypt or decrypt a text with the cipher envelope", vorn::tools::runEnvelope},
     {"store", "list or read a data dir's secure store, decrypted", vorn::tools::runStore},
     {"move-to-postgres", "move a server's SQLite database into PostgreSQL, every row checked",

@@ -1,19 +1,12 @@
 // vorn-tool sim: a new game for a party, run headless for some days without player actions,
 // through the same day cycle as the game: rival visits, building drift, income and salaries.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/app_services.h"
-#include "state/calendar.h"
-#include "state/contents_data.h"
 #include "state/current_game.h"
-#include "state/lang.h"
-#include "state/score_utils.h"
 #include "tools/commands.h"
+#include "tools/rules_session.h"
 
 namespace vorn::tools {
 
@@ -37,16 +30,6 @@ int usage() {
     return 2;
 }
 
-bool parseNumber(const std::string& text, long long& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stoll(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 bool parseOptions(const std::vector<std::string>& args, SimOptions& options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -63,34 +46,15 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& options) {
             options.leader = value;
         } else if (flag == "--content") {
             options.contentDir = value;
-        } else if (flag == "--days" && parseNumber(value, number) && number > 0 && number < 100000) {
+        } else if (flag == "--days" && parseWholeNumber(value, number) && number > 0 && number < 100000) {
             options.days = static_cast<int>(number);
-        } else if (flag == "--seed" && parseNumber(value, number) && number >= 0 && number <= 0xFFFFFFFFLL) {
+        } else if (flag == "--seed" && parseWholeNumber(value, number) && number >= 0 && number <= 0xFFFFFFFFLL) {
             options.seed = static_cast<unsigned>(number);
         } else {
             return false;
         }
     }
     return !options.party.empty() && options.days > 0;
-}
-
-bool loadDocument(const std::string& dir, const char* file, JsonNode& out) {
-    const std::string path = dir + "/" + file;
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "vorn-tool sim: cannot read %s\n", path.c_str());
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = JsonNode::parse(text.str());
-    if (!parsed || !parsed.document->isObject()) {
-        std::fprintf(stderr, "vorn-tool sim: %s:%d:%d: %s\n", path.c_str(), parsed.error.line, parsed.error.column,
-                     parsed ? "not a JSON object" : parsed.error.message.c_str());
-        return false;
-    }
-    out = *parsed.document;
-    return true;
 }
 
 void printHeader(const JsonNode& votes) {
@@ -111,18 +75,11 @@ int runSim(const std::vector<std::string>& args) {
     SimOptions options;
     if (!parseOptions(args, options)) return usage();
 
-    JsonNode content, map, lang;
-    if (!loadDocument(options.contentDir, "ContentsData.json", content) ||
-        !loadDocument(options.contentDir, "Map.json", map) || !loadDocument(options.contentDir, "Lang.json", lang)) {
-        return 1;
-    }
-    engine::Log::setQuiet(true);
-    // A designer's run stays on this machine: the end-of-day save never posts anywhere.
-    engine::AppServices::current().setReachabilityOverride(engine::Reachability::NotReachable);
-    ContentsData::setJson(content);
-    ContentsData::setJsonMap(map);
-    Lang::setJson(lang);
+    RulesDocuments documents;
+    if (!readRulesDocuments(options.contentDir, "sim", documents)) return 1;
+    installRulesDocuments(documents);
     engine::Random::seed(options.seed);
+    const JsonNode content = documents.content;
 
     const int totalDays = content["commonParams"]["totalDays"].i();
     if (options.days > totalDays) {
@@ -132,13 +89,7 @@ int runSim(const std::vector<std::string>& args) {
     const JsonNode party = content["parties"][options.party];
     if (!party.exists()) std::fprintf(stderr, "vorn-tool sim: %s is not a content party; playing it as a self-made one\n", options.party.c_str());
 
-    CurrentGame::clearAll();
-    CurrentGame::setJson(JsonNode::object());
-    CurrentGame::setPartyShortName(options.party);
-    CurrentGame::setPartyName(party.exists() ? party["title"].str() : options.party);
-    if (!options.leader.empty()) CurrentGame::setLeaderTag(options.leader);
-    CurrentGame::Map();
-    ScoreUtils::setStartVotes();
+    startHeadlessGame(options.party, options.leader);
 
     const JsonNode national = CurrentGame::parties()["votes"];
     if (options.summary) {

@@ -52,8 +52,11 @@ AGAINST_FRAME |= {"map:switchView"}
 AGAINST_FRAME |= {"song:downloadFrame"}
 # Rows that keep their own name and stand beside a goal of their own, in milliseconds.
 AGAINST_GOAL = {"startup:menu": (1000.0, "1 s goal")}
+# Rows given as a rate per core, each beside its peer's rate: name -> (row, unit, peer, label).
+RATES = {"BM_BalancePeriod": ("balance:period", "periods/s/core", "BM_BalancePeriodDaysAlone",
+                              "the period's days passed with no player")}
 # Shown only as the peer of another figure, unless it has a row of its own against the frame.
-PEER_ONLY = {peer for peer, _ in PEERS.values()} - AGAINST_FRAME
+PEER_ONLY = ({peer for peer, _ in PEERS.values()} | {rate[2] for rate in RATES.values()}) - AGAINST_FRAME
 
 
 def figure(bench, value, unit, peer=None, peer_value=None):
@@ -104,6 +107,12 @@ def program_figures(program, medians):
                 peer_value *= TO_MS[peer_unit] / TO_MS[unit]
                 figures.append(figure(prefix + name, value, unit, PEERS[base][1], peer_value))
                 continue
+        if base in RATES:
+            row, rate_unit, peer_name, label = RATES[base]
+            peer = medians.get(peer_name)
+            peer_rate = 1000.0 / (peer[0] * TO_MS[peer[1]]) if peer else None
+            figures.append(figure(row, 1000.0 / (value * TO_MS[unit]), rate_unit, label if peer else None, peer_rate))
+            continue
         if base in AGAINST_GOAL:
             goal, label = AGAINST_GOAL[base]
             figures.append(figure(base, value * TO_MS[unit], "ms", label, goal))
