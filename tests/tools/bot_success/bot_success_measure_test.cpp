@@ -99,13 +99,14 @@ std::vector<MiniGame> miniGames() {
 class BotSuccessMeasure : public CampaignTest {
 protected:
     void SetUp() override {
+        CampaignTest::SetUp();
+        // After the fixture's set-up, whose reset leaves stand-ins in their place.
         MitingScreen::registerScene();
         PenaltyScreen::registerScene();
         TvScreen::registerScene();
         LawScreen::registerScene();
         BoardScreen::registerScene();
         RoadScreen::registerScene();
-        CampaignTest::SetUp();
         VornRules::isInitialized = true;
     }
 
