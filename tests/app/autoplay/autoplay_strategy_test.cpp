@@ -91,7 +91,9 @@ TEST_F(AutoplayStrategyTest, NoTripForACityWorthLittleMoreAndNothingBoughtIntoTh
     setShare("ANKARA", 10);
     CurrentGame::setCity("ANKARA");
     CurrentGame::setBudget(AutoplayStrategy::reserve());
-    // The day's city events are used up, so the free buildings are out of reach too.
+    // The day's mini-games and city events are used up, so only the fare is left to pay, whatever
+    // the content's prices of the rest.
+    CurrentGame::setMiniGamesPlayedThisDay(ContentsData::commonParams()["maxMiniGamesPerDay"].i());
     CurrentGame::setEventsDoneThisDay(ContentsData::commonParams()["maxCityEventsPerDay"].i());
     AutoplayStrategy strategy;
     const float gain = AutoplayStrategy::cityValue("İSTANBUL") / AutoplayStrategy::cityValue("ANKARA");
