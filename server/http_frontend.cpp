@@ -31,6 +31,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kListenBacklog = 1024;
+constexpr int kAcceptBurst = 64;
 // A stop lets requests under way finish for this long, then closes what is left; the README
 // promises an exit within 10 s.
 constexpr auto kStopDrain = 5s;
@@ -104,6 +105,15 @@ struct HttpFrontend::Impl {
                 return;
             }
             admit(std::move(socket));
+            // Take what else is waiting now: one connection per turn of a busy event loop
+            // leaves a burst of clients in the backlog for seconds.
+            for (int i = 0; i < kAcceptBurst && !stopping; ++i) {
+                tcp::socket next(asio::make_strand(io));
+                boost::system::error_code pending;
+                acceptor.accept(next, pending);
+                if (pending) break;
+                admit(std::move(next));
+            }
             accept();
         });
     }
@@ -165,6 +175,7 @@ int HttpFrontend::bind() {
         acceptor.set_option(tcp::acceptor::reuse_address(true));
         acceptor.bind(endpoint);
         acceptor.listen(kListenBacklog);
+        acceptor.non_blocking(true);
         impl_->bound = true;
         return acceptor.local_endpoint().port();
     } catch (const boost::system::system_error& e) {
