@@ -37,7 +37,7 @@
 #include "election/election_process_screen.h"
 #include "hq/building/hq.h"
 #include "hq/building/hq_screen.h"
-#include "hq/garage/garage_catalogue.h"
+#include "ui/garage_catalogue.h"
 #include "hq/garage/garage_menu.h"
 #include "party/customize/customize.h"
 #include "minigames/board/board.h"

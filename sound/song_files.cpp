@@ -51,11 +51,11 @@ bool SongFiles::fileExists(std::string_view var) {
 SongFiles::Loaded SongFiles::load(std::string_view var) {
     Loaded loaded;
     if (isResourceSong(var)) {
-        loaded.clip = engine::AudioClip::fromResource(resourcePath(var));
+        loaded.clip = engine::AudioClip::streamResource(resourcePath(var));
         return loaded;
     }
     if (fileExists(var)) {
-        loaded.clip = engine::AudioClip::fromFile(fileOf(var), &loaded.error);
+        loaded.clip = engine::AudioClip::streamFile(fileOf(var), &loaded.error);
         if (!loaded.clip && loaded.error.empty()) loaded.error = "cannot read " + fileOf(var).string();
     }
     return loaded;

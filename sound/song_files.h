@@ -36,7 +36,8 @@ public:
         // A file that exists but could not be read, with the reason.
         std::string error;
     };
-    // Resource first, then the song file; an empty result (no clip, no error) when neither exists.
+    // Resource first, then the song file, opened as a stream (songs are long); an empty result
+    // (no clip, no error) when neither exists.
     static Loaded load(std::string_view var);
 };
 

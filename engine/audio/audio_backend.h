@@ -28,6 +28,10 @@ public:
 
     // Null, with the reason in `error`, for a file the backend cannot read.
     virtual std::shared_ptr<AudioClipData> load(const std::filesystem::path& file, std::string* error) = 0;
+    // A long sound (a song) played from its file as it goes rather than decoded whole up front,
+    // so starting it never holds up a frame. One stream plays at a time: playing a stream stops
+    // the one before. A stream plays at its own speed (pitch is ignored).
+    virtual std::shared_ptr<AudioClipData> openStream(const std::filesystem::path& file, std::string* error) = 0;
 
     // A new voice playing the clip from its start; 0 when nothing can play.
     virtual VoiceId play(std::shared_ptr<AudioClipData> clip, const VoiceSettings& settings) = 0;

@@ -17,9 +17,10 @@ std::vector<std::filesystem::path>& folders() {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file, std::string* error) {
-    std::string reason;
-    auto data = Audio::backend().load(file, &reason);
+namespace {
+
+std::shared_ptr<AudioClip> clipOf(const std::filesystem::path& file, std::shared_ptr<AudioClipData> data,
+                                  const std::string& reason, std::string* error) {
     if (!data) {
         if (error) *error = reason.empty() ? "cannot read " + file.string() : reason;
         return nullptr;
@@ -27,7 +28,29 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file
     return std::make_shared<AudioClip>(file.stem().string(), std::move(data));
 }
 
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file, std::string* error) {
+    std::string reason;
+    auto data = Audio::backend().load(file, &reason);
+    return clipOf(file, std::move(data), reason, error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::streamFile(const std::filesystem::path& file, std::string* error) {
+    std::string reason;
+    auto data = Audio::backend().openStream(file, &reason);
+    return clipOf(file, std::move(data), reason, error);
+}
+
 std::shared_ptr<AudioClip> AudioClip::fromResource(std::string_view path, std::string* error) {
+    return findResource(path, error, &AudioClip::fromFile);
+}
+
+std::shared_ptr<AudioClip> AudioClip::streamResource(std::string_view path, std::string* error) {
+    return findResource(path, error, &AudioClip::streamFile);
+}
+
+std::shared_ptr<AudioClip> AudioClip::findResource(std::string_view path, std::string* error, Loader loader) {
     if (!Resources::isValidPath(path)) {
         if (error) *error = "invalid resource path: " + std::string(path);
         return nullptr;
@@ -37,7 +60,7 @@ std::shared_ptr<AudioClip> AudioClip::fromResource(std::string_view path, std::s
             const std::filesystem::path file = folder / (std::string(path) + extension);
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) continue;
-            auto clip = fromFile(file, error);
+            auto clip = loader(file, error);
             if (clip) clip->name_ = std::string(path);
             return clip;
         }

@@ -23,11 +23,17 @@ public:
     static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& file, std::string* error = nullptr);
     // Null for an invalid or unknown path.
     static std::shared_ptr<AudioClip> fromResource(std::string_view path, std::string* error = nullptr);
+    // The same for long sounds, streamed from the file while they play (`AudioBackend::openStream`).
+    static std::shared_ptr<AudioClip> streamFile(const std::filesystem::path& file, std::string* error = nullptr);
+    static std::shared_ptr<AudioClip> streamResource(std::string_view path, std::string* error = nullptr);
 
     static void addResourceFolder(std::filesystem::path folder);
     static void clearResourceFolders();
 
 private:
+    using Loader = std::shared_ptr<AudioClip> (*)(const std::filesystem::path&, std::string*);
+    static std::shared_ptr<AudioClip> findResource(std::string_view path, std::string* error, Loader loader);
+
     std::string name_;
     std::shared_ptr<AudioClipData> data_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_file_info.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -27,6 +28,24 @@ public:
     std::vector<std::int16_t> samples;
     int channels;
     int rate;
+};
+
+// A song SDL_mixer decodes bit by bit on its audio thread as it plays. The backend's token
+// tells whether the mixer is still open to free it in.
+class MusicStream : public AudioClipData {
+public:
+    MusicStream(Mix_Music* music, float length, std::weak_ptr<int> mixerOpen)
+        : music(music), length_(length), mixerOpen_(std::move(mixerOpen)) {}
+    ~MusicStream() override {
+        if (!mixerOpen_.expired()) Mix_FreeMusic(music);
+    }
+    float length() const override { return length_; }
+
+    Mix_Music* const music;
+
+private:
+    float length_;
+    std::weak_ptr<int> mixerOpen_;
 };
 
 class SdlMixerAudioBackend : public AudioBackend {
@@ -55,13 +74,17 @@ public:
             return nullptr;
         }
         auto backend = std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend(rate, channels));
-        Mix_HookMusic(&SdlMixerAudioBackend::mix, backend.get());
+        // After SDL_mixer's own music, so streamed songs and the voices mixed here sound together.
+        Mix_SetPostMix(&SdlMixerAudioBackend::mix, backend.get());
         Log::info("audio device open: " + std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels");
         return backend;
     }
 
     ~SdlMixerAudioBackend() override {
-        Mix_HookMusic(nullptr, nullptr);
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltMusic();
+        stream_.reset();
+        mixerOpen_.reset();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -79,7 +102,20 @@ public:
         return std::make_shared<PcmClip>(std::move(samples), channels_, rate_);
     }
 
+    // Opening reads the headers only; the decoding happens on the audio thread while it plays.
+    std::shared_ptr<AudioClipData> openStream(const std::filesystem::path& file, std::string* error) override {
+        Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+        if (!music) {
+            if (error) *error = Mix_GetError();
+            return nullptr;
+        }
+        double length = Mix_MusicDuration(music);
+        if (length <= 0.0) length = audioFileLength(file).value_or(0.0f);
+        return std::make_shared<MusicStream>(music, static_cast<float>(length), mixerOpen_);
+    }
+
     VoiceId play(std::shared_ptr<AudioClipData> clip, const VoiceSettings& settings) override {
+        if (auto music = std::dynamic_pointer_cast<MusicStream>(clip)) return playStream(std::move(music), settings);
         auto pcm = std::dynamic_pointer_cast<PcmClip>(clip);
         if (!pcm || pcm->frames() == 0) return 0;
         std::lock_guard lock(mutex_);
@@ -88,14 +124,28 @@ public:
         return id;
     }
     void stop(VoiceId voice) override {
+        if (isStream(voice)) {
+            endStream();
+            return;
+        }
         std::lock_guard lock(mutex_);
         voices_.erase(voice);
     }
     void setPaused(VoiceId voice, bool paused) override {
+        if (isStream(voice)) {
+            streamPaused_ = paused;
+            applyStreamPause();
+            return;
+        }
         std::lock_guard lock(mutex_);
         if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = paused;
     }
     void setVolume(VoiceId voice, float volume) override {
+        if (isStream(voice)) {
+            streamSettings_.volume = volume;
+            Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+            return;
+        }
         std::lock_guard lock(mutex_);
         if (auto it = voices_.find(voice); it != voices_.end()) it->second.settings.volume = volume;
     }
@@ -104,21 +154,40 @@ public:
         if (auto it = voices_.find(voice); it != voices_.end()) it->second.settings.pitch = pitch;
     }
     void setLoop(VoiceId voice, bool loop) override {
+        if (isStream(voice)) {
+            if (streamSettings_.loop == loop) return;
+            // SDL_mixer fixes the loop count when a song starts: start it again where it is.
+            const double at = Mix_GetMusicPosition(stream_->music);
+            streamSettings_.loop = loop;
+            Mix_PlayMusic(stream_->music, loop ? -1 : 1);
+            if (at > 0.0) Mix_SetMusicPosition(at);
+            applyStreamPause();
+            return;
+        }
         std::lock_guard lock(mutex_);
         if (auto it = voices_.find(voice); it != voices_.end()) it->second.settings.loop = loop;
     }
     bool isActive(VoiceId voice) const override {
+        if (isStream(voice)) return Mix_PlayingMusic() != 0;
         std::lock_guard lock(mutex_);
         return voices_.count(voice) > 0;
     }
     float position(VoiceId voice) const override {
+        if (isStream(voice)) return static_cast<float>(std::max(0.0, Mix_GetMusicPosition(stream_->music)));
         std::lock_guard lock(mutex_);
         auto it = voices_.find(voice);
         return it == voices_.end() ? 0.0f : static_cast<float>(it->second.frame / rate_);
     }
     void setAllPaused(bool paused) override {
-        std::lock_guard lock(mutex_);
-        allPaused_ = paused;
+        {
+            std::lock_guard lock(mutex_);
+            allPaused_ = paused;
+        }
+        applyStreamPause();
+    }
+    void update(float /*realSeconds*/) override {
+        // A song that has played out lets go of its file.
+        if (stream_ && Mix_PlayingMusic() == 0) endStream();
     }
 
 private:
@@ -131,6 +200,42 @@ private:
 
     SdlMixerAudioBackend(int rate, int channels) : rate_(rate), channels_(channels) {}
 
+    VoiceId playStream(std::shared_ptr<MusicStream> music, const VoiceSettings& settings) {
+        if (Mix_PlayMusic(music->music, settings.loop ? -1 : 1) != 0) {
+            Log::warning(std::string("cannot play a song: ") + Mix_GetError());
+            return 0;
+        }
+        Mix_VolumeMusic(static_cast<int>(std::clamp(settings.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        {
+            std::lock_guard lock(mutex_);
+            streamVoice_ = nextId_++;
+        }
+        stream_ = std::move(music);
+        streamSettings_ = settings;
+        streamPaused_ = false;
+        applyStreamPause();
+        return streamVoice_;
+    }
+    bool isStream(VoiceId voice) const { return stream_ && voice == streamVoice_; }
+    void endStream() {
+        Mix_HaltMusic();
+        stream_.reset();
+        streamVoice_ = 0;
+    }
+    void applyStreamPause() {
+        if (!stream_) return;
+        bool held = streamPaused_;
+        {
+            std::lock_guard lock(mutex_);
+            held = held || allPaused_;
+        }
+        if (held) {
+            Mix_PauseMusic();
+        } else {
+            Mix_ResumeMusic();
+        }
+    }
+
     static void SDLCALL mix(void* self, Uint8* stream, int bytes) {
         static_cast<SdlMixerAudioBackend*>(self)->mixInto(reinterpret_cast<std::int16_t*>(stream),
                                                           bytes / static_cast<int>(sizeof(std::int16_t)));
@@ -140,7 +245,8 @@ private:
     void mixInto(std::int16_t* out, int sampleCount) {
         std::lock_guard lock(mutex_);
         if (static_cast<int>(accumulator_.size()) < sampleCount) accumulator_.resize(sampleCount);
-        std::fill(accumulator_.begin(), accumulator_.begin() + sampleCount, 0.0f);
+        // The stream already holds SDL_mixer's music; the voices are added to it.
+        std::copy(out, out + sampleCount, accumulator_.begin());
         const int frames = sampleCount / channels_;
         if (!allPaused_) {
             for (auto it = voices_.begin(); it != voices_.end();) {
@@ -189,6 +295,12 @@ private:
     std::vector<float> accumulator_;
     VoiceId nextId_ = 1;
     bool allPaused_ = false;
+    // The one song SDL_mixer streams; touched on the main thread only.
+    std::shared_ptr<int> mixerOpen_ = std::make_shared<int>(0);
+    std::shared_ptr<MusicStream> stream_;
+    VoiceId streamVoice_ = 0;
+    VoiceSettings streamSettings_;
+    bool streamPaused_ = false;
 };
 
 }  // namespace

@@ -10,28 +10,33 @@ namespace {
 
 class MeasuredClip : public AudioClipData {
 public:
-    explicit MeasuredClip(float length) : length_(length) {}
+    MeasuredClip(float length, bool stream) : length_(length), stream_(stream) {}
     float length() const override { return length_; }
+    bool stream() const { return stream_; }
 
 private:
     float length_;
+    bool stream_;
 };
 
 class SilentAudioBackend : public AudioBackend {
 public:
     std::shared_ptr<AudioClipData> load(const std::filesystem::path& file, std::string* error) override {
-        const auto length = audioFileLength(file);
-        if (!length) {
-            if (error) *error = "not a readable OGG, MP3 or WAV file: " + file.string();
-            return nullptr;
-        }
-        return std::make_shared<MeasuredClip>(*length);
+        return measure(file, false, error);
+    }
+    std::shared_ptr<AudioClipData> openStream(const std::filesystem::path& file, std::string* error) override {
+        return measure(file, true, error);
     }
 
     VoiceId play(std::shared_ptr<AudioClipData> clip, const VoiceSettings& settings) override {
-        if (!clip) return 0;
+        auto measured = std::dynamic_pointer_cast<MeasuredClip>(clip);
+        if (!measured) return 0;
         const VoiceId id = nextId_++;
-        voices_[id] = Voice{std::move(clip), settings, 0.0f, false};
+        if (measured->stream()) {
+            voices_.erase(streamVoice_);
+            streamVoice_ = id;
+        }
+        voices_[id] = Voice{std::move(measured), settings, 0.0f, false};
         return id;
     }
     void stop(VoiceId voice) override { voices_.erase(voice); }
@@ -59,7 +64,8 @@ public:
         for (auto it = voices_.begin(); it != voices_.end();) {
             Voice& v = it->second;
             const float length = v.clip->length();
-            if (!v.paused) v.position += realSeconds * std::max(0.0f, v.settings.pitch);
+            const float speed = v.clip->stream() ? 1.0f : std::max(0.0f, v.settings.pitch);
+            if (!v.paused) v.position += realSeconds * speed;
             if (v.position >= length) {
                 if (!v.settings.loop || length <= 0.0f) {
                     it = voices_.erase(it);
@@ -73,11 +79,19 @@ public:
 
 private:
     struct Voice {
-        std::shared_ptr<AudioClipData> clip;
+        std::shared_ptr<MeasuredClip> clip;
         VoiceSettings settings;
         float position;
         bool paused;
     };
+    static std::shared_ptr<AudioClipData> measure(const std::filesystem::path& file, bool stream, std::string* error) {
+        const auto length = audioFileLength(file);
+        if (!length) {
+            if (error) *error = "not a readable OGG, MP3 or WAV file: " + file.string();
+            return nullptr;
+        }
+        return std::make_shared<MeasuredClip>(*length, stream);
+    }
     Voice* find(VoiceId id) {
         auto it = voices_.find(id);
         return it == voices_.end() ? nullptr : &it->second;
@@ -85,6 +99,7 @@ private:
 
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId nextId_ = 1;
+    VoiceId streamVoice_ = 0;
     bool allPaused_ = false;
 };
 

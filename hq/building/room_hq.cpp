@@ -8,7 +8,7 @@
 #include "hq/building/hq_people.h"
 #include "hq/building/hq_shapes.h"
 #include "hq/building/room_looks.h"
-#include "hq/garage/garage_catalogue.h"
+#include "ui/garage_catalogue.h"
 #include "hq/rooms/add_room_dialog.h"
 #include "hq/rooms/interior_object.h"
 #include "hq/rooms/room_works.h"

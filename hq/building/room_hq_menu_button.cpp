@@ -7,7 +7,7 @@
 #include "engine/ui/ui_factory.h"
 #include "hq/building/hq.h"
 #include "hq/building/room_hq.h"
-#include "hq/garage/garage_catalogue.h"
+#include "ui/garage_catalogue.h"
 #include "hq/garage/garage_menu.h"
 #include "hq/garage/song_selector.h"
 #include "hq/rooms/interior_menu.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/path_input.h"
 #include "hq/building/hq.h"
 #include "hq/building/room_hq.h"
-#include "hq/garage/garage_catalogue.h"
+#include "ui/garage_catalogue.h"
 #include "hq/garage/garage_menu.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_factory.h"
 #include "hq/garage/bus_try_on.h"
-#include "hq/garage/garage_catalogue.h"
+#include "ui/garage_catalogue.h"
 #include "hq/garage/garage_menu_item.h"
 #include "hq/rooms/interior_item.h"
 #include "state/lang.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/ui_factory.h"
 #include "hq/building/hq.h"
 #include "hq/garage/bus_try_on.h"
-#include "hq/garage/garage_catalogue.h"
+#include "ui/garage_catalogue.h"
 #include "hq/garage/garage_menu.h"
 #include "party/resource_pictures.h"
 #include "state/contents_data.h"

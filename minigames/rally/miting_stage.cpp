@@ -5,10 +5,10 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/pose_rig.h"
 #include "minigames/rally/secmen.h"
-#include "models/bus.h"
 #include "models/person.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "ui/party_bus.h"
 
 namespace vorn {
 namespace {
@@ -43,14 +43,7 @@ int MitingStage::busCount() {
     return std::max(1, bus.HasField("count") ? bus["count"].i() : 1);
 }
 
-engine::GameObject* MitingStage::spawnBus(engine::GameObject* parent) {
-    models::BusLook look;
-    look.accent = CurrentGame::partyColor();
-    look.skin = CurrentGame::customBusTextures.empty() ? nullptr : CurrentGame::customBusTextures.front();
-    look.signText = CurrentGame::partyShortName();
-    look.roof = models::BusRoof::Stage;
-    return models::buildBus(parent, look);
-}
+engine::GameObject* MitingStage::spawnBus(engine::GameObject* parent) { return PartyBus::spawn(parent); }
 
 engine::GameObject* MitingStage::spawnVoter(engine::GameObject* parent, int index, int templateId) {
     models::PersonLook look = models::crowdLook(index, voterShirt(templateId, index));

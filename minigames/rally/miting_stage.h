@@ -14,7 +14,8 @@ public:
     static int busCount();
     // The colours of the other parties of the content.
     static std::vector<engine::Color> rivalColors();
-    // A bus of the party's look; the speaker's place is its "RoofPlatform/Stand".
+    // The party's bus with the parts bought in the garage; the speaker's place is its
+    // "RoofPlatform/Stand", which every roof has.
     static engine::GameObject* spawnBus(engine::GameObject* parent);
     // A voter with its mood animator; `index` varies the look.
     static engine::GameObject* spawnVoter(engine::GameObject* parent, int index, int templateId);

@@ -5,18 +5,11 @@
 #include "models/bus.h"
 #include "models/car.h"
 #include "party/resource_pictures.h"
-#include "state/current_game.h"
+#include "ui/party_bus.h"
 
 namespace vorn {
 
-engine::GameObject* RoadStage::spawnBus(engine::GameObject* parent) {
-    models::BusLook look;
-    look.accent = CurrentGame::partyColor();
-    look.skin = CurrentGame::customBusTextures.empty() ? nullptr : CurrentGame::customBusTextures.front();
-    look.signText = CurrentGame::partyShortName();
-    look.roof = models::BusRoof::Flags;
-    return models::buildBus(parent, look);
-}
+engine::GameObject* RoadStage::spawnBus(engine::GameObject* parent) { return PartyBus::spawn(parent); }
 
 engine::GameObject* RoadStage::spawnRivalBus(engine::GameObject* parent, const JsonNode& rival) {
     models::BusLook look;

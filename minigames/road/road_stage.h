@@ -13,7 +13,7 @@ namespace vorn {
 
 class RoadStage {
 public:
-    // A bus of the party's look.
+    // The party's bus with the parts bought in the garage.
     static engine::GameObject* spawnBus(engine::GameObject* parent);
     // The rival party's bus: its colour and its first skin's livery, when the content has one
     // (a skin name that is no plain resource name is refused with a warning).

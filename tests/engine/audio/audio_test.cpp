@@ -181,6 +181,9 @@ public:
     std::shared_ptr<engine::AudioClipData> load(const std::filesystem::path& f, std::string* e) override {
         return inner_->load(f, e);
     }
+    std::shared_ptr<engine::AudioClipData> openStream(const std::filesystem::path& f, std::string* e) override {
+        return inner_->openStream(f, e);
+    }
     engine::VoiceId play(std::shared_ptr<engine::AudioClipData> c, const engine::VoiceSettings& s) override {
         const engine::VoiceId id = inner_->play(std::move(c), s);
         ++*live;
@@ -246,6 +249,74 @@ TEST_F(AudioTest, SdlMixerDecodesToTheSameLengthAndPlays) {
     }
     engine::World::reset();
     engine::Audio::setBackend(nullptr);
+}
+
+// Songs are streamed from their files; both backends keep one stream at a time and tell the
+// same story of playing and stopped.
+TEST_F(AudioTest, AStreamedSongPlaysStopsAndIsReplacedByTheNextOnEveryBackend) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ofstream(scratchFolder() / "cut.mp3") << "half a download";
+    for (const bool mixer : {false, true}) {
+        SCOPED_TRACE(mixer ? "SDL_mixer" : "silent");
+        std::string error;
+        if (mixer) {
+            auto backend = engine::createSdlMixerAudioBackend(&error);
+            ASSERT_TRUE(backend) << error;
+            engine::Audio::setBackend(std::move(backend));
+        } else {
+            engine::Audio::setBackend(nullptr);
+        }
+        auto first = AudioClip::streamFile(kContent / "mp3/acik_ufuk.mp3", &error);
+        ASSERT_TRUE(first) << error;
+        EXPECT_NEAR(first->length(), *engine::audioFileLength(kContent / "mp3/acik_ufuk.mp3"), 0.1f);
+        AudioClip::addResourceFolder(kContent / "assets");
+        auto second = AudioClip::streamResource("songs/acik_ufuk", &error);
+        AudioClip::clearResourceFolders();
+        ASSERT_TRUE(second) << error;
+        EXPECT_EQ(second->name(), "songs/acik_ufuk");
+
+        AudioSource* a = source(first);
+        AudioSource* b = source(second);
+        AudioSource* effect = source(AudioClip::fromFile(writeWav("click.wav", 8000, 8000)));
+        a->play();
+        effect->play();
+        engine::FrameLoop::runFrames(2);
+        EXPECT_TRUE(a->isPlaying());
+        a->pause();
+        EXPECT_TRUE(a->isPaused());
+        a->resume();
+        EXPECT_TRUE(a->isPlaying());
+        b->play();
+        EXPECT_TRUE(b->isPlaying());
+        EXPECT_FALSE(a->isPlaying()) << "the next song replaces the one before";
+        EXPECT_TRUE(effect->isPlaying()) << "an effect plays on beside the song";
+        b->stop();
+        engine::FrameLoop::runFrames(1);
+        EXPECT_FALSE(b->isPlaying());
+        EXPECT_FALSE(a->isPlaying());
+
+        for (const char* bad : {"cut.mp3", "missing.mp3"}) {
+            SCOPED_TRACE(bad);
+            error.clear();
+            EXPECT_FALSE(AudioClip::streamFile(scratchFolder() / bad, &error));
+            EXPECT_FALSE(error.empty());
+        }
+        engine::World::reset();
+    }
+    engine::Audio::setBackend(nullptr);
+}
+
+TEST_F(AudioTest, AStreamedSongEndsAtItsLengthAndIgnoresPitch) {
+    auto song = AudioClip::streamFile(writeWav("short.wav", 8000, 8000), nullptr);
+    ASSERT_TRUE(song);
+    EXPECT_NEAR(song->length(), 1.0f, 0.01f);
+    AudioSource* speaker = source(song);
+    speaker->setPitch(2.0f);
+    speaker->play();
+    runSeconds(0.8f);
+    EXPECT_TRUE(speaker->isPlaying()) << "at its own speed, not twice as fast";
+    runSeconds(0.4f);
+    EXPECT_FALSE(speaker->isPlaying());
 }
 
 }  // namespace

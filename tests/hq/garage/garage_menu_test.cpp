@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "hq/garage/bus_try_on.h"
-#include "hq/garage/garage_catalogue.h"
+#include "ui/garage_catalogue.h"
 #include "hq/garage/vehicle_hq.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"

@@ -1,12 +1,11 @@
-#include "hq/garage/bus_part_resources.h"
+#include "models/bus_part_resources.h"
 
 #include <map>
 #include <string>
 
-namespace vorn {
+namespace models {
 
 std::optional<BusPartResource> busPartResource(std::string_view path) {
-    using models::BusEngine, models::BusMusic, models::BusRoof, models::BusLook;
     static const std::map<std::string, BusPartResource, std::less<>> table{
         {"Vehicles/Bus/Engines/engine1", {"Parts/Engine", [](BusLook& l) { l.engine = BusEngine::Standard; }}},
         {"Vehicles/Bus/Engines/engine2", {"Parts/Engine", [](BusLook& l) { l.engine = BusEngine::Strong; }}},
@@ -23,4 +22,4 @@ std::optional<BusPartResource> busPartResource(std::string_view path) {
     return it->second;
 }
 
-}  // namespace vorn
+}  // namespace models

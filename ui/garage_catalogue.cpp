@@ -1,4 +1,4 @@
-#include "hq/garage/garage_catalogue.h"
+#include "ui/garage_catalogue.h"
 
 #include "state/contents_data.h"
 #include "state/current_game.h"
