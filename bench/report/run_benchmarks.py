@@ -43,6 +43,7 @@ PEERS = {
     "BM_NextDayWithoutSave": ("BM_NextDayWithoutSaveNaive", "naive linear-scan nextDay"),
     "BM_AddVotesAllCities": ("BM_AddVotesAllCitiesNaive", "naive linear-scan AddVotes"),
     "BM_BusySceneInUnseenCrowd": ("BM_BusySceneFrame", "the busy scene alone"),
+    "song:streamStartFrame": ("song:wholeDecodeStartFrame", "the song decoded whole before it plays"),
 }
 # Benchmarks that must fit in one frame at 60 Hz (they run on the main thread).
 AGAINST_FRAME = {"BM_BusySceneFrame", "BM_NextDayWithSave", "BM_DecryptAndParse"}
@@ -50,6 +51,8 @@ AGAINST_FRAME = {"BM_BusySceneFrame", "BM_NextDayWithSave", "BM_DecryptAndParse"
 AGAINST_FRAME |= {"map:switchView"}
 # The slowest frame while a 5 MB song downloads on loopback.
 AGAINST_FRAME |= {"song:downloadFrame"}
+# The slowest frame as a 5 MB party song starts.
+AGAINST_FRAME |= {"song:streamStartFrame"}
 # Rows that keep their own name and stand beside a goal of their own, in milliseconds.
 AGAINST_GOAL = {"startup:menu": (1000.0, "1 s goal")}
 # Rows given as a rate per core, each beside its peer's rate: name -> (row, unit, peer, label).
