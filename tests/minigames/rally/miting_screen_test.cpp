@@ -295,6 +295,24 @@ TEST_F(MitingScreenTest, TheConvoyShowsTheGaragesBusesAndAtLeastOne) {
     }
 }
 
+TEST_F(MitingScreenTest, EveryBusOfTheConvoyWearsThePartsBoughtInTheGarageAndTheLeaderStillStandsOnTheFirst) {
+    JsonNode bus = CurrentGame::HQ()["garage"].SetGetField("bus");
+    bus.add("count", 2);
+    for (const char* roof : {"bus.roof.flags", "bus.roof.stage"}) {
+        SCOPED_TRACE(roof);
+        bus.SetGetField("slots")["roof"] = roof;
+        bus.SetGetField("slots")["engine"] = "bus.engine3";
+        open();
+        engine::GameObject* root = engine::GameObject::find("MitingRoot");
+        ASSERT_NE(root, nullptr);
+        for (const char* name : {"Bus1", "Bus2"}) {
+            EXPECT_NE(root->findChild(std::string(name) + "/Parts/Roof/" + roof), nullptr) << name;
+            EXPECT_NE(root->findChild(std::string(name) + "/Parts/Engine/bus.engine3"), nullptr) << name;
+        }
+        EXPECT_NE(root->findChild("Bus1/RoofPlatform/Stand/Leader"), nullptr);
+    }
+}
+
 TEST_F(MitingScreenTest, ContentWithFewIconsPlaysWithWhatItHas) {
     JsonNode content = ContentsData::json().deepCopy();
     JsonNode icons = JsonNode::array();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/key.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/path_input.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -22,6 +25,7 @@
 #include "minigames/road/touch_controller.h"
 #include "minigames/road/vehicles.h"
 #include "party/menu/controller_type.h"
+#include "party/resource_pictures.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/garage_effects.h"
@@ -350,6 +354,26 @@ TEST_F(RoadScreenTest, EveryTextOfTheControlsFitsItsBoxInBothLanguages) {
         EXPECT_GT(measured, 12);
         EXPECT_EQ(text(std::string(kControls) + "throttleButton"), Lang::json()["ROAD_THROTTLE"][language].str());
     }
+}
+
+TEST_F(RoadScreenTest, TheBusOnTheRoadWearsThePaintAndPartsBoughtInTheGarage) {
+    std::string party = CurrentGame::partyShortName();
+    std::transform(party.begin(), party.end(), party.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    JsonNode slots = CurrentGame::HQ()["garage"].SetGetField("bus").SetGetField("slots");
+    slots["skin"] = "bus.skin." + party + "_night";
+    slots["roof"] = "bus.roof.stage";
+    slots["music"] = "bus.music3";
+    auto paint = ResourcePictures::sprite("Vehicles/Bus/Skins/" + party + "_night");
+    ASSERT_TRUE(paint && paint->texture) << "the content's night paint of " << party;
+    open();
+    engine::GameObject* model = bus()->myBus.get();
+    ASSERT_NE(model, nullptr);
+    engine::GameObject* body = model->findChild("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getComponent<engine::MeshRenderer>()->material.texture, paint->texture);
+    EXPECT_NE(model->findChild("Parts/Roof/bus.roof.stage"), nullptr);
+    EXPECT_NE(model->findChild("Parts/Music/bus.music3"), nullptr);
+    EXPECT_EQ(bus()->wheels.size(), 4u) << "the dressed bus still rolls on its wheels";
 }
 
 TEST_F(RoadScreenTest, TheSkilledBotArrivesUndamagedAndTheCarelessOneTouchesTraffic) {
