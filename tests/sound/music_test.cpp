@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "sound/music.h"
 #include "sound/vorn_sounds.h"
@@ -57,6 +58,24 @@ TEST_F(MusicTest, TheChosenSongPlaysFromWhereItLives) {
         EXPECT_TRUE(music->musicSource->isPlaying());
         music->gameObject().destroy();
     }
+}
+
+TEST_F(MusicTest, TheNextPartySongReplacesTheOneStillPlayingAndAStoppedSongStaysStopped) {
+    // The balcony's song still plays when the road trip's starts: one song is heard, never two.
+    download("acik_ufuk");
+    Music::setSelectedSong("acik_ufuk");
+    Music* first = Music::playSelectedParty();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->musicSource->isPlaying());
+    Music::setSelectedSong(ContentsData::commonParams()["startSelectedSong"].str());
+    Music* second = Music::playSelectedParty();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->musicSource->isPlaying());
+    EXPECT_FALSE(first->musicSource->isPlaying());
+    second->musicSource->stop();
+    engine::FrameLoop::runFrames(2);
+    EXPECT_FALSE(second->musicSource->isPlaying());
+    EXPECT_FALSE(first->musicSource->isPlaying());
 }
 
 TEST_F(MusicTest, ASongThatIsNotOnTheDeviceIsLoggedAndNothingPlays) {
