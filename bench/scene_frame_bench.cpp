@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/gallery_scene.h"
 #include "app/sdl_window.h"
 #include "engine/core/frame_loop.h"
@@ -431,6 +433,40 @@ void sceneLoad(benchmark::State& state, const SceneRow& row) {
     engine::World::reset();
 }
 
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0.0;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the GL renderer keeps of each load of the national map: the resident memory added per
+// load, over twenty loads after the first few (a sound renderer gives back what a scene took).
+void sceneLoadGrowth(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    constexpr int kLoads = 20;
+    engine::World::reset();
+    registerMapScene();
+    double perLoad = 0.0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            engine::SceneManager::loadNow("Map");
+            for (int f = 0; f < kSettleFrames; ++f) frame();
+        }
+        const double before = residentMegabytes();
+        for (int i = 0; i < kLoads; ++i) {
+            engine::SceneManager::loadNow("Map");
+            for (int f = 0; f < kSettleFrames; ++f) frame();
+        }
+        perLoad = (residentMegabytes() - before) / kLoads;
+    }
+    state.counters["mb_per_load"] = perLoad;
+    engine::World::reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -447,6 +483,7 @@ int main(int argc, char** argv) {
     };
     for (const SceneRow& row : kScenes) loadRow(row);
     for (const SceneRow& row : kLoadOnly) loadRow(row);
+    benchmark::RegisterBenchmark("memory:mapLoadGrowth", sceneLoadGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -30,6 +30,8 @@ LOAD_GOAL_MS = 100.0
 # The whole game played by its bots: memory as each period ends, beside a goal in megabytes.
 AUTOPLAY = "autoplay:period"
 MEMORY_GOAL_MB = 400.0
+# The resident memory the GL renderer keeps per load of the map.
+GROWTH = "memory:mapLoadGrowth"
 # Programs too long to repeat: one run each.
 REPETITIONS = {"autoplay_memory_bench": 1}
 # Frame times are taken on Mesa's software renderer with two threads, whatever the machine has.
@@ -129,6 +131,9 @@ def program_figures(program, medians):
             figures.append(figure("memory:after period 1", entry["period1_mb"], "MB", goal, MEMORY_GOAL_MB))
             figures.append(figure("memory:after period 3", entry["period3_mb"], "MB", goal, MEMORY_GOAL_MB))
             figures.append(figure("memory:growth per period", entry["growth_mb_per_period"], "MB"))
+            continue
+        if base == GROWTH:
+            figures.append(figure(base, entry["mb_per_load"], "MB per load"))
             continue
         if base.startswith(SCENE_PREFIX):
             figures.append(figure(base, value * TO_MS[unit], "ms", "60 Hz frame budget", FRAME_BUDGET_MS))
