@@ -36,6 +36,8 @@ namespace {
 using vorn::JsonNode;
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
+// Past the headquarters' 2 s opening camera move, at 1/60 s a frame.
+constexpr int kOpeningFrames = 150;
 
 JsonNode document(const char* file) {
     std::ifstream in(std::string(VORN_SOURCE_DIR) + "/content/" + file);
@@ -148,6 +150,8 @@ void BM_HqFrame(benchmark::State& state) {
         state.SkipWithError("the headquarters did not open");
         return;
     }
+    // The opening glide to the president's office would carry the camera off during the run.
+    for (int i = 0; i < kOpeningFrames; ++i) frame();
     // Far enough for every floor, near enough that the street front stays open.
     vorn::PanCamera& camera = *vorn::PanCamera::instance;
     camera.transform().setPosition({0, 2.0f * static_cast<float>(vorn::HQ::maxFloorCount()), 0});

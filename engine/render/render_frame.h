@@ -19,7 +19,7 @@ struct DrawItem {
     GpuId texture = 0;
     Color color;
     bool lit = true;
-    float viewDepth = 0.0f;  // back-to-front order of blended items
+    float viewDepth = 0.0f;  // front-to-back order of opaque runs, back-to-front of blended items
 };
 
 struct LightSetup {

@@ -38,6 +38,33 @@ bool visibleTo(const Camera& camera, const GameObject& object) {
     return layer < 0 || layer > 31 || (camera.cullingMask & (1u << layer)) != 0;
 }
 
+bool sameRun(const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit; }
+
+// Same mesh, texture and lighting next to each other, so the backend draws each run at once;
+// the runs nearest first, so the depth test spares a software rasteriser shading the walls and
+// grounds that people and furniture hide.
+void sortOpaque(std::vector<DrawItem>& items) {
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.lit != b.lit) return a.lit < b.lit;
+        return a.viewDepth < b.viewDepth;
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> runs;  // first, count
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        while (j < items.size() && sameRun(items[i], items[j])) ++j;
+        runs.emplace_back(i, j - i);
+        i = j;
+    }
+    std::stable_sort(runs.begin(), runs.end(),
+                     [&items](const auto& a, const auto& b) { return items[a.first].viewDepth < items[b.first].viewDepth; });
+    std::vector<DrawItem> ordered;
+    ordered.reserve(items.size());
+    for (const auto& [first, count] : runs) ordered.insert(ordered.end(), items.begin() + first, items.begin() + first + count);
+    items = std::move(ordered);
+}
+
 void addItems(CameraPass& pass, const Camera& camera, const std::vector<MeshRenderer*>& renderers,
               const std::vector<WorldText*>& texts) {
     const Matrix4 view = pass.view;
@@ -72,12 +99,7 @@ void addItems(CameraPass& pass, const Camera& camera, const std::vector<MeshRend
         item.viewDepth = view.multiplyPoint(t->transform().position()).z;
         pass.transparent.push_back(item);
     }
-    // Same mesh, texture and lighting next to each other: the backend draws each run at once.
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        return a.lit < b.lit;
-    });
+    sortOpaque(pass.opaque);
     std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
 }

@@ -1,6 +1,10 @@
 #include "services/avatar/humanoid_builder.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
@@ -19,6 +23,17 @@ namespace {
 constexpr Color kShirt{0.95f, 0.95f, 0.93f};
 constexpr Color kTrousers{0.2f, 0.2f, 0.22f};
 constexpr Color kSole{0.9f, 0.9f, 0.9f};
+constexpr float kLimbRadius = 0.06f;
+
+// Alive while some avatar shows it, built again on the next ask after that.
+std::shared_ptr<engine::Mesh> sharedMesh(const std::string& key, const std::function<engine::MeshData()>& build) {
+    static std::map<std::string, std::weak_ptr<engine::Mesh>> meshes;
+    std::weak_ptr<engine::Mesh>& slot = meshes[key];
+    if (auto alive = slot.lock()) return alive;
+    auto mesh = engine::Mesh::create(build());
+    slot = mesh;
+    return mesh;
+}
 
 class Builder {
 public:
@@ -35,25 +50,36 @@ public:
         return j;
     }
 
-    GameObject* part(const char* name, GameObject* parent, engine::MeshData mesh, Vector3 at, Color color) {
+    // Every part's mesh is shared by all avatars that have one like it, so a room full of
+    // staff draws each kind of part in one instanced call whatever the colours.
+    GameObject* part(const char* name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh, Vector3 at, Color color) {
         GameObject* p = GameObject::create(name, parent);
         p->transform().setLocalPosition(at);
         engine::Material material;
         material.color = color;
-        p->addComponent<engine::MeshRenderer>(engine::Mesh::create(std::move(mesh)), material);
+        p->addComponent<engine::MeshRenderer>(std::move(mesh), material);
         return p;
     }
 
+    // One unit box for all, stretched by the part's transform.
     void box(const char* name, GameObject* parent, Vector3 size, Vector3 at, Color color) {
-        part(name, parent, engine::Primitives::box(size), at, color);
+        auto mesh = sharedMesh("avatar/box", [] { return engine::Primitives::box(); });
+        part(name, parent, std::move(mesh), at, color)->transform().setLocalScale(size);
     }
 
     GameObject* ball(const char* name, GameObject* parent, float radius, Vector3 at, Color color) {
-        return part(name, parent, engine::Primitives::sphere(radius, 12, 8), at, color);
+        auto mesh = sharedMesh("avatar/ball/" + std::to_string(radius),
+                                              [radius] { return engine::Primitives::sphere(radius, 12, 8); });
+        return part(name, parent, std::move(mesh), at, color);
     }
 
+    // A limb's thickness follows the body's weight: one mesh per length, widened by the transform.
     void limb(const char* name, GameObject* parent, float radius, float length, Color color) {
-        part(name, parent, engine::Primitives::capsule(radius, length, 10), {0, -length * 0.5f, 0}, color);
+        auto mesh = sharedMesh("avatar/limb/" + std::to_string(length),
+                                              [length] { return engine::Primitives::capsule(kLimbRadius, length, 10); });
+        GameObject* p = part(name, parent, std::move(mesh), {0, -length * 0.5f, 0}, color);
+        const float widen = radius / kLimbRadius;
+        p->transform().setLocalScale({widen, 1.0f, widen});
     }
 
     const WardrobeRecipe* worn(const std::string& slot) const {
@@ -123,7 +149,8 @@ public:
         }
 
         GameObject* neckJoint = joint("Neck", spine, {0, 0.62f, 0});
-        part("NeckMesh", neckJoint, engine::Primitives::cylinder(0.045f, 0.1f, 10), {0, 0.05f, 0}, skin);
+        auto neckMesh = sharedMesh("avatar/neck", [] { return engine::Primitives::cylinder(0.045f, 0.1f, 10); });
+        part("NeckMesh", neckJoint, std::move(neckMesh), {0, 0.05f, 0}, skin);
         GameObject* head = joint("Head", neckJoint, {0, 0.1f, 0});
         if (options_.modelJointNames) joint("head", head, {0, 0.12f, 0});
         ball("HeadMesh", head, 0.12f, {0, 0.12f, 0}, skin);

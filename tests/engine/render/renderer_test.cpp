@@ -77,6 +77,47 @@ TEST_F(RendererTest, StaticMeshesUploadOnceAndEveryCameraDrawsItsLayers) {
     EXPECT_EQ(backend->meshCount(), 1);
 }
 
+// Keeps the opaque items of the last frame's first pass, in the order the backend gets them.
+class OrderBackend : public NullRenderBackend {
+public:
+    void render(const FrameRequest& frame) override {
+        NullRenderBackend::render(frame);
+        opaque = frame.passes.empty() ? std::vector<DrawItem>{} : frame.passes.front().opaque;
+    }
+    std::vector<DrawItem> opaque;
+};
+
+TEST_F(RendererTest, OpaqueRunsOfOneMeshStayTogetherAndComeNearestFirst) {
+    auto owned = std::make_unique<OrderBackend>();
+    OrderBackend* order = owned.get();
+    Renderer::setBackend(std::move(owned));
+    camera({0, 0, -10}, {0, 0, 0});
+    auto wall = Mesh::create(Primitives::box({8, 8, 0.1f}));
+    auto person = Mesh::create(Primitives::box({0.4f, 1.8f, 0.3f}));
+    auto place = [](const std::shared_ptr<Mesh>& mesh, float z) {
+        GameObject* o = GameObject::create("item");
+        o->transform().setPosition({0, 0, z});
+        o->addComponent<MeshRenderer>(mesh, Material{});
+    };
+    // Made far to near, so neither making order nor mesh order puts the nearest first.
+    place(wall, 6);
+    place(person, 4);
+    place(wall, 5);
+    place(person, -2);
+    place(person, 1);
+    FrameLoop::runFrames(1);
+    ASSERT_EQ(order->opaque.size(), 5u);
+    const GpuId personId = person->gpuId(), wallId = wall->gpuId();
+    std::vector<std::pair<GpuId, float>> got;
+    for (const DrawItem& item : order->opaque) got.emplace_back(item.mesh, item.viewDepth);
+    const std::vector<std::pair<GpuId, float>> want{{personId, 8}, {personId, 11}, {personId, 14}, {wallId, 15}, {wallId, 16}};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].first, want[i].first) << "item " << i;
+        EXPECT_NEAR(got[i].second, want[i].second, 1e-4f) << "item " << i;
+    }
+}
+
 TEST_F(RendererTest, RenderTextureReadsBackWhatItsCameraCleared) {
     auto target = RenderTexture::create(64, 32);
     Camera* cam = camera({0, 0, -5}, {0, 0, 0});

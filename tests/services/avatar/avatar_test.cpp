@@ -78,6 +78,33 @@ TEST_F(AvatarTest, ReportsCreatedThenUpdatedAfterARebuildWithTheHeadAboveTheFeet
     EXPECT_GT(avatar->jointPosition("Head")->y, head->y + 0.1f);
 }
 
+TEST_F(AvatarTest, BodiesOfAnyWeightShareTheirPartMeshesAndKeepTheirWidths) {
+    Avatar* slim = Avatar::create("Leaders/AvatarMale");
+    Avatar* heavy = Avatar::create("Leaders/AvatarMale");
+    slim->setDna("weight", 0.0f);
+    heavy->setDna("weight", 1.0f);
+    slim->build();
+    heavy->build();
+    engine::FrameLoop::runFrames(2);
+    auto renderer = [](const Avatar* avatar, const char* part) {
+        GameObject* object = avatar->joint(part);
+        return object ? object->getComponent<engine::MeshRenderer>() : nullptr;
+    };
+    auto worldWidth = [&](const Avatar* avatar, const char* part) {
+        const engine::MeshRenderer* r = renderer(avatar, part);
+        return 2.0f * r->mesh->bounds().transformed(r->transform().localToWorldMatrix()).extents.x;
+    };
+    for (const char* part : {"Torso", "LegMesh", "ArmMesh", "HeadMesh", "NeckMesh"}) {
+        ASSERT_TRUE(renderer(slim, part) && renderer(heavy, part)) << part;
+        EXPECT_EQ(renderer(slim, part)->mesh, renderer(heavy, part)->mesh) << part << " is drawn from one mesh for both";
+    }
+    // Weight 0 and 1 make the body 0.8 and 1.4 wide: the torso 0.36 m at 1.
+    EXPECT_NEAR(worldWidth(slim, "Torso"), 0.36f * 0.8f, 1e-3f);
+    EXPECT_NEAR(worldWidth(heavy, "Torso"), 0.36f * 1.4f, 1e-3f);
+    EXPECT_NEAR(worldWidth(slim, "LegMesh"), 2 * 0.07f * 0.8f, 1e-3f);
+    EXPECT_NEAR(worldWidth(heavy, "LegMesh"), 2 * 0.07f * 1.4f, 1e-3f);
+}
+
 TEST_F(AvatarTest, AMissingRecipeStillCompletesWithAWarning) {
     engine::LogCapture log;
     Avatar* avatar = Avatar::create("AvatarFemale");
