@@ -1,6 +1,8 @@
 // The furniture of a room: what its state and the try-on place, where each piece stands, the
 // paint of its walls, and the tidying of the portrait wall when the furniture mode ends.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -53,6 +55,39 @@ Vector3 defaultSpot(std::string_view kind, float width, std::string_view slot, c
     if (slot == "chair") return desk + Vector3{0, 0, 0.95f};
     if (slot == "plant") return {width / 2 - 1.0f, 0.3f, 1.2f};
     return {0, 0.3f, hq::kRoomDepth / 2};
+}
+
+// Clear of every piece already in the room.
+bool hangsClear(const InteriorObject& picture) {
+    const GameObject* root = picture.gameObject().parent();
+    if (!root) return true;
+    for (GameObject* sibling : root->children()) {
+        const auto* other = sibling->getComponent<InteriorObject>();
+        if (other && other != &picture && sibling->activeSelf() && picture.overlaps(*other)) return false;
+    }
+    return true;
+}
+
+// A picture not hung by the player yet goes to the first spot clear of the others: along its
+// own height from the wall's left end, then the heights nearest it. With none clear it stays
+// where it is (and shows red).
+void hangAtFirstFreeSpot(InteriorObject& picture) {
+    if (hangsClear(picture)) return;
+    constexpr float kStep = 0.1f;
+    const MyConstraints& b = picture.constraints;
+    engine::Transform& t = picture.transform();
+    const Vector3 start = t.localPosition();
+    std::vector<float> heights;
+    for (float y = b.minY; y <= b.maxY + 1e-4f; y += kStep) heights.push_back(y);
+    std::stable_sort(heights.begin(), heights.end(),
+                     [&start](float a, float c) { return std::fabs(a - start.y) < std::fabs(c - start.y); });
+    for (float y : heights) {
+        for (float x = b.minX; x <= b.maxX + 1e-4f; x += kStep) {
+            t.setLocalPosition({x, y, start.z});
+            if (hangsClear(picture)) return;
+        }
+    }
+    t.setLocalPosition(start);
 }
 
 }  // namespace
@@ -128,6 +163,7 @@ void RoomHq::refreshInterior(bool deletePreview) {
             Vector3 p = object->transform().localPosition();
             p.z = kWallZ + 0.01f * static_cast<float>(n);
             object->transform().setLocalPosition(p);
+            if (!entry.HasField("px")) hangAtFirstFreeSpot(*piece);
             hasPictures = true;
         }
         if (hasTexture) {

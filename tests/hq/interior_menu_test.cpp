@@ -245,7 +245,7 @@ TEST_F(InteriorMenuTest, TheLastFoundersPortraitStaysOnTheWall) {
     EXPECT_FALSE(deleteButton(0)->activeSelf());
 }
 
-TEST_F(InteriorMenuTest, APictureLeftWhereItCoversAnotherComesDownWhenTheModeEnds) {
+TEST_F(InteriorMenuTest, NewPicturesHangClearOfTheOthersAndStayWhenTheModeEnds) {
     Permanent::addOwned(std::string_view("tablo_landscape_1"), false);
     Permanent::addOwned(std::string_view("tablo_landscape_2"), false);
     loadHq();
@@ -254,21 +254,26 @@ TEST_F(InteriorMenuTest, APictureLeftWhereItCoversAnotherComesDownWhenTheModeEnd
     item("tablo_landscape_1");
     item("tablo_landscape_2");
     ASSERT_EQ(interiors()["tablolar"].count(), 3);
-    // Hung where new pictures go, over the founder's portrait: each a hair further back.
-    EXPECT_TRUE(piece("tablolar", 1)->collided());
+    const engine::Vector3 founder = piece("tablolar", 0)->transform().localPosition();
+    for (int nth = 0; nth < 3; ++nth) {
+        InteriorObject* picture = piece("tablolar", nth);
+        EXPECT_FALSE(picture->collided()) << "picture " << nth;
+        for (int other = 0; other < 3; ++other) EXPECT_FALSE(picture->overlaps(*piece("tablolar", other))) << nth << " on " << other;
+        const engine::Vector3 at = picture->transform().localPosition();
+        EXPECT_GE(at.x, picture->constraints.minX - 1e-4f);
+        EXPECT_LE(at.x, picture->constraints.maxX + 1e-4f);
+    }
+    EXPECT_NEAR(piece("tablolar", 0)->transform().localPosition().x, founder.x, 1e-5f) << "the founder's portrait stays put";
+    // Each a hair further back, so pictures dragged over each other never flicker.
     EXPECT_NEAR(piece("tablolar", 2)->transform().localPosition().z - piece("tablolar", 0)->transform().localPosition().z,
                 0.02f, 1e-4f);
-    // The press takes the front one, the founder, to the wall's right end; the two new
-    // pictures still cover each other when the mode ends, and neither stays.
-    const engine::Vector2 from = screenOfPiece(*piece("tablolar", 0));
-    mouseDrag(from, from + engine::Vector2{55, 0}, 8);
-    EXPECT_NEAR(interiors()["tablolar"][0]["px"].n(), piece("tablolar", 0)->constraints.maxX, 0.01f);
-    EXPECT_TRUE(piece("tablolar", 1)->collided());
+    const float secondX = piece("tablolar", 2)->transform().localPosition().x;
     tap("Canvas/backButton");
     seconds(0.5f);
     const JsonNode wall = interiors()["tablolar"];
-    ASSERT_EQ(wall.count(), 1);
+    ASSERT_EQ(wall.count(), 3) << "pictures hung clear are kept";
     EXPECT_EQ(wall[0]["var"].str(), "tablo_tamorak_1");
+    EXPECT_NEAR(wall[2]["px"].n(), secondX, 1e-4f);
 }
 
 TEST_F(InteriorMenuTest, FurnitureTheContentNoLongerHasIsLeftOutAndTheRestStands) {
