@@ -188,6 +188,7 @@ struct GlRenderBackend::State {
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLuint instanceVbo = 0;
     std::vector<float> instances;
+    GLsync frameFence = nullptr;
     struct {
         GLint viewProj, texture, lit, lightDir, lightColor, ambient;
     } mu{};
@@ -259,6 +260,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &s_->instanceVbo);
     glDeleteProgram(s_->meshProgram);
     glDeleteProgram(s_->overlayProgram);
+    if (s_->frameFence) glDeleteSync(s_->frameFence);
 }
 
 GpuId GlRenderBackend::createMesh(const MeshData& data) {
@@ -363,6 +365,19 @@ void GlRenderBackend::render(const FrameRequest& frame) {
     for (const auto& pass : frame.passes) drawPass(pass);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (frame.overlay) drawOverlay(*frame.overlay, frame.width, frame.height);
+    awaitPreviousFrame();
+}
+
+// A swap that never blocks (an offscreen window, no vsync) lets frames queue up behind a
+// software rasteriser, each holding the buffer storage its draws replaced; so the GPU may run at
+// most one frame behind.
+void GlRenderBackend::awaitPreviousFrame() {
+    GLsync previous = s_->frameFence;
+    s_->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!previous) return;
+    constexpr GLuint64 kPatienceNs = 2'000'000'000;
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kPatienceNs);
+    glDeleteSync(previous);
 }
 
 void GlRenderBackend::drawPass(const CameraPass& pass) {

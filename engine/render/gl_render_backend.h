@@ -31,6 +31,7 @@ private:
     GlRenderBackend();
     void drawPass(const CameraPass& pass);
     void drawOverlay(const OverlayList& overlay, int width, int height);
+    void awaitPreviousFrame();
     std::unique_ptr<State> s_;
 };
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+
+#include <unistd.h>
 
 #include "app/sdl_window.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -84,6 +88,54 @@ TEST_F(GlRenderTest, LightShadesFacesAndTheCanvasDrawsOverTheScene) {
     sun->transform().setEulerAngles({0, 180, 0});  // from behind the box: that face gets ambient only
     FrameLoop::runFrames(1);
     EXPECT_NEAR(pixel(Renderer::readScreenPixels(), 320, 160, 120)[0], 51, 3);
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Hundreds of separate blended draws: each replaces the instance buffer's
+// storage, and rasterising them takes a software GPU longer than issuing them.
+void buildCrowdScene() {
+    GameObject* cam = GameObject::create("camera");
+    cam->transform().setPosition({0, 0, -10});
+    cam->addComponent<Camera>()->backgroundColor = Color::black();
+    Material glass;
+    glass.color = {0.8f, 0.4f, 0.2f, 0.3f};
+    for (int i = 0; i < 400; ++i) {
+        GameObject* box = GameObject::create("box");
+        box->transform().setPosition({static_cast<float>(i % 20) * 0.5f - 5.0f, static_cast<float>(i / 20) * 0.3f - 3.0f, 0});
+        box->addComponent<MeshRenderer>(Mesh::create(Primitives::box({1.5f, 1, 1})), glass);
+    }
+}
+
+TEST(GlSceneLoadMemoryTest, RepeatedLoadsOfADrawnSceneKeepMemoryLevel) {
+    World::reset();
+    std::string error;
+    auto window = vorn::SdlWindow::open(1280, 720, true, error);
+    if (!window) GTEST_SKIP() << "no offscreen GL context here: " << error;
+    Renderer::install();
+    SceneRegistry::add("Crowd", buildCrowdScene);
+    auto load = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(SceneManager::loadNow("Crowd"));
+            for (int f = 0; f < 10; ++f) {
+                FrameLoop::step(1.0f / 60.0f);
+                window->present();
+            }
+        }
+    };
+    load(3);
+    ASSERT_GE(Renderer::lastFrameStats().drawCalls, 400);
+    const double settled = residentMegabytes();
+    load(10);
+    // A renderer that lets frames pile up grew by hundreds of megabytes here.
+    EXPECT_LT(residentMegabytes() - settled, 40.0) << "settled at " << settled;
+    SceneRegistry::remove("Crowd");
+    World::reset();
 }
 
 }  // namespace
