@@ -8,6 +8,7 @@
 #include "campaign/text_fit.h"
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/ui/path_input.h"
 #include "engine/ui/text.h"
@@ -153,6 +154,33 @@ TEST_F(PenaltyTest, TheBotTakesEveryKickAndTheShareOfGoalsSettlesOnTheMap) {
     EXPECT_EQ(scene(), "Map");
     EXPECT_EQ(summaryLines(), lines + 1);
     EXPECT_EQ(CurrentGame::getCityEvents("ADANA", "penalty")["count"].i(), 1);
+}
+
+// The careless bot means aims anywhere, even past the row's ends, and the marker may step
+// over a spot between frames: it still kicks within a few sweeps of the marker every time.
+TEST_F(PenaltyTest, EvenTheCarelessBotKicksWithinAFewSweepsOfTheMarker) {
+    const float sweeps = PenaltyBot::kMaxAimSweeps * static_cast<float>(level()["direction"].n());
+    const float limit = sweeps + 2.0f + 0.2f;  // the aim, a full power bar, the frames between
+    for (unsigned seed : {3u, 17u, 29u, 41u, 58u, 77u}) {
+        for (float skill : {0.0f, 0.1f}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", skill " + std::to_string(skill));
+            engine::Random::seed(seed);
+            open();
+            auto* bot = find("Penalty")->addComponent<PenaltyBot>(script(), skill);
+            float waited = 0;
+            for (int i = 0; i < 60 * 90 && !penalty()->hasFinished(); ++i) {
+                frames(1);
+                waited = penalty()->canShoot ? waited + engine::Time::deltaTime() : 0.0f;
+                ASSERT_LT(waited, limit) << "kick " << penalty()->currentShotNo << " is never taken";
+            }
+            ASSERT_TRUE(penalty()->hasFinished());
+            EXPECT_EQ(bot->kicks(), PenaltyScreen::kKicks);
+            seconds(0.5f);
+            tap(kReturn);
+            tap(kReturn);
+            seconds(1.0f);
+        }
+    }
 }
 
 TEST_F(PenaltyTest, ALevelOfFewerKicksShortensTheSeries) {
