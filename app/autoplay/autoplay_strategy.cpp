@@ -114,6 +114,11 @@ float AutoplayStrategy::votesPerBudget(const std::string& kind) const {
     return game["effect"].n() * (2.0f * expectedSuccess(kind) - 100.0f) / 100.0f / price;
 }
 
+bool AutoplayStrategy::firstDebateDue() const {
+    const bool debated = std::any_of(tried_.begin(), tried_.end(), [](const std::string& t) { return t.ends_with(":tv"); });
+    return !debated && worthPlaying("tv");
+}
+
 bool AutoplayStrategy::tried(const std::string& what) const {
     return tried_.count(std::to_string(Calendar::daysLeft()) + ":" + what) > 0;
 }
@@ -205,6 +210,11 @@ HqBot::Goal AutoplayStrategy::nextAtHq() {
         return HqBot::Goal::BuildRoom;
     }
 
+    // The map's work can fill every day of a period: its first debate does not wait for a free one.
+    if (firstDebateDue()) {
+        markTried("tv");
+        return HqBot::Goal::Tv;
+    }
     if (peekOnMap().action != MapBot::Action::Back) return HqBot::Goal::Map;
     if (lawPossible() && !tried("law") && worthPlaying("law")) {
         markTried("law");

@@ -54,6 +54,8 @@ public:
     // average loses votes (2 × s − 100) and is not played again.
     void noteResult(const std::string& kind, float success);
     bool worthPlaying(const std::string& kind) const;
+    // The period's first debate is still to come.
+    bool firstDebateDue() const;
     // The mini-game's average success so far (75 before its first result), and the votes
     // that brings per unit of budget: "effect" × (2 × s − 100) / 100 / "price".
     float expectedSuccess(const std::string& kind) const;
