@@ -10,53 +10,80 @@
 namespace vorn {
 namespace {
 
-// Where a standing member is clicked: his chest.
+// Where a standing member is clicked: his chest; a wide click goes over his head.
 constexpr float kChestHeight = 1.1f;
+constexpr float kOverHead = 1.3f;
+// How often the hall is glanced over.
+constexpr float kGlanceSeconds = 0.1f;
+// The gavel lands 0.4 s after the tap; one still standing after that was missed.
+constexpr float kSwingSeconds = 0.4f;
+
+// The odds of each slip at skill 0; none at skill 1. Tuned so that the meeting's result rises
+// steadily with the skill: a careless bot still silences most opponents, a sure one nearly all
+// before they speak.
+constexpr float kSlowestExtraReaction = 1.3f;
+constexpr float kOpponentOverlooked = 0.35f;
+constexpr float kSupporterHit = 0.15f;
+constexpr float kWideClick = 0.3f;
+constexpr float kLookAgainExtra = 1.0f;
 
 }  // namespace
 
 void BoardBot::start() { startRoutine(play()); }
 
+float BoardBot::reactionSeconds(float skill) const {
+    return 0.25f + (1.0f - skill) * engine::Random::range(0.0f, kSlowestExtraReaction);
+}
+
 engine::Routine BoardBot::play() {
     const float skill = std::clamp(skill_, 0.0f, 1.0f);
-    // A standing member is judged when noticed: tapped, or left alone. One left alone is
-    // looked at again after a while, since an opponent who keeps standing keeps costing.
-    std::map<const Muhalif*, float> judgedAt;
-    const float lookAgain = 1.0f + (1.0f - skill) * 2.0f;
+    const float slip = 1.0f - skill;
+    // When each standing member is next acted on: noticed, looked at again, or clicked again.
+    std::map<const Muhalif*, float> dueAt;
     while (true) {
-        co_await engine::WaitSeconds{0.15f + (1.0f - skill) * 0.85f};
+        co_await engine::WaitSeconds{kGlanceSeconds};
         Board* board = Board::instance.get();
         if (!board || board->isGameEnd) {
-            judgedAt.clear();
+            dueAt.clear();
             continue;
         }
         const float now = engine::Time::time();
+        bool clicked = false;
         for (const auto& handle : board->allMembers()) {
             Muhalif* member = handle.get();
             if (!member) continue;
             if (!member->canBeHammered()) {
-                judgedAt.erase(member);
+                dueAt.erase(member);
                 continue;
             }
-            const auto seen = judgedAt.find(member);
-            if (seen != judgedAt.end() && now - seen->second < lookAgain) continue;
-            judgedAt[member] = now;
-            const bool tap = member->isSupporter ? engine::Random::chance((1.0f - skill) * 0.3f)
-                                                 : engine::Random::chance(0.35f + 0.65f * skill);
-            if (!tap) continue;
-            click(*member);
+            const auto due = dueAt.find(member);
+            if (due == dueAt.end()) {
+                dueAt[member] = now + reactionSeconds(skill);
+                continue;
+            }
+            if (clicked || now < due->second) continue;
+            const bool tap = member->isSupporter ? engine::Random::chance(slip * kSupporterHit)
+                                                 : !engine::Random::chance(slip * kOpponentOverlooked);
+            if (!tap) {
+                due->second = now + 0.6f + slip * kLookAgainExtra;
+                continue;
+            }
+            click(*member, engine::Random::chance(slip * kWideClick));
             ++(member->isSupporter ? supportersTapped_ : opponentsTapped_);
-            break;
+            due->second = now + kSwingSeconds + reactionSeconds(skill);
+            // One click a glance: the pointer is one hand.
+            clicked = true;
         }
     }
 }
 
-void BoardBot::click(Muhalif& member) {
+void BoardBot::click(Muhalif& member, bool wide) {
     Board* board = Board::instance.get();
     engine::Camera* camera = board ? board->mainCamera.get() : nullptr;
     if (!camera) return;
-    const engine::Vector3 chest = member.transform().position() + engine::Vector3{0, kChestHeight, 0};
-    const engine::Vector3 screen = camera->worldToScreenPoint(chest);
+    const float height = kChestHeight + (wide ? kOverHead : 0.0f);
+    const engine::Vector3 aim = member.transform().position() + engine::Vector3{0, height, 0};
+    const engine::Vector3 screen = camera->worldToScreenPoint(aim);
     input_->click(engine::Time::frameCount() + 1, {screen.x, screen.y});
 }
 

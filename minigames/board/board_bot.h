@@ -1,10 +1,11 @@
 #pragma once
-// Plays the board meeting as a player would, by clicking members through the scripted input:
-// it notices a member who stood up after a reaction time that is longer at a low skill,
-// brings the gavel down on an opponent with a probability that grows with the skill and
-// leaves supporters to cheer, though a careless (low-skill) bot hits one now and then; an
-// opponent it let be is looked at again after a while (sooner at a high skill). It
-// never sets the score. The opening messages and the result are the caller's to answer.
+// Plays the board meeting as a player would, by clicking members through the scripted input.
+// It means to bring the gavel down on every opponent and to leave supporters to cheer; the
+// skill is how well it manages: it notices a member who stood up after a reaction time that is
+// longer and more uneven at a low skill, now and then takes an opponent for a supporter (looked
+// at again a moment later) or a supporter for an opponent, and its click sometimes lands over
+// the member's head (tried again once it sees him still standing). It never sets the score. The
+// opening messages and the result are the caller's to answer.
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/input/scripted_input.h"
@@ -26,7 +27,8 @@ protected:
 
 private:
     engine::Routine play();
-    void click(Muhalif& member);
+    float reactionSeconds(float skill) const;
+    void click(Muhalif& member, bool wide);
 
     engine::ScriptedInput* input_;
     float skill_;

@@ -270,6 +270,35 @@ TEST_F(BoardTest, ALostFirstPoliticsMeetingIsHeldAgainUntilWon) {
     EXPECT_NE(find("Canvas/PoliticsDialog"), nullptr);
 }
 
+TEST_F(BoardTest, AFirstMeetingLostInPlayCanBeTakenAgainAndWonWithoutADay) {
+    const int days = Calendar::daysLeft();
+    loadBoard(true);
+    answerMessage("WELLCOME_TO_YOUR_PARTY_INFO");
+    finishPolitics();
+    answerMessage("CHANGE_POLITICS_START_BOARD");
+    // A careless chair who never lifts the gavel.
+    seconds(board().levelData["time"].n() + 5.5f);
+    ASSERT_LT(board().health(), Board::kPassingScore);
+    answerMessage("FIRST_POLITICS_FAILED_RETRY_BOARD");
+    ASSERT_EQ(scene(), "Board");
+
+    // The second meeting opens as the first did, and its choices can be made again.
+    seconds(3.6f);
+    EXPECT_EQ(find("Canvas/Screen/settingsButton"), nullptr);
+    answerMessage("WELLCOME_TO_YOUR_PARTY_INFO");
+    ASSERT_NE(find("Canvas/PoliticsDialog"), nullptr);
+    finishPolitics();
+    ASSERT_EQ(find("Canvas/PoliticsDialog"), nullptr) << "the choices of the lost meeting block the dialog";
+    answerMessage("CHANGE_POLITICS_START_BOARD");
+    const std::string chosen = PoliticsDialog::uncommittedPolitics.dump();
+    endWith(Board::kPassingScore + 10.0f);
+    answerMessage("CHANGE_POLITICS_SUCCESS_BOARD");
+    EXPECT_EQ(scene(), "HQ");
+    EXPECT_TRUE(CurrentGame::hasPolitics());
+    EXPECT_EQ(CurrentGame::politics().dump(), chosen);
+    EXPECT_EQ(Calendar::daysLeft(), days);
+}
+
 TEST_F(BoardTest, AChangeOfPoliticsPassesTheDayAndALossKeepsTheOldLine) {
     PoliticsDialog::uncommittedPolitics = CurrentGame::politics().deepCopy();
     for (int slot = 0; slot < 3; ++slot) {
