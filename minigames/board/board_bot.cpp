@@ -5,14 +5,18 @@
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "minigames/board/board.h"
 
 namespace vorn {
 namespace {
 
-// Where a standing member is clicked: his chest; a wide click goes over his head.
-constexpr float kChestHeight = 1.1f;
-constexpr float kOverHead = 1.3f;
+// Where a standing member is clicked: the first of these heights not hidden by another
+// member standing in front of him (chest, shoulders, head, belly); a wide click goes over
+// his head.
+constexpr float kAimHeights[] = {1.1f, 1.45f, 1.75f, 0.7f};
+constexpr float kOverHead = 2.4f;
+constexpr float kRayRange = 1000.0f;
 // How often the hall is glanced over.
 constexpr float kGlanceSeconds = 0.1f;
 // The gavel lands 0.4 s after the tap; one still standing after that was missed.
@@ -68,7 +72,11 @@ engine::Routine BoardBot::play() {
                 due->second = now + 0.6f + slip * kLookAgainExtra;
                 continue;
             }
-            click(*member, engine::Random::chance(slip * kWideClick));
+            if (!click(*member, engine::Random::chance(slip * kWideClick))) {
+                // Hidden behind another member for now.
+                due->second = now + kGlanceSeconds;
+                continue;
+            }
             ++(member->isSupporter ? supportersTapped_ : opponentsTapped_);
             due->second = now + kSwingSeconds + reactionSeconds(skill);
             // One click a glance: the pointer is one hand.
@@ -77,14 +85,29 @@ engine::Routine BoardBot::play() {
     }
 }
 
-void BoardBot::click(Muhalif& member, bool wide) {
+bool BoardBot::click(Muhalif& member, bool wide) {
     Board* board = Board::instance.get();
     engine::Camera* camera = board ? board->mainCamera.get() : nullptr;
-    if (!camera) return;
-    const float height = kChestHeight + (wide ? kOverHead : 0.0f);
-    const engine::Vector3 aim = member.transform().position() + engine::Vector3{0, height, 0};
-    const engine::Vector3 screen = camera->worldToScreenPoint(aim);
-    input_->click(engine::Time::frameCount() + 1, {screen.x, screen.y});
+    if (!camera) return false;
+    const engine::Vector3 feet = member.transform().position();
+    const auto clickAt = [&](float height) {
+        const engine::Vector3 screen = camera->worldToScreenPoint(feet + engine::Vector3{0, height, 0});
+        input_->click(engine::Time::frameCount() + 1, {screen.x, screen.y});
+    };
+    if (wide) {
+        clickAt(kOverHead);
+        return true;
+    }
+    for (float height : kAimHeights) {
+        const engine::Vector3 screen = camera->worldToScreenPoint(feet + engine::Vector3{0, height, 0});
+        const engine::Ray ray = camera->screenPointToRay({screen.x, screen.y});
+        const auto hit = engine::Physics::raycast(ray.origin, ray.direction, kRayRange, board->groundLayerMask);
+        if (hit && hit->gameObject.get() == &member.gameObject()) {
+            clickAt(height);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace vorn

@@ -4,8 +4,9 @@
 // skill is how well it manages: it notices a member who stood up after a reaction time that is
 // longer and more uneven at a low skill, now and then takes an opponent for a supporter (looked
 // at again a moment later) or a supporter for an opponent, and its click sometimes lands over
-// the member's head (tried again once it sees him still standing). It never sets the score. The
-// opening messages and the result are the caller's to answer.
+// the member's head (tried again once it sees him still standing). It aims at a part of the
+// member that shows past those standing in front of him. It never sets the score. The opening
+// messages and the result are the caller's to answer.
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/input/scripted_input.h"
@@ -28,7 +29,8 @@ protected:
 private:
     engine::Routine play();
     float reactionSeconds(float skill) const;
-    void click(Muhalif& member, bool wide);
+    // False when no part of the member shows past those standing in front of him.
+    bool click(Muhalif& member, bool wide);
 
     engine::ScriptedInput* input_;
     float skill_;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "campaign/map/map.h"
+#include "engine/core/random.h"
 #include "election/politics/politics_dialog.h"
 #include "minigames/board/board.h"
 #include "minigames/board/board_bot.h"
@@ -226,6 +228,69 @@ TEST_F(BoardTest, ASkilledBotScoresHigherThanACarelessOne) {
         scores.push_back(board().health());
     }
     EXPECT_GT(scores[1], scores[0] + 10.0f);
+}
+
+// How a bot at one skill chaired a meeting: how long opponents spoke before the gavel, the
+// share of them silenced before the end, and the share of supporters it cut short.
+struct Chairing {
+    float opponentSeconds = 0.0f;
+    float silenced = 0.0f;
+    float supportersHit = 0.0f;
+};
+
+TEST_F(BoardTest, ALessSkilledBotHesitatesAndSlipsMoreYetSilencesMostOpponents) {
+    auto chair = [this](float skill) {
+        int opponents = 0, silenced = 0, supporters = 0, cutShort = 0;
+        float spoke = 0.0f;
+        for (unsigned play = 0; play < 3; ++play) {
+            engine::Random::seed(77u + play);
+            loadBoard(false);
+            answerMessage("START_BOARD_INFO");
+            engine::GameObject::create("bot")->addComponent<BoardBot>(script(), skill);
+            std::vector<int> up(board().allMembers().size(), -1);
+            // Until the end, which sits everyone down.
+            for (int f = 0;; ++f) {
+                frames(1);
+                if (board().isGameEnd) break;
+                for (size_t i = 0; i < up.size(); ++i) {
+                    const Muhalif& member = *board().allMembers()[i];
+                    if (member.canBeHammered()) {
+                        if (up[i] < 0) up[i] = f;
+                        continue;
+                    }
+                    if (up[i] < 0) continue;
+                    const float stood = static_cast<float>(f - up[i]) / 60.0f;
+                    up[i] = -1;
+                    if (member.isSupporter) {
+                        ++supporters;
+                        cutShort += stood < Muhalif::kTalkDelay + Muhalif::kSupportSeconds - 0.1f ? 1 : 0;
+                    } else {
+                        ++opponents;
+                        ++silenced;
+                        spoke += stood;
+                    }
+                }
+            }
+            for (size_t i = 0; i < up.size(); ++i) {
+                if (up[i] >= 0 && !board().allMembers()[i]->isSupporter) ++opponents;
+            }
+        }
+        return Chairing{spoke / static_cast<float>(std::max(silenced, 1)),
+                        static_cast<float>(silenced) / static_cast<float>(std::max(opponents, 1)),
+                        static_cast<float>(cutShort) / static_cast<float>(std::max(supporters, 1))};
+    };
+    const Chairing careless = chair(0.3f);
+    const Chairing middling = chair(0.6f);
+    const Chairing sure = chair(1.0f);
+    EXPECT_GT(careless.opponentSeconds, middling.opponentSeconds);
+    EXPECT_GT(middling.opponentSeconds, sure.opponentSeconds);
+    // A sure chair brings the gavel down before an opponent says a word.
+    EXPECT_LT(sure.opponentSeconds, Muhalif::kTalkDelay);
+    EXPECT_LT(careless.opponentSeconds, 2.5f) << "a careless chair still gets to every opponent soon";
+    EXPECT_GT(careless.silenced, 0.9f);
+    EXPECT_GT(careless.supportersHit, sure.supportersHit);
+    EXPECT_LT(careless.supportersHit, 0.25f);
+    EXPECT_EQ(sure.supportersHit, 0.0f);
 }
 
 // --- politics ---
