@@ -9,6 +9,7 @@
 #include "campaign/map/map_camera.h"
 #include "campaign/map/map_views.h"
 #include "campaign/map/province_geometry.h"
+#include "campaign/map/relief_parts.h"
 #include "election/election_process.h"
 #include "election/election_process_party_item.h"
 #include "engine/core/game_object.h"
@@ -43,13 +44,10 @@ using engine::UiFactory;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr engine::Color kSea = engine::Color::fromBytes(64, 118, 170);
-constexpr engine::Color kLabel{0.1f, 0.12f, 0.18f, 1.0f};
 constexpr engine::Color kStudioWall = engine::Color::fromBytes(28, 40, 72);
 constexpr engine::Color kStudioFloor = engine::Color::fromBytes(46, 52, 66);
 constexpr engine::Color kStudioAccent = engine::Color::fromBytes(200, 40, 48);
 constexpr Vector3 kMapTurn{-90, 0, 0};
-constexpr float kLabelSize = 0.26f;
 // The studio stands far to the side of the relief, out of each other's cameras.
 constexpr Vector3 kStudio{400, 0, 0};
 constexpr Vector2 kScreenSize{6.4f, 3.6f};
@@ -64,36 +62,13 @@ GameObject* block(GameObject& parent, const char* name, Vector3 size, Vector3 at
 // --- the relief ---
 
 void buildProvince(GameObject& root, GameObject& labels, const ProvinceShape& shape) {
-    GameObject* node = GameObject::create(shape.key, &root);
-    node->setTag("room");
-    node->transform().setLocalPosition({shape.centre.x, 0, shape.centre.y});
-    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
-    auto& mesh = meshes[shape.key];
-    if (!mesh) mesh = engine::Mesh::create(shape.mesh);
-    node->addComponent<engine::MeshRenderer>(mesh, engine::Material{MapViews::kGrey});
-    node->addComponent<engine::MeshCollider>(shape.colliderVertices, shape.colliderIndices);
-    GameObject* anchor = GameObject::create("labelAnchor", node);
-    anchor->transform().setLocalPosition(CityMapLayout::labelOffset(shape.key));
-    anchor->transform().setLocalEulerAngles({90, 0, 0});
-    GameObject* label = GameObject::create("MapCityNameText", &labels);
-    auto* text = label->addComponent<engine::WorldText>();
-    text->setFont(Theme::boldFont());
-    text->setFontSize(kLabelSize);
-    text->setColor(kLabel);
-    auto* follower = label->addComponent<Label3D>();
-    follower->text = text;
-    follower->init(shape.key, anchor);
+    ReliefParts::label(*ReliefParts::province(root, shape), labels, shape.key);
 }
 
 void buildRelief(ElectionProcess& process) {
     GameObject* root = GameObject::create("MapRoot");
     root->transform().setLocalEulerAngles(kMapTurn);
-    GameObject* sea = GameObject::create("MapBackground", root);
-    sea->setLayer(MapLayers::kMapBgr);
-    sea->transform().setLocalPosition({0, -0.02f, 0});
-    static const auto seaMesh = engine::Mesh::create(engine::Primitives::plane(160, 110));
-    sea->addComponent<engine::MeshRenderer>(seaMesh, engine::Material{kSea});
-    sea->addComponent<engine::BoxCollider>(Vector3{160, 0.02f, 110});
+    ReliefParts::sea(*root);
 
     GameObject* labels = GameObject::create("MapLabels");
     GameObject* provinces = GameObject::create("Provinces", root);
@@ -127,7 +102,7 @@ void buildMapCamera(ElectionProcess& process) {
     view->transform().setLocalPosition({0, 0, -70});
     auto* camera = view->addComponent<engine::Camera>();
     camera->fieldOfView = ElectionProcess::kWallScreenFieldOfView;
-    camera->backgroundColor = kSea;
+    camera->backgroundColor = ReliefParts::kSea;
     camera->depth = -1;
     process.tvPanelRTT = engine::RenderTexture::create(768, 432);
     camera->targetTexture = process.tvPanelRTT;

@@ -9,6 +9,7 @@
 #include "campaign/map/map.h"
 #include "campaign/map/map_camera.h"
 #include "campaign/map/province_geometry.h"
+#include "campaign/map/relief_parts.h"
 #include "campaign/text_fit.h"
 #include "core/scene_transition.h"
 #include "engine/core/game_object.h"
@@ -41,60 +42,28 @@ using engine::UiFactory;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr engine::Color kSea = engine::Color::fromBytes(64, 118, 170);
-constexpr engine::Color kLabel{0.1f, 0.12f, 0.18f, 1.0f};
 // The map lies in its root's xz plane; the root turns it to face the camera, north up.
 constexpr Vector3 kMapTurn{-90, 0, 0};
 // The relief sits a little left, clear of the right panel.
 constexpr float kMapShiftX = -1.5f;
-constexpr float kLabelSize = 0.26f;
 
 constexpr std::array<const char*, 4> kTabKeys{"MAP_TAB_SURVEY", "MAP_TAB_BUILDINGS", "MAP_TAB_EVENTS",
                                               "MAP_TAB_RIVALS"};
 
-GameObject* buildSea(GameObject& root) {
-    GameObject* sea = GameObject::create("MapBackground", &root);
-    sea->setLayer(MapLayers::kMapBgr);
-    sea->transform().setLocalPosition({0, -0.02f, 0});
-    static const auto mesh = engine::Mesh::create(engine::Primitives::plane(160, 110));
-    sea->addComponent<engine::MeshRenderer>(mesh, engine::Material{kSea});
-    sea->addComponent<engine::BoxCollider>(Vector3{160, 0.02f, 110});
-    return sea;
-}
-
 void buildProvince(GameObject& root, GameObject& labels, const ProvinceShape& shape) {
-    GameObject* node = GameObject::create(shape.key, &root);
-    node->setTag("room");
-    node->transform().setLocalPosition({shape.centre.x, 0, shape.centre.y});
-    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
-    auto& mesh = meshes[shape.key];
-    if (!mesh) mesh = engine::Mesh::create(shape.mesh);
-    node->addComponent<engine::MeshRenderer>(mesh, engine::Material{MapViews::kGrey});
-    node->addComponent<engine::MeshCollider>(shape.colliderVertices, shape.colliderIndices);
+    GameObject* node = ReliefParts::province(root, shape);
     // Markers lean toward the viewer, who looks straight down on the relief.
     GameObject* slot = GameObject::create("officeSlot", node);
     slot->transform().setLocalPosition({0, ProvinceGeometry::kHeight, 0});
     slot->transform().setLocalEulerAngles({60, 0, 0});
-
-    // The name rides on an anchor turned back to face the camera.
-    GameObject* anchor = GameObject::create("labelAnchor", node);
-    anchor->transform().setLocalPosition(CityMapLayout::labelOffset(shape.key));
-    anchor->transform().setLocalEulerAngles({90, 0, 0});
-    GameObject* label = GameObject::create("MapCityNameText", &labels);
-    auto* text = label->addComponent<engine::WorldText>();
-    text->setFont(Theme::boldFont());
-    text->setFontSize(kLabelSize);
-    text->setColor(kLabel);
-    auto* follower = label->addComponent<Label3D>();
-    follower->text = text;
-    follower->init(shape.key, anchor);
+    ReliefParts::label(*node, labels, shape.key);
 }
 
 void buildRelief(Map& map) {
     GameObject* root = GameObject::create("MapRoot");
     root->transform().setLocalPosition({kMapShiftX, 0, 0});
     root->transform().setLocalEulerAngles(kMapTurn);
-    buildSea(*root);
+    ReliefParts::sea(*root);
     GameObject* labels = GameObject::create("MapLabels");
     GameObject* provinces = GameObject::create("Provinces", root);
     const ProvinceMap& geometry = ProvinceGeometry::get();
@@ -125,7 +94,7 @@ void buildCamera(Map& map, const ScreenParts& frame) {
         camera.transform().setLocalPosition({0, 0, -60});
         camera.transform().setLocalRotation(engine::Quaternion::identity());
         frame.camera->fieldOfView = 22;
-        frame.camera->backgroundColor = kSea;
+        frame.camera->backgroundColor = ReliefParts::kSea;
         controller->camera = frame.camera;
     }
     if (frame.sun) {
