@@ -26,6 +26,7 @@
 #include "state/scene_names.h"
 #include "ui/screen_frame.h"
 #include "ui/theme.h"
+#include "ui/top_bar.h"
 
 namespace vorn {
 namespace {
@@ -139,22 +140,10 @@ void cameras(const ScreenParts& frame, Council& council) {
 }
 
 GameObject* timeBar(GameObject& ui, Council& council) {
-    GameObject* bar = UiFactory::image(ui, "hudHealth", Theme::track, Theme::roundedRect());
-    bar->getComponent<engine::Image>()->type = engine::ImageType::Sliced;
-    UiFactory::rect(*bar).place({0.5f, 1}, {900, 72}, {0, -Theme::Spacing::screenMargin}, {0.5f, 1});
-    GameObject* fill = UiFactory::image(*bar, "fill", Theme::budget);
-    auto* image = fill->getComponent<engine::Image>();
-    image->type = engine::ImageType::Filled;
-    image->raycastTarget = false;
-    auto& fillRect = UiFactory::rect(*fill);
-    fillRect.setOffsetMin({8, 8});
-    fillRect.setOffsetMax({-8, -8});
-    GameObject* label = UiFactory::text(*bar, "hudHealthText", "00:00:00", Theme::FontSize::large, Theme::lightText);
-    label->getComponent<engine::Text>()->font = Theme::boldFont();
-    label->getComponent<engine::Text>()->raycastTarget = false;
-    council.hudHealth = image;
-    council.hudHealthText = label->getComponent<engine::Text>();
-    return bar;
+    TopBar top = makeTopBar(ui, Theme::budget, "00:00:00");
+    council.hudHealth = top.fill;
+    council.hudHealthText = top.text;
+    return top.bar;
 }
 
 void lawPromter(GameObject& ui, Council& council) {

@@ -20,6 +20,7 @@
 #include "state/scene_names.h"
 #include "ui/screen_frame.h"
 #include "ui/theme.h"
+#include "ui/top_bar.h"
 
 namespace vorn {
 namespace {
@@ -112,22 +113,10 @@ void world(MitingManager& manager) {
 }
 
 GameObject* successBar(GameObject& ui, MitingManager& manager) {
-    GameObject* bar = UiFactory::image(ui, "hudHealth", Theme::track, Theme::roundedRect());
-    bar->getComponent<engine::Image>()->type = engine::ImageType::Sliced;
-    UiFactory::rect(*bar).place({0.5f, 1}, {900, 72}, {0, -Theme::Spacing::screenMargin}, {0.5f, 1});
-    GameObject* fill = UiFactory::image(*bar, "fill", Theme::ok);
-    auto* image = fill->getComponent<engine::Image>();
-    image->type = engine::ImageType::Filled;
-    image->raycastTarget = false;
-    auto& fillRect = UiFactory::rect(*fill);
-    fillRect.setOffsetMin({8, 8});
-    fillRect.setOffsetMax({-8, -8});
-    GameObject* label = UiFactory::text(*bar, "hudHealthText", "%0.00", Theme::FontSize::large, Theme::lightText);
-    label->getComponent<engine::Text>()->font = Theme::boldFont();
-    label->getComponent<engine::Text>()->raycastTarget = false;
-    manager.hudHealth = image;
-    manager.hudHealthText = label->getComponent<engine::Text>();
-    return bar;
+    TopBar top = makeTopBar(ui, Theme::ok, "%0.00");
+    manager.hudHealth = top.fill;
+    manager.hudHealthText = top.text;
+    return top.bar;
 }
 
 void teleprompter(GameObject& ui, MitingManager& manager) {
