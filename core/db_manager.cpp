@@ -104,6 +104,15 @@ bool answeredOffline(const DBManager::ResultAction& action) {
     return true;
 }
 
+// The backend knows no user -1: until a login has assigned one, a request acting as the user
+// gets the caller's failure answer at once and nothing is sent.
+bool answeredWithoutUser(std::string_view file, const DBManager::ResultAction& action) {
+    if (DBManager::userIdDB() >= 0) return false;
+    log(std::string(file) + " waits for a login: no user yet, not sent");
+    if (action) action({});
+    return true;
+}
+
 }  // namespace
 
 void DBManager::setBaseUrl(std::string_view baseUrl) {
@@ -180,13 +189,8 @@ void DBManager::saveData(ResultAction _action) {
         return;
     }
     if (answeredOffline(_action)) return;
-    // The backend refuses a save for no user; the profile kept here goes with the first save
-    // after the login, as an offline one does.
-    if (userIdDB() < 0) {
-        log("no user has logged in yet: the profile is kept here and not sent");
-        if (_action) _action({});
-        return;
-    }
+    // The profile kept here goes with the first save after the login, as an offline one does.
+    if (answeredWithoutUser("saveData.php", _action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["appVersion"] = appVersion();
@@ -199,6 +203,7 @@ void DBManager::saveData(ResultAction _action) {
 
 void DBManager::sendScore(float scoreTotal, ResultAction _action) {
     if (answeredOffline(_action)) return;
+    if (answeredWithoutUser("sendScore.php", _action)) return;
     const std::string party = CurrentGame::partyShortName();
     Request partyData;
     partyData["party"] = party;
@@ -221,6 +226,7 @@ void DBManager::sendScore(float scoreTotal, ResultAction _action) {
 
 void DBManager::leaderboard(int _type, ResultAction _action) {
     if (answeredOffline(_action)) return;
+    if (answeredWithoutUser("leaderboard.php", _action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["type"] = _type;
@@ -231,6 +237,7 @@ void DBManager::leaderboard(int _type, ResultAction _action) {
 void DBManager::inviteUser(ResultAction _action) {
     Permanent::saveActiveGameToSlot();
     if (answeredOffline(_action)) return;
+    if (answeredWithoutUser("inviteUser.php", _action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["gameData"] = Encryption::Encrypt(CurrentGame::json().dump());

@@ -203,6 +203,7 @@ TEST_F(DBManagerTest, TheLoginsSecretIsKeptAndSentLastWithRequestsActingAsTheUse
 }
 
 TEST_F(DBManagerTest, ADesktopScoreIsNegatedAndOnlyACustomPartySendsItsSlots) {
+    DBManager::setUserIdDB(5);
     vorn::ContentsData::setJson(*JsonNode::parse(R"({"parties": {"ABC": {"name": "ABC"}}})").document);
     struct Case {
         const char* party;
@@ -289,6 +290,40 @@ TEST_F(DBManagerTest, ASaveBeforeAnyLoginIsKeptHereAndTheFirstAfterItIsSent) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].file, "saveData.php");
     EXPECT_EQ(sent[0].document["userIdDB"], 5);
+}
+
+TEST_F(DBManagerTest, RequestsActingAsTheUserFailAtOnceUntilALoginGaveOne) {
+    const std::pair<const char*, std::function<void(DBManager::ResultAction)>> requests[] = {
+        {"saveData.php", DBManager::saveData},
+        {"sendScore.php", [](auto done) { DBManager::sendScore(10.0f, done); }},
+        {"leaderboard.php", [](auto done) { DBManager::leaderboard(0, done); }},
+        {"inviteUser.php", DBManager::inviteUser},
+    };
+    ASSERT_EQ(DBManager::userIdDB(), -1);
+    for (const auto& [file, request] : requests) {
+        SCOPED_TRACE(file);
+        engine::LogCapture log;
+        int calls = 0;
+        bool wasNull = false;
+        request([&](JsonNode r) {
+            ++calls;
+            wasNull = !r.exists();
+        });
+        EXPECT_EQ(calls, 1) << "answered inside the call";
+        EXPECT_TRUE(wasNull);
+        EXPECT_TRUE(log.contains(std::string(file) + " waits for a login"));
+    }
+    engine::FrameLoop::runFrames(5);
+    EXPECT_TRUE(backend.requests().empty()) << "the backend never sees user -1";
+
+    DBManager::setUserIdDB(5);
+    for (const auto& [file, request] : requests) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(reply(request).exists());
+        ASSERT_FALSE(backend.requests().empty());
+        EXPECT_EQ(backend.requests().back().file, file);
+        EXPECT_EQ(backend.requests().back().document["userIdDB"], 5);
+    }
 }
 
 TEST_F(DBManagerTest, AnUnreadableProfileIsNeitherSavedNorSent) {
