@@ -38,7 +38,7 @@ using ResetBetweenCases = GameTest;
 int presenterCalls = 0;
 int storeOpened = 0;
 std::string defaultKey;
-std::string sealedWithAnotherKey;
+std::string sealedWithDefaultKey;
 
 TEST_F(ResetBetweenCases, AFirstCaseLeavesClassWideStateBehind) {
     newGame("KLP");
@@ -63,10 +63,12 @@ TEST_F(ResetBetweenCases, AFirstCaseLeavesClassWideStateBehind) {
     engine::AppServices::current().setReachabilityOverride(engine::Reachability::ViaCarrierDataNetwork);
     engine::Settings::setCurrent(engine::Settings::fromText(R"({"backend": {"baseUrl": "http://x/"}})", "test"));
     defaultKey = Encryption::prm_key;
+    // The envelope has a fixed IV, so the same text sealed under the same key is the same text.
+    sealedWithDefaultKey = Encryption::Encrypt("plain");
     std::string key, iv;
     Encryption::GenerateKeyIV(key, iv);
     ASSERT_TRUE(Encryption::configure(key, iv));
-    sealedWithAnotherKey = Encryption::Encrypt("plain");
+    ASSERT_NE(Encryption::Encrypt("plain"), sealedWithDefaultKey);
     engine::GameObject::create("Survivor")->dontDestroyOnLoad();
     engine::SceneRegistry::add("LeftBehind", [] {});
 
@@ -105,7 +107,7 @@ TEST_F(ResetBetweenCases, TheNextCaseFindsAFreshProcess) {
     EXPECT_EQ(DBManager::baseUrl(), "");
     // The deployment's default cipher again.
     if (!defaultKey.empty()) EXPECT_EQ(Encryption::prm_key, defaultKey);
-    if (!sealedWithAnotherKey.empty()) EXPECT_EQ(Encryption::Decrypt(sealedWithAnotherKey), "");
+    if (!sealedWithDefaultKey.empty()) EXPECT_EQ(Encryption::Encrypt("plain"), sealedWithDefaultKey);
 }
 
 // A holder defined in a header registers from every file that includes it unless its
