@@ -1,9 +1,16 @@
 #pragma once
 // The headquarters on a fresh game, with the way a player walks into the garage: the view
 // dragged below ground selects it, its menu's first button opens the garage menu.
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/analytics_utils.h"
+#include "core/startup/vorn_rules.h"
+#include "engine/core/game_object.h"
 #include "engine/core/vector.h"
+#include "services/analytics/analytics_service.h"
 #include "tests/hq/hq_fixture.h"
 
 namespace vorn::test {
@@ -18,6 +25,28 @@ protected:
     void SetUp() override {
         HqTest::SetUp();
         newGame();
+    }
+    void TearDown() override {
+        services::AnalyticsService::removeSink(analytics);
+        HqTest::TearDown();
+    }
+    // From here on the analytics service is ready and what it receives lands in `analytics`.
+    void recordAnalytics() {
+        engine::GameObject* host = engine::GameObject::create("VornRules");
+        host->dontDestroyOnLoad();
+        VornRules::analytics = host->addComponent<AnalyticsUtils>();
+        AnalyticsUtils::isReady = true;
+        services::AnalyticsService::addSink(analytics);
+    }
+    // Each event received as its name and its "var" (empty without one).
+    std::vector<std::pair<std::string, std::string>> reported() const {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& event : analytics->events()) {
+            const services::ParamValue* var = event.param("var");
+            const std::string* text = var ? std::get_if<std::string>(var) : nullptr;
+            out.emplace_back(event.name, text ? *text : std::string());
+        }
+        return out;
     }
     // Drags the view below ground until the garage is the selected room.
     void selectGarage() {
@@ -49,6 +78,8 @@ protected:
         tap(button);
         seconds(0.6f);
     }
+
+    std::shared_ptr<services::MemoryEventSink> analytics = std::make_shared<services::MemoryEventSink>();
 };
 
 }  // namespace vorn::test

@@ -168,6 +168,34 @@ TEST_F(GarageMenuTest, ABoughtPartStaysAndLosesItsPriceForThisGameOnly) {
     EXPECT_EQ(slots()["engine"].str(), "bus.engine1");
 }
 
+TEST_F(GarageMenuTest, EachPurchaseIsReportedOnceAndWhatIsNotBoughtIsNot) {
+    recordAnalytics();
+    Stocks::setBudget(10000);
+    openGarageMenu();
+    openCategory("convoy");
+    tapItem("convoy.police");
+    answer(kBuyCancel);
+    for (const char* var : {"convoy.police", "convoy.guard", "convoy.bus"}) {
+        tapItem(var);
+        answer(kBuyOk);
+    }
+    openCategory("engine");
+    tapItem("bus.engine3");
+    answer(kBuyCancel);
+    tapItem("bus.engine2");
+    answer(kBuyOk);
+    // Owned: choosing it again buys nothing.
+    tapItem("bus.engine1");
+    tapItem("bus.engine2");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"garage_add_police", ""},
+        {"garage_add_guard", ""},
+        {"garage_add_bus", ""},
+        {"garage_bus_buy_engine", "bus.engine2"},
+    };
+    EXPECT_EQ(reported(), expected);
+}
+
 TEST_F(GarageMenuTest, WithTooLittleMoneyTheWalletAsksAndThePartComesOff) {
     Stocks::setBudget(10);
     openGarageMenu();

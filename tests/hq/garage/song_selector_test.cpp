@@ -114,6 +114,7 @@ protected:
 };
 
 TEST_F(SongSelectorTest, SongsAreBoughtPreviewedAndChosenByTaps) {
+    recordAnalytics();
     openSelector();
     EXPECT_TRUE(item("vorn_march").marked()) << "the game's song to begin with";
     EXPECT_FALSE(item("vorn_anthem").marked());
@@ -143,6 +144,9 @@ TEST_F(SongSelectorTest, SongsAreBoughtPreviewedAndChosenByTaps) {
     EXPECT_FALSE(exists(line("vorn_anthem") + "/priceArea"));
     EXPECT_TRUE(item("vorn_anthem").marked());
     EXPECT_FALSE(item("vorn_march").marked());
+    // Previews report nothing; the purchase reports the song.
+    const std::vector<std::pair<std::string, std::string>> expected = {{"garage_buy_song", "vorn_anthem"}};
+    EXPECT_EQ(reported(), expected);
 
     tap(std::string(kSelector) + "okButton");
     seconds(0.6f);
