@@ -32,17 +32,17 @@ void DialogSupport::scaleIn(engine::GameObject& panel, float startScale) {
     engine::Tweens::scale(panel, 1.0f, kAnimationSeconds).setEase(engine::Ease::OutBack).setRealTime();
 }
 
-engine::TweenHandle DialogSupport::scaleOut(engine::GameObject& panel) {
+engine::TweenHandle DialogSupport::scaleOut(engine::GameObject& panel, float seconds) {
     engine::Tweens::kill(panel);
-    return engine::Tweens::scale(panel, 0.0f, kAnimationSeconds).setEase(engine::Ease::InBack).setRealTime();
+    return engine::Tweens::scale(panel, 0.0f, seconds).setEase(engine::Ease::InBack).setRealTime();
 }
 
-void DialogSupport::scaleOutThen(engine::GameObject* panel, std::function<void()> then) {
+void DialogSupport::scaleOutThen(engine::GameObject* panel, std::function<void()> then, float seconds) {
     if (!panel) {
         if (then) then();
         return;
     }
-    scaleOut(*panel).onComplete(std::move(then));
+    scaleOut(*panel, seconds).onComplete(std::move(then));
 }
 
 void DialogSupport::scaleOutAndDestroy(engine::GameObject& dialog, engine::GameObject* panel) {

@@ -25,10 +25,10 @@ public:
     static std::string text(std::string_view key, const LangArgs& args);
 
     static void scaleIn(engine::GameObject& panel, float startScale);
-    static engine::TweenHandle scaleOut(engine::GameObject& panel);
+    static engine::TweenHandle scaleOut(engine::GameObject& panel, float seconds = kAnimationSeconds);
     // Shrinks `panel` and then runs `then` once; at once when there is no panel. The caller's
     // `then` checks that its dialog still lives.
-    static void scaleOutThen(engine::GameObject* panel, std::function<void()> then);
+    static void scaleOutThen(engine::GameObject* panel, std::function<void()> then, float seconds = kAnimationSeconds);
     // Shrinks `panel` (when there is one) and then destroys the dialog's whole tree.
     static void scaleOutAndDestroy(engine::GameObject& dialog, engine::GameObject* panel);
     static constexpr float kAnimationSeconds = 0.3f;

@@ -5,7 +5,6 @@
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
-#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
@@ -224,8 +223,7 @@ void AddRoomDialog::close(const std::string& kind, float seconds) {
         dialog->gameObject().destroy();
         if (done) done(kind);
     };
-    engine::Tweens::kill(*insideBgr);
-    engine::Tweens::scale(*insideBgr, 0.0f, seconds).setEase(engine::Ease::InBack).setRealTime().onComplete(finish);
+    DialogSupport::scaleOutThen(insideBgr.get(), finish, seconds);
 }
 
 }  // namespace vorn

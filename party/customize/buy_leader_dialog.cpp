@@ -97,11 +97,8 @@ void BuyLeaderDialog::close(bool result) {
         }
         dialog->gameObject().destroy();
     };
-    if (engine::RectTransform* panel = insideBgr.get()) {
-        DialogSupport::scaleOut(panel->gameObject()).onComplete(finish);
-    } else {
-        finish();
-    }
+    engine::RectTransform* panel = insideBgr.get();
+    DialogSupport::scaleOutThen(panel ? &panel->gameObject() : nullptr, finish);
 }
 
 void BuyLeaderDialog::onCloned(const engine::CloneMap& map) {

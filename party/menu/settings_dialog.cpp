@@ -214,12 +214,7 @@ void SettingsDialog::onBackClick() {
         }
         dialog->gameObject().destroy();
     };
-    GameObject* panel = insideBgr.get();
-    if (!panel) {
-        finish();
-        return;
-    }
-    DialogSupport::scaleOut(*panel).onComplete(finish);
+    DialogSupport::scaleOutThen(insideBgr.get(), finish);
 }
 
 }  // namespace vorn
