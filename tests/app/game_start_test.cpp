@@ -2,15 +2,15 @@
 // with start-up against the embedded backend.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/program_shot_fixture.h"
 
 namespace {
 
@@ -18,37 +18,19 @@ namespace fs = std::filesystem;
 // Keys in document order, as the game reads them.
 using json = nlohmann::ordered_json;
 
-class GameStartTest : public ::testing::Test {
+class GameStartTest : public vorn::test::ProgramShotTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-start-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs vorn headless with these arguments and this script; the exit code.
     int vorn(const std::string& arguments, const std::string& script = "") {
-        std::string command = std::string(VORN_BINARY_DIR) + "/app/vorn --headless --data-dir " + (dir / "data").string() +
-                              " " + arguments;
-        if (!script.empty()) {
-            std::ofstream(dir / "script.txt") << script;
-            command += " --script " + (dir / "script.txt").string();
-        }
-        command += " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ProgramShotTest::vorn("--headless " + arguments, script);
     }
     std::string read(const fs::path& file) const {
         std::ifstream in(file);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::string errors() const { return read(dir / "err.txt"); }
     // The script's answers, one per step.
     std::vector<json> steps() const {
         std::vector<json> out;
-        std::istringstream lines(read(dir / "out.txt"));
+        std::istringstream lines(output());
         for (std::string line; std::getline(lines, line);) {
             if (!line.empty() && line.front() == '{') out.push_back(json::parse(line));
         }
@@ -59,8 +41,6 @@ protected:
         std::ifstream in(std::string(VORN_SOURCE_DIR) + "/content/ContentsData.json");
         return json::parse(in);
     }
-
-    fs::path dir;
 };
 
 TEST_F(GameStartTest, ANewGameOnTheGalleryShowsTheFramesMoneyAndCalendarByPath) {
@@ -73,7 +53,7 @@ TEST_F(GameStartTest, ANewGameOnTheGalleryShowsTheFramesMoneyAndCalendarByPath) 
                    "exists Canvas/titleBar/GALLERY_TITLE\n"
                    "doc game\n"),
               0)
-        << errors();
+        << output();
     const std::vector<json> answers = steps();
     ASSERT_EQ(answers.size(), 6u);
     const json game = answers.back()["document"];
@@ -86,13 +66,13 @@ TEST_F(GameStartTest, ANewGameOnTheGalleryShowsTheFramesMoneyAndCalendarByPath) 
 }
 
 TEST_F(GameStartTest, ATagPicksThatPartyAndEachNewGameTakesTheNextSlot) {
-    ASSERT_EQ(vorn("--new-game KLP --scene Gallery", "doc game\n"), 0) << errors();
+    ASSERT_EQ(vorn("--new-game KLP --scene Gallery", "doc game\n"), 0) << output();
     const json first = steps().at(0)["document"];
     EXPECT_EQ(first["partyShortName"], "KLP");
     EXPECT_EQ(first["partyName"], content()["parties"]["KLP"]["title"]);
     EXPECT_EQ(first["leaderTag"], "alpagut");
 
-    ASSERT_EQ(vorn("--new-game GKP --scene Gallery", "doc game\n"), 0) << errors();
+    ASSERT_EQ(vorn("--new-game GKP --scene Gallery", "doc game\n"), 0) << output();
     EXPECT_EQ(steps().at(0)["document"]["partyShortName"], "GKP");
     const std::string log = read(dir / "data" / "vorn.log");
     EXPECT_NE(log.find("gameIdDB: 0"), std::string::npos);
@@ -101,15 +81,15 @@ TEST_F(GameStartTest, ATagPicksThatPartyAndEachNewGameTakesTheNextSlot) {
 
 TEST_F(GameStartTest, UnknownPartiesAndScenesExitWithCode2AndSayWhy) {
     EXPECT_EQ(vorn("--new-game NOPE --scene Gallery"), 2);
-    EXPECT_NE(errors().find("no party tagged NOPE"), std::string::npos) << errors();
-    EXPECT_NE(errors().find("KLP"), std::string::npos) << "the parties there are";
+    EXPECT_NE(output().find("no party tagged NOPE"), std::string::npos) << output();
+    EXPECT_NE(output().find("KLP"), std::string::npos) << "the parties there are";
 
     EXPECT_EQ(vorn("--new-game --scene Nowhere"), 2);
-    EXPECT_NE(errors().find("no scene named Nowhere"), std::string::npos) << errors();
+    EXPECT_NE(output().find("no scene named Nowhere"), std::string::npos) << output();
 }
 
 TEST_F(GameStartTest, AHeadlessRunWithoutANewGameStillFinishesStartUpFirst) {
-    ASSERT_EQ(vorn("--scene Gallery", "doc permanent\n"), 0) << errors();
+    ASSERT_EQ(vorn("--scene Gallery", "doc permanent\n"), 0) << output();
     // The start gold of the content that start-up fetched; without it the profile has "0".
     const json profile = steps().at(0)["document"];
     EXPECT_EQ(profile["gold"], std::to_string(content()["commonParams"]["startGold"].get<int>()));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorn::test {
@@ -30,7 +31,8 @@ int ProgramShotTest::vorn(const std::string& arguments, const std::string& scrip
         command += " --script " + (dir / "steps.txt").string();
     }
     command += " > " + (dir / "out.txt").string() + " 2>&1";
-    return std::system(command.c_str());
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string ProgramShotTest::output() const {

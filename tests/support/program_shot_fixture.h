@@ -26,7 +26,8 @@ protected:
     void TearDown() override;
 
     // Runs `vorn --data-dir DIR/data ARGUMENTS` offscreen, driven by `script` when it is not
-    // empty; its output goes to `output()`. 0 when it exits cleanly.
+    // empty; its output goes to `output()`. Its exit code (0 when it exits cleanly), -1 when
+    // it did not exit by itself.
     int vorn(const std::string& arguments, const std::string& script = {});
     std::string output() const;
     // `vorn ARGUMENTS --screenshot FILE` on a fresh data dir, driven by `script` when it is not
