@@ -79,7 +79,12 @@ struct SdlWindow::State {
 SdlWindow::SdlWindow() : s_(std::make_unique<State>()) {}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(int width, int height, bool offscreen, std::string& error) {
-    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // SDL turns SIGTERM and SIGINT into a quit event, which only the window's loop reads:
+        // an offscreen run would never stop. It ends on them at once, as a headless one does.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     // Touches arrive as touches only; the mouse stays the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

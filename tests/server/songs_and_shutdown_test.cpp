@@ -149,6 +149,17 @@ TEST_P(Shutdown, SigtermFinishesTheRequestInFlight) {
     EXPECT_EQ(server.waitForExit(), 0);
 }
 
+TEST_P(Shutdown, SigtermAndSigintEachStopAnIdleServerCleanly) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        ServerProcess server(dir.path(), withStore());
+        ASSERT_EQ(server.post("checkServer.php", Document{{"userIdDB", -1}}).status, 200);
+        server.signal(signal);
+        EXPECT_EQ(server.waitForExit(), 0);
+        EXPECT_TRUE(server.waitForLog("vorn-server stopped"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, Songs, kBothBackends, backendName);
 INSTANTIATE_TEST_SUITE_P(Stores, Shutdown, kBothBackends, backendName);
 
