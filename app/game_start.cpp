@@ -111,6 +111,10 @@ std::optional<int> GameStart::run(const AppOptions& options, bool waitForStartUp
         if (!awaitStartUp(frame)) return 0;
         if (options.newGame) {
             if (const int code = startNewGame(options)) return code;
+        } else if (VornRules::isInitialized && CurrentGame::gameIdDB() == -1) {
+            // No game is under way: the document the first scene filled in read a map that was
+            // not loaded yet (an empty one on a fresh data folder) and would keep it.
+            CurrentGame::clearAll();
         }
         // A retry the player must answer stays on screen; otherwise the run begins afresh.
         if (VornRules::isInitialized) engine::SceneManager::loadNow(options.scene);

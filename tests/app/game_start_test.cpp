@@ -96,4 +96,20 @@ TEST_F(GameStartTest, AHeadlessRunWithoutANewGameStillFinishesStartUpFirst) {
     EXPECT_NE(read(dir / "data" / "vorn.log").find("userid: "), std::string::npos);
 }
 
+TEST_F(GameStartTest, AScreenOpenedWithoutAGameReadsTheMapThatStartUpLoaded) {
+    std::ifstream in(std::string(VORN_SOURCE_DIR) + "/content/Map.json");
+    const std::size_t cities = json::parse(in)["cities"].size();
+    ASSERT_GT(cities, 1u);
+    // The first build of each comes before start-up and reads the game's map; only the vote
+    // count reads it again when built afresh on the loaded content.
+    const std::pair<const char*, std::size_t> cases[] = {{"ElectionProcess", cities}, {"City", 0}};
+    for (const auto& [scene, held] : cases) {
+        SCOPED_TRACE(scene);
+        fs::remove_all(dir / "data");
+        ASSERT_EQ(vorn(std::string("--scene ") + scene, "doc game\n"), 0) << output();
+        const json game = steps().at(0)["document"];
+        EXPECT_EQ(game.value("map", json::object()).size(), held);
+    }
+}
+
 }  // namespace
