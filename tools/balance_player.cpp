@@ -1,14 +1,13 @@
 #include "tools/balance_player.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <map>
 
 #include "campaign/city/city.h"
 #include "campaign/events/event_contract.h"
 #include "campaign/events/event_settlement.h"
 #include "campaign/map/map.h"
+#include "campaign/strategy/campaign_strategy.h"
 #include "engine/core/random.h"
 #include "engine/core/reset_registry.h"
 #include "state/calendar.h"
@@ -24,7 +23,6 @@ namespace vorn::tools {
 
 namespace {
 
-JsonNode common() { return ContentsData::json()["commonParams"]; }
 JsonNode miniGames() { return ContentsData::jsonMap()["miniGames"]; }
 
 JsonNode mapMenuEntry(const std::string& action) {
@@ -36,19 +34,9 @@ JsonNode mapMenuEntry(const std::string& action) {
 
 int priceOf(const JsonNode& node) { return node.exists() ? node["price"].i() : 0; }
 
-// A thing the player may do in the city the leader is in, valued before it is done.
-struct CityMove {
-    std::string kind;
-    double gain = 0.0;  // expected national share, percentage points
-    int price = 0;
-    JsonNode entry;     // the content entry it comes from (news, campaign)
-    double perBudget() const { return price > 0 ? gain / price : gain * 1e6; }
-};
-
 class Player {
 public:
-    Player(const PeriodSetup& setup, const BotSuccess& success)
-        : setup_(setup), success_(success), limit_(common()["maxVotesLimit"].n()) {}
+    Player(const PeriodSetup& setup, const BotSuccess& success) : setup_(setup), success_(success) {}
 
     PeriodResult play() {
         result_.party = setup_.party;
@@ -56,9 +44,16 @@ public:
         result_.rivalStrategy = setup_.rivalStrategy;
         result_.share.push_back(nationalShare());
         while (Calendar::daysLeft() > 0) {
-            buyRooms();
-            cityActions();
-            endDay();
+            // The day's moves until one of them passes the day.
+            for (;;) {
+                const CampaignMove move = strategy_.next();
+                if (move.kind == CampaignMove::Kind::None) break;
+                if (!run(move)) {
+                    strategy_.refuse(move);
+                    continue;
+                }
+                if (move.endsDay()) break;
+            }
             afterDay();
             Calendar::clearSummary();
         }
@@ -67,44 +62,15 @@ public:
     }
 
 private:
-    // --- what the player reads -------------------------------------------------------
+    using Kind = CampaignMove::Kind;
+
     std::string player() const { return setup_.party; }
     double nationalShare() const { return CurrentGame::parties()["votes"][player()].n(); }
-    float limit() const { return limit_; }
-
-    // The national share a vote change of `factor` with weight `effect` brings in a city.
-    double gainIn(const JsonNode& record, float factor, float effect) const {
-        const float s = record["votes"][player()].n();
-        const float room = factor > 0.0f ? std::max(limit() - s, 0.0f) : s;
-        return room * factor * 0.01 * effect * 0.01 * record["effect"].n();
-    }
-    double cityGain(const std::string& city, float factor, float effect) const {
-        return gainIn(CurrentGame::Map()[city], factor, effect);
-    }
-    double nationalGain(float factor, float effect) const {
-        double sum = 0.0;
-        for (const JsonNode& record : CurrentGame::Map()) sum += gainIn(record, factor, effect);
-        return sum;
-    }
-    // The skill stays for the period: each game's mean is worked out once.
-    float expected(const std::string& game) const {
-        auto found = expected_.find(game);
-        if (found == expected_.end()) found = expected_.emplace(game, success_.expectedFactor(game, setup_.skill)).first;
-        return found->second;
-    }
+    float draw(const std::string& game) const { return success_.draw(game, setup_.skill, engine::Random::value()); }
     // The drive to a city plays at the city's level.
-    static std::string visitGame(const JsonNode& record) { return "visit" + std::to_string(std::max(1, record["level"].i())); }
-    // Staff multipliers change only when a room is bought, so they are kept until then.
-    float effectOf(const char* key) const {
-        auto found = effects_.find(key);
-        if (found == effects_.end()) {
-            found = effects_.emplace(key, miniGames()[key]["effect"].n() * CurrentGame::employeeMiniGameEffect(key)).first;
-        }
-        return found->second;
+    static std::string visitGame(const std::string& city) {
+        return "visit" + std::to_string(std::max(1, CurrentGame::Map()[city]["level"].i()));
     }
-    // What must stay in the party's purse: the next trip and a few days of salaries.
-    int reserve() const { return priceOf(mapMenuEntry("gotoCity")) + 3 * CurrentGame::employeeBudget(); }
-    bool affordable(int price) const { return CurrentGame::budget() - price >= reserve(); }
 
     // --- accounting --------------------------------------------------------------------
     // Runs `act` and books the national share it moved, less what staff multipliers added
@@ -139,47 +105,86 @@ private:
         if (DayReport::last().salaries > 0) result_.actions["room"].budget += DayReport::last().salaries;
     }
 
-    // --- headquarters ------------------------------------------------------------------
-    // The share a room would add over the days left: the law votes a legal room opens, or the
-    // part its multiplier adds to what the player does anyway.
-    double roomValue(const std::string& kind, const JsonNode& room) const {
-        const int days = Calendar::daysLeft();
-        const JsonNode effects = room["effects"];
-        if (kind == "hukuk") {
-            const int laws = days / std::max(1, common()["nextLawDay"].i());
-            const float effect = miniGames()["law"]["effect"].n() * (1.0f + effects["law"]["value"].n() / 100.0f);
-            return laws * std::max(0.0, nationalGain(expected("law"), effect));
+    // --- the moves, as the screens would settle them -------------------------------------
+    // False when the game would not take the move (no slot for the room, say).
+    bool run(const CampaignMove& move) {
+        const std::string& city = move.city;
+        switch (move.kind) {
+            case Kind::Room: return buyRoom(move.item);
+            case Kind::NationalSurvey:
+                book("survey", nullptr, move.price, [&] {
+                    Stocks::spendPrice(mapMenuEntry("allSurvey"));
+                    CurrentGame::makeSurvey();
+                });
+                return true;
+            case Kind::Meeting:
+            case Kind::Penalty: {
+                const std::string key = move.kind == Kind::Meeting ? "meeting" : "penalty";
+                const CampaignEvent event = move.kind == Kind::Meeting ? CampaignEvent::Meeting : CampaignEvent::Penalty;
+                const float s = draw(key);
+                Map::selectedCity = city;
+                book(key, key.c_str(), move.price, [&] {
+                    Stocks::spendPrice(miniGames()[key]);
+                    CurrentGame::setMiniGamesPlayedThisDay(CurrentGame::miniGamesPlayedThisDay() + 1);
+                    EventSettlement::applyPlayed(event, s, 0);
+                });
+                strategy_.settled(key, city, s, "");
+                return true;
+            }
+            case Kind::Campaign: {
+                const JsonNode action = ContentsData::jsonMap()["cityItemsActions"]["office"]["actions"][std::stoi(move.item)];
+                Map::selectedCity = city;
+                book("campaign", nullptr, move.price, [&] {
+                    Stocks::spendPrice(action);
+                    City::runAction(action, "office");
+                });
+                strategy_.settled("buildingAction", city, std::nullopt, "office");
+                return true;
+            }
+            case Kind::News: {
+                JsonNode entry;
+                for (const JsonNode& e : ContentsData::jsonMap()["cityItemsDialog"]) {
+                    if (e["name"].str() == move.item) entry = e;
+                }
+                Map::selectedCity = city;
+                book("news", nullptr, move.price, [&] {
+                    CurrentGame::setBudget(CurrentGame::budget() - move.price);
+                    City::announce(entry);
+                });
+                strategy_.settled("announce", city, std::nullopt, move.item);
+                return true;
+            }
+            case Kind::Office:
+                book("office", nullptr, move.price, [&] {
+                    Stocks::spendPrice(mapMenuEntry("addPartyOffice"));
+                    CurrentGame::setCityItem(city, ContentsData::jsonMap()["cityItems"]["office"].deepCopy());
+                    CurrentGame::setBuildingsDoneThisDay(CurrentGame::buildingsDoneThisDay() + 1);
+                });
+                boughtOffice_.push_back(city);
+                return true;
+            case Kind::Travel: travel(city); return true;
+            case Kind::Tv: debate(); return true;
+            case Kind::Law: lawVote(); return true;
+            case Kind::SkipDay:
+                book("skipDay", nullptr, 0, [] { Calendar::skipDay(); });
+                strategy_.settled("passDay", "", std::nullopt, "");
+                skippedOnHub_ = true;
+                return true;
+            case Kind::None: break;
         }
-        if (kind == "saha") return effects["meeting"]["value"].n() / 100.0 * days * dayValue(CurrentGame::city());
-        if (kind == "medya") return effects["TV"]["value"].n() / 100.0 * days * std::max(0.0, nationalGain(expected("TV"), effectOf("TV")));
-        return 0.0;
+        return false;
     }
 
-    // A room is bought when what it adds over the days left, against its price and its
-    // salaries till the count, is worth as much per budget as the best move in town.
-    void buyRooms() {
-        const JsonNode buildings = ContentsData::json()["HQ"]["buildings"];
-        const std::vector<CityMove> moves = cityMoves(CurrentGame::city());
-        double bestPerBudget = 0.0;
-        for (const CityMove& move : moves) {
-            if (move.price > 0) bestPerBudget = std::max(bestPerBudget, move.perBudget());
-        }
-        for (const char* kind : {"hukuk", "saha", "medya"}) {
-            const JsonNode room = buildings[kind];
-            if (!room.exists() || CurrentGame::getRoomCount(kind) > 0) continue;
-            const int price = priceOf(room);
-            const int salary = room["salary"].i();
-            const double cost = price + static_cast<double>(salary) * Calendar::daysLeft();
-            if (roomValue(kind, room) / cost < bestPerBudget || !affordable(price + salary * 5)) continue;
-            JsonNode slot = freeSlot();
-            if (!slot.exists()) return;
-            Stocks::spendPrice(room);
-            slot["prefab"] = kind;
-            effects_.clear();
-            ActionTally& tally = result_.actions["room"];
-            ++tally.count;
-            tally.budget += price;
-        }
+    bool buyRoom(const std::string& kind) {
+        JsonNode slot = freeSlot();
+        if (!slot.exists()) return false;
+        const JsonNode room = ContentsData::json()["HQ"]["buildings"][kind];
+        Stocks::spendPrice(room);
+        slot["prefab"] = kind;
+        ActionTally& tally = result_.actions["room"];
+        ++tally.count;
+        tally.budget += priceOf(room);
+        return true;
     }
     static JsonNode freeSlot() {
         for (const JsonNode& floor : CurrentGame::HQ()["floors"]) {
@@ -190,141 +195,10 @@ private:
         return JsonNode();
     }
 
-    // --- the leader's city ---------------------------------------------------------------
-    std::vector<CityMove> cityMoves(const std::string& city) const {
-        std::vector<CityMove> moves;
-        const int miniGamesLeft = common()["maxMiniGamesPerDay"].i() - CurrentGame::miniGamesPlayedThisDay();
-        const int eventsLeft = common()["maxCityEventsPerDay"].i() - CurrentGame::eventsDoneThisDay();
-        const int buildingsLeft = common()["maxBuildingsPerDay"].i() - CurrentGame::buildingsDoneThisDay();
-        if (miniGamesLeft > 0) {
-            for (const char* key : {"meeting", "penalty"}) {
-                moves.push_back({key, cityGain(city, expected(key), effectOf(key)), priceOf(miniGames()[key]), JsonNode()});
-            }
-        }
-        const bool hasOffice = CurrentGame::getCityItems(city, "office").exists();
-        if (eventsLeft > 0) {
-            if (hasOffice) {
-                for (const JsonNode& action : ContentsData::jsonMap()["cityItemsActions"]["office"]["actions"]) {
-                    if (action["action"].str() != "forVote" || !City::refusal(action).empty()) continue;
-                    moves.push_back({"campaign", cityGain(city, action["vote"].n(), 100.0f), priceOf(action), action});
-                }
-            }
-            if (!CurrentGame::iAmTheRuler()) {
-                // In opposition a plot is announced in the press; the best value of the list.
-                CityMove best{"news", 0.0, 0, JsonNode()};
-                for (const JsonNode& entry : ContentsData::jsonMap()["cityItemsDialog"]) {
-                    CityMove move{"news", cityGain(city, entry["newsVote"].n(), 100.0f), entry["newsPrice"].i(), entry};
-                    if (!best.entry.exists() || move.perBudget() > best.perBudget()) best = move;
-                }
-                if (best.entry.exists()) moves.push_back(best);
-            }
-        }
-        if (buildingsLeft > 0 && !hasOffice) {
-            const JsonNode effects = ContentsData::jsonMap()["cityItemsEffects"]["office"];
-            // Its daily drift over the days that are left, before the room fills.
-            const double drift = cityGain(city, effects["votes"][0].n(), 100.0f) * Calendar::daysLeft();
-            moves.push_back({"office", drift, priceOf(mapMenuEntry("addPartyOffice")), JsonNode()});
-        }
-        std::erase_if(moves, [](const CityMove& m) { return m.gain <= 0.0; });
-        return moves;
-    }
-
-    // Best value for money first, while the purse and the day's limits allow.
-    void cityActions() {
-        const std::string city = CurrentGame::city();
+    void travel(const std::string& city) {
+        const JsonNode price = mapMenuEntry("gotoCity");
         Map::selectedCity = city;
-        for (;;) {
-            std::vector<CityMove> moves = cityMoves(city);
-            std::erase_if(moves, [this](const CityMove& m) { return !affordable(m.price); });
-            if (moves.empty()) return;
-            const CityMove best = *std::max_element(moves.begin(), moves.end(),
-                                                    [](const CityMove& a, const CityMove& b) { return a.perBudget() < b.perBudget(); });
-            run(best, city);
-        }
-    }
-
-    void run(const CityMove& move, const std::string& city) {
-        if (move.kind == "meeting" || move.kind == "penalty") {
-            const CampaignEvent event = move.kind == "meeting" ? CampaignEvent::Meeting : CampaignEvent::Penalty;
-            const float s = success_.draw(move.kind, setup_.skill, engine::Random::value());
-            book(move.kind, move.kind.c_str(), move.price, [&] {
-                Stocks::spendPrice(miniGames()[move.kind]);
-                CurrentGame::setMiniGamesPlayedThisDay(CurrentGame::miniGamesPlayedThisDay() + 1);
-                EventSettlement::applyPlayed(event, s, 0);
-            });
-        } else if (move.kind == "campaign") {
-            book("campaign", nullptr, move.price, [&] {
-                Stocks::spendPrice(move.entry);
-                City::runAction(move.entry, "office");
-            });
-        } else if (move.kind == "news") {
-            book("news", nullptr, move.price, [&] {
-                CurrentGame::setBudget(CurrentGame::budget() - move.price);
-                City::announce(move.entry);
-            });
-        } else if (move.kind == "office") {
-            book("office", nullptr, move.price, [&] {
-                Stocks::spendPrice(mapMenuEntry("addPartyOffice"));
-                CurrentGame::setCityItem(city, ContentsData::jsonMap()["cityItems"]["office"].deepCopy());
-                CurrentGame::setBuildingsDoneThisDay(CurrentGame::buildingsDoneThisDay() + 1);
-            });
-            boughtOffice_.push_back(city);
-        }
-    }
-
-    // What a day in `city` would bring with fresh limits: the value of being there.
-    double dayValue(const JsonNode& record) const {
-        double sum = 0.0;
-        for (const char* key : {"meeting", "penalty"}) sum += std::max(0.0, gainIn(record, expected(key), effectOf(key)));
-        return sum;
-    }
-    double dayValue(const std::string& city) const { return dayValue(CurrentGame::Map()[city]); }
-
-    // --- the end of the day ----------------------------------------------------------------
-    // The move that passes the day: a trip to the city worth most, the debate, the law vote,
-    // or (when nothing else is worth anything) the skipped day.
-    void endDay() {
-        const std::string here = CurrentGame::city();
-        std::string trip;
-        double tripValue = -std::numeric_limits<double>::infinity();
-        const JsonNode gotoCity = mapMenuEntry("gotoCity");
-        // The reserve is kept for this very trip.
-        if (CurrentGame::budget() >= reserve()) {
-            const double stay = dayValue(here);
-            const JsonNode map = CurrentGame::Map();
-            for (auto it = map.begin(); it != map.end(); ++it) {
-                if (it.key() == here) continue;
-                const JsonNode record = *it;
-                const std::string city(it.key());
-                const double value = gainIn(record, expected(visitGame(record)), effectOf("visit")) + dayValue(record) - stay;
-                if (value > tripValue) {
-                    tripValue = value;
-                    trip = city;
-                }
-            }
-        }
-        const double tvValue = nationalGain(expected("TV"), effectOf("TV"));
-        const bool lawOpen = CurrentGame::getRoomCount("hukuk") > 0 && Calendar::lawVoteAllowed() &&
-                             CurrentGame::checkRequirement(miniGames()["law"]["required"]);
-        const double lawValue = lawOpen ? nationalGain(expected("law"), effectOf("law")) : -std::numeric_limits<double>::infinity();
-        const double skipValue = nationalGain(-100.0f, common()["passDayVotesEffect"].n());
-
-        const double best = std::max({tripValue, tvValue, lawValue, skipValue});
-        if (best == tripValue && !trip.empty()) {
-            travel(trip, gotoCity);
-        } else if (best == lawValue) {
-            lawVote();
-        } else if (best == tvValue) {
-            debate();
-        } else {
-            book("skipDay", nullptr, 0, [] { Calendar::skipDay(); });
-            skippedOnHub_ = true;
-        }
-    }
-
-    void travel(const std::string& city, const JsonNode& price) {
-        Map::selectedCity = city;
-        const float s = success_.draw(visitGame(CurrentGame::Map()[city]), setup_.skill, engine::Random::value());
+        const float s = draw(visitGame(city));
         // Joining the trip passes the day before the drive.
         Stocks::spendPrice(price);
         CurrentGame::nextDay();
@@ -336,29 +210,33 @@ private:
                 EventSettlement::applyPlayed(CampaignEvent::Road, s, 0);
             }
         });
+        strategy_.settled("road", city, s, "");
     }
 
     void debate() {
         Map::selectedCity.clear();
-        const float s = success_.draw("TV", setup_.skill, engine::Random::value());
+        const float s = draw("TV");
         Calendar::passDay();
         bookDay();
         book("TV", "TV", 0, [&] { EventSettlement::applyPlayed(CampaignEvent::Tv, s, 0); });
+        strategy_.settled("tv", "", s, "");
     }
 
     void lawVote() {
         Map::selectedCity.clear();
-        const float s = success_.draw("law", setup_.skill, engine::Random::value());
+        const float s = draw("law");
         Calendar::setLastLawDay(Calendar::daysLeft());
         Calendar::passDay();
         bookDay();
+        const bool passed = s >= 50.0f;
         book("law", "law", 0, [&] {
-            if (s >= 50.0f) {
+            if (passed) {
                 EventSettlement::applyLawPassed(0);
             } else {
                 EventSettlement::applyLawFailed();
             }
         });
+        strategy_.settled("law", "", passed ? 100.0f : 0.0f, "");
     }
 
     // Back on a hub after the day passed: on a skipped day the chance of a random event, then
@@ -371,10 +249,11 @@ private:
         result_.share.push_back(nationalShare());
         if (!boardDay) return;
         Map::selectedCity.clear();
-        const float s = success_.draw("board", setup_.skill, engine::Random::value());
+        const float s = draw("board");
         Calendar::passDay();
         bookDay();
         book("board", "board", 0, [&] { EventSettlement::applyPlayed(CampaignEvent::Board, s, 0); });
+        strategy_.settled("board", "", s, "");
         result_.share.push_back(nationalShare());
     }
 
@@ -393,9 +272,7 @@ private:
 
     const PeriodSetup& setup_;
     const BotSuccess& success_;
-    const float limit_;
-    mutable std::map<std::string, float> expected_;
-    mutable std::map<std::string, float> effects_;
+    CampaignStrategy strategy_;
     PeriodResult result_;
     std::vector<std::string> boughtOffice_;
     bool skippedOnHub_ = false;

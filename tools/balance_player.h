@@ -1,8 +1,8 @@
 #pragma once
 // One simulated player playing one whole period on the rules alone: the day cycle, the
 // wallet, the votes, the random events, the board days and the count, with every mini-game's
-// result drawn from what the screens' bots reach at the player's skill (BotSuccess). The
-// strategy is written down in tools/README.md ("The simulated player").
+// result drawn from what the screens' bots reach at the player's skill (BotSuccess). It
+// plays the whole-game bot's strategy (CampaignStrategy), written down in app/README.md.
 #include <map>
 #include <string>
 #include <vector>

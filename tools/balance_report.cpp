@@ -15,6 +15,9 @@ double rounded(double value, int digits = 4) {
     return std::round(value * scale) / scale;
 }
 
+// A survey buys knowledge, not votes: it is shown but left out of the median.
+bool buysInformation(const std::string& kind) { return kind == "survey"; }
+
 std::string format(const char* pattern, double value) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
@@ -84,7 +87,7 @@ BalanceReport BalanceReport::build(unsigned seed, int runsPerGroup, const std::v
         if (tally.budget <= 0) continue;
         const double ratio = tally.votes / tally.budget;
         report.votesPerBudget[kind] = ratio;
-        ratios.push_back(ratio);
+        if (!buysInformation(kind)) ratios.push_back(ratio);
     }
     if (!ratios.empty()) {
         std::sort(ratios.begin(), ratios.end());
@@ -97,7 +100,7 @@ BalanceReport BalanceReport::build(unsigned seed, int runsPerGroup, const std::v
 std::vector<std::string> BalanceReport::overMedian(double factor) const {
     std::vector<std::pair<double, std::string>> over;
     for (const auto& [kind, ratio] : votesPerBudget) {
-        if (medianVotesPerBudget > 0.0 && ratio > factor * medianVotesPerBudget) over.emplace_back(ratio, kind);
+        if (medianVotesPerBudget > 0.0 && !buysInformation(kind) && ratio > factor * medianVotesPerBudget) over.emplace_back(ratio, kind);
     }
     std::sort(over.rbegin(), over.rend());
     std::vector<std::string> kinds;
@@ -208,7 +211,7 @@ std::string BalanceReport::table() const {
         }
         out += row;
     }
-    out += format("median %.3f per 100 budget\n", 100.0 * medianVotesPerBudget);
+    out += format("median %.3f per 100 budget (surveys left out: they buy knowledge, not votes)\n", 100.0 * medianVotesPerBudget);
     return out;
 }
 

@@ -72,7 +72,7 @@ void AutoplayDirector::update() {
     const std::string& scene = engine::SceneManager::activeSceneName();
     if (!host_ || scene != scene_) enter(scene);
     for (const AutoplayTrace::Action& action : trace_->flushActions(scene_)) {
-        if (action.success) strategy_.noteResult(action.kind, *action.success);
+        strategy_.noteAction(action);
     }
     if (scene_ == SceneNames::kHQ) driveHq();
     if (scene_ == SceneNames::kMap) driveMap();
@@ -164,7 +164,7 @@ void AutoplayDirector::driveHq() {
         lastDay_ = -1;
     }
     leaveWait_ += engine::Time::unscaledDeltaTime();
-    const bool built = bot->goal() == HqBot::Goal::BuildRoom && CurrentGame::getRoomCount(AutoplayStrategy::roomToBuild()) > 0;
+    const bool built = bot->goal() == HqBot::Goal::BuildRoom && CurrentGame::getRoomCount(strategy_.roomToBuild()) > 0;
     if (lastDay_ != day || leaveWait_ > kReplanSeconds || built) {
         lastDay_ = day;
         leaveWait_ = 0.0f;
@@ -179,7 +179,7 @@ void AutoplayDirector::driveHq() {
         const HqBot::Goal goal = strategy_.nextAtHq();
         engine::Log::info("autoplay: headquarters goal " + std::to_string(static_cast<int>(goal)) + " on day " +
                           std::to_string(Calendar::currentDay()));
-        if (goal == HqBot::Goal::BuildRoom) bot->setRoomKind(AutoplayStrategy::roomToBuild());
+        if (goal == HqBot::Goal::BuildRoom) bot->setRoomKind(strategy_.roomToBuild());
         bot->setGoal(goal);
     }
 }
@@ -201,7 +201,10 @@ void AutoplayDirector::driveMap() {
 
 void AutoplayDirector::driveCity() {
     if (!cityBot_) {
-        if (host_) cityBot_ = host_->addComponent<CityBot>(*input_, options_.skill);
+        if (host_) {
+            cityBot_ = host_->addComponent<CityBot>(*input_, options_.skill);
+            cityBot_->setPlan(strategy_.cityPlan());
+        }
         return;
     }
     if (!cityBot_->done() || !DialogHand::topDialog().empty()) return;

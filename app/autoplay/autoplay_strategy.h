@@ -1,14 +1,15 @@
 #pragma once
-// What the whole-game bot does next, decided from what a player sees: the latest survey, the
-// money, the day's limits and where the leader stands. It only reads the game; the screens'
-// bots carry the choice out through the pointer. app/README.md writes the strategy down.
-#include <map>
+// The whole-game bot's plan: the campaign strategy's next move (CampaignStrategy, shared
+// with the balance tool), handed to the screen that carries it out. It only reads the game;
+// the screens' bots carry the move out through the pointer. app/README.md writes the
+// strategy down.
 #include <optional>
-#include <set>
-#include <utility>
 #include <string>
 
+#include "app/autoplay/autoplay_trace.h"
+#include "campaign/city/city_bot.h"
 #include "campaign/map/map_bot.h"
+#include "campaign/strategy/campaign_strategy.h"
 #include "hq/building/hq_bot.h"
 
 namespace vorn {
@@ -20,25 +21,23 @@ struct MapPlan {
 
 class AutoplayStrategy {
 public:
-    // The province the next money is best spent on: populous, weak for us in the latest
-    // survey (room under the votes cap), and not already worked over this period.
-    static std::string bestCity();
-    // What the next money is worth in that city: its share of the population times our room
-    // under the cap, divided by 1 + the events already held there this period.
-    static float cityValue(const std::string& city);
-    // How much of the budget is kept back for the coming days' salaries.
+    // What must stay in the purse (the strategy's reserve).
     static int reserve();
-    // The price of the map menu's entry for `action` (0 when it has none).
-    static int menuPrice(const std::string& action);
 
-    // The next step on the map; Back once the day's work there is done. Each step is tried
-    // once a day, so a refused one (no money, a limit) is not tried again and again.
+    // The next step on the map; Back when the next move is made at the headquarters.
     MapPlan nextOnMap();
-    // What to do at the headquarters: a room worth building, the map while it has work, else
-    // end the day. For BuildRoom, `roomToBuild` names the kind.
+    // What to do at the headquarters: a room, the debate, the law vote or the skipped day,
+    // else the map for the move there. For BuildRoom, `roomToBuild` names the kind.
     HqBot::Goal nextAtHq();
-    // The room the bot means to build first: the legal office, which opens the law vote.
-    static std::string roomToBuild();
+    // The room kind of the last BuildRoom.
+    const std::string& roomToBuild() const { return room_; }
+    // What the town square's bot does for the last ShowCity: the press announcement or the
+    // office's campaign the strategy chose.
+    CityBot::Plan cityPlan() const;
+
+    // A settled action, as the trace reads it: the strategy learns from it.
+    void noteAction(const AutoplayTrace::Action& action);
+
     // A faster engine for a bus whose trips go badly: the garage's first engine for budget
     // that is not fitted yet, its price; none when there is no such part.
     struct GarageItem {
@@ -47,26 +46,32 @@ public:
         int price = 0;
     };
     static std::optional<GarageItem> garageItem();
-    // That part when it is worth buying now (the trips have gone badly, money to spare), once a
+    // That part when it is worth buying now (the drives lose votes, money to spare), once a
     // day at most.
     std::optional<GarageItem> nextGarageBuy();
-    // A mini-game's settled success (0 to 100): a kind that has brought less than 50 on
-    // average loses votes (2 × s − 100) and is not played again.
-    void noteResult(const std::string& kind, float success);
-    bool worthPlaying(const std::string& kind) const;
-    // The period's first debate is still to come.
-    bool firstDebateDue() const;
-    // The mini-game's average success so far (75 before its first result), and the votes
-    // that brings per unit of budget: "effect" × (2 × s − 100) / 100 / "price".
-    float expectedSuccess(const std::string& kind) const;
-    float votesPerBudget(const std::string& kind) const;
+
+    const CampaignStrategy& shared() const { return shared_; }
 
 private:
-    MapPlan peekOnMap() const;
-    bool tried(const std::string& what) const;
-    void markTried(const std::string& what);
-    std::set<std::string> tried_;  // "day:what"
-    std::map<std::string, std::pair<float, int>> results_;  // kind -> sum of successes, count
+    // What the game looked like when a move was handed out: unchanged when it is asked
+    // again, the move was not taken.
+    struct Snapshot {
+        int daysLeft = 0, budget = 0, miniGames = 0, events = 0, buildings = 0, surveyDay = 0, rooms = 0, results = 0;
+        std::string city;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const;
+    // The strategy's move, less one handed out before that the game did not take.
+    CampaignMove decide();
+    void handOut(const CampaignMove& move);
+
+    CampaignStrategy shared_;
+    CampaignMove handedOut_;
+    Snapshot handedOutAt_;
+    int results_ = 0;
+    std::string room_;
+    CityBot::Plan cityPlan_;
+    int garageDay_ = -1;
 };
 
 }  // namespace vorn

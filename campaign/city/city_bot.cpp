@@ -9,6 +9,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/ui/path_input.h"
+#include "models/model_bounds.h"
+#include "state/contents_data.h"
 #include "state/current_game.h"
 
 namespace vorn {
@@ -47,6 +49,12 @@ bool CityBot::tapWorld(engine::Vector3 at) {
 std::string CityBot::pick() const {
     engine::GameObject* list = engine::GameObject::find(std::string(kDialog) + "contents");
     if (!list) return {};
+    if (plan_.kind != Plan::Kind::Auto) {
+        for (engine::GameObject* line : list->children()) {
+            if (line->name() == "CityItemsDialogItem_" + plan_.line) return line->name();
+        }
+        return {};
+    }
     std::string chosen;
     int chosenPrice = -1;
     const bool news = !CurrentGame::iAmTheRuler();
@@ -69,17 +77,56 @@ engine::Routine CityBot::play() {
     done_ = true;
 }
 
+engine::GameObject* CityBot::emptyPlot() const {
+    City* city = City::instance.get();
+    int wanted = 0;
+    if (plan_.kind == Plan::Kind::Announce) {
+        for (const JsonNode& entry : ContentsData::jsonMap()["cityItemsDialog"]) {
+            if (entry["name"].str() == plan_.line) wanted = entry["slotType"].i();
+        }
+    }
+    engine::GameObject* first = nullptr;
+    for (auto& slot : city->slots) {
+        if (!slot || city->getSlotJsonItem(city->getSlotId(*slot)).isObject()) continue;
+        if (City::slotType(slot->name()) == wanted) return slot.get();
+        if (!first) first = slot.get();
+    }
+    return wanted ? nullptr : first;
+}
+
+// The party office's actions open on a tap on the office.
+engine::Routine CityBot::campaign() {
+    City* city = City::instance.get();
+    if (!city || !city->officeRoot || city->officeRoot->children().empty()) co_return;
+    const auto bounds = models::worldBounds(*city->officeRoot->children().front());
+    if (!bounds) co_return;
+    co_await pause();
+    // The office's front at half its height: the first thing a ray from the camera meets.
+    if (!tapWorld({bounds->centre().x, bounds->centre().y, bounds->min.z})) co_return;
+    co_await engine::WaitRealSeconds{0.6f};
+    co_await pause();
+    const std::string line = pick();
+    if (line.empty()) {
+        tap(std::string(kDialog) + "cancelButton");
+        co_return;
+    }
+    tap(std::string(kDialog) + "contents/" + line);
+    co_await engine::WaitRealSeconds{0.2f};
+    co_await pause();
+    tap(std::string(kDialog) + "okButton");
+    co_await engine::WaitRealSeconds{0.8f};
+    finished_ = true;
+}
+
 engine::Routine CityBot::steps() {
     co_await engine::WaitRealSeconds{0.5f};
     City* city = City::instance.get();
     if (!city) co_return;
-    engine::GameObject* plot = nullptr;
-    for (auto& slot : city->slots) {
-        if (slot && !city->getSlotJsonItem(city->getSlotId(*slot)).isObject()) {
-            plot = slot.get();
-            break;
-        }
+    if (plan_.kind == Plan::Kind::Campaign) {
+        co_await campaign();
+        co_return;
     }
+    engine::GameObject* plot = emptyPlot();
     if (!plot) co_return;
     co_await pause();
     if (engine::Random::value() < (1.0f - skill_) * 0.7f && city->officeRoot) {

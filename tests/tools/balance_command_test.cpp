@@ -132,7 +132,8 @@ TEST_F(BalanceCommandTest, TheReportsFiguresAreWhatThePeriodsDid) {
     for (const auto& [kind, sums] : pooled) {
         if (sums.second <= 0) continue;
         EXPECT_NEAR(report["votesPerBudget"]["kinds"][kind].get<double>(), sums.first / sums.second, 1e-5) << kind;
-        ratios.push_back(sums.first / sums.second);
+        // Surveys buy knowledge, not votes: not part of the median.
+        if (kind != "survey") ratios.push_back(sums.first / sums.second);
     }
     ASSERT_FALSE(ratios.empty());
     std::sort(ratios.begin(), ratios.end());
@@ -145,6 +146,18 @@ TEST_F(BalanceCommandTest, TheReportsFiguresAreWhatThePeriodsDid) {
     const auto chart = engine::readPng(dir_ / "r.png");
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->width, 2 * 640) << "one panel per rival strategy";
+    // Each panel's title is lettered above its plot, and its legend below it.
+    const auto inked = [&](int x0, int y0, int x1, int y1) {
+        int dark = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) dark += chart->rgba[(static_cast<std::size_t>(y) * chart->width + x) * 4] < 60;
+        }
+        return dark;
+    };
+    for (int panel = 0; panel < 2; ++panel) {
+        EXPECT_GT(inked(panel * 640, 0, panel * 640 + 640, 30), 50) << "title of panel " << panel;
+        EXPECT_GT(inked(panel * 640, 400, panel * 640 + 640, chart->height), 100) << "legend of panel " << panel;
+    }
 }
 
 // The mini-games play at what the success table says: a table of outright wins brings votes

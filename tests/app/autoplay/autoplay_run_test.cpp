@@ -103,6 +103,15 @@ TEST_F(AutoplayRunTest, TwoShortPeriodsEnterEveryScreenCountTheElectionsAndPostT
     for (const std::string& scene : kEveryScene) EXPECT_EQ(seen.count(scene), 1u) << scene << " never entered";
     EXPECT_EQ(events(first, "scene").front()["scene"], "MainMenu");
     EXPECT_EQ(events(second, "scene").at(1)["scene"], "PrepareCustomLogo") << "the save is loaded from the list";
+    std::set<std::string> kinds;
+    for (const std::vector<json>* run : {&first, &second}) {
+        for (const json& action : events(*run, "action")) kinds.insert(action["action"].get<std::string>());
+    }
+    // The room the law needs is built through the headquarters before the first law vote; a
+    // new party's own city has its office, so one is opened where the bus has taken the leader.
+    // (Surveys come due after days the short calendar does not have.)
+    for (const char* kind : {"room", "law", "meeting", "road", "office", "board", "politics"})
+        EXPECT_EQ(kinds.count(kind), 1u) << kind << " never settled in the two periods";
 
     for (const std::vector<json>* run : {&first, &second}) {
         // Every line of the trace carries the fields a reader needs.
@@ -112,14 +121,6 @@ TEST_F(AutoplayRunTest, TwoShortPeriodsEnterEveryScreenCountTheElectionsAndPostT
                 EXPECT_TRUE(line.contains(field)) << field << " missing in " << line.dump();
         }
         std::vector<json> elections;
-        std::set<std::string> kinds;
-        for (const json& action : events(*run, "action")) kinds.insert(action["action"].get<std::string>());
-        if (run == &first) {
-            // The room the law needs is built through the headquarters before the first law vote.
-            // (Surveys come due after days the short calendar does not have.)
-            for (const char* kind : {"room", "law", "meeting", "road", "office", "board", "politics"})
-                EXPECT_EQ(kinds.count(kind), 1u) << kind << " never settled in the first period";
-        }
         for (const json& action : events(*run, "action")) {
             if (action["action"] == "election") elections.push_back(action);
         }

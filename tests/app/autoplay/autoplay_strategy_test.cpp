@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "state/calendar.h"
@@ -13,124 +14,103 @@ namespace vorn::test {
 namespace {
 
 using Action = MapBot::Action;
+using Goal = HqBot::Goal;
+using Kind = CampaignMove::Kind;
 
 class AutoplayStrategyTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        newGame();
-        // A survey of today, so no national survey comes first.
+        newGame("KLP");
         CurrentGame::json()["nationalSurveyLastDay"] = Calendar::daysLeft();
+        for (const std::string& city : CurrentGame::Map().keys()) setSurvey(city, 10);
+        CurrentGame::setCity("ANKARA");
     }
-    // Our share in every city's survey at the cap (nothing to gain), except the named ones.
-    static void surveyEverywhere(float share) {
-        for (const std::string& city : CurrentGame::Map().keys()) setShare(city, share);
-    }
-    static void setShare(const std::string& city, float share) {
+    static void setSurvey(const std::string& city, float share) {
         CurrentGame::Map()[city]["survey"][CurrentGame::partyShortName()] = share;
     }
-    static float cap() { return ContentsData::commonParams()["maxVotesLimit"].n(); }
+    static int common(const char* key) { return ContentsData::commonParams()[key].i(); }
 };
 
-TEST_F(AutoplayStrategyTest, TheMostPopulousWeakCityWinsUntilItHasBeenWorkedOver) {
-    surveyEverywhere(cap());
-    setShare("İSTANBUL", 10);
-    setShare("BAYBURT", 10);
-    EXPECT_EQ(AutoplayStrategy::bestCity(), "İSTANBUL");
-    // Events held there this period divide its worth.
-    JsonNode event = JsonNode::object();
-    event.add("name", "meeting");
-    event.add("count", 999);
-    CurrentGame::setCityEvent("İSTANBUL", event);
-    EXPECT_EQ(AutoplayStrategy::bestCity(), "BAYBURT");
-    setShare("BAYBURT", cap());
-    EXPECT_EQ(AutoplayStrategy::bestCity(), "İSTANBUL");
-}
-
-TEST_F(AutoplayStrategyTest, ADayInTheCityTriesEachStepOnceThenTravelsWhereItCountsMore) {
-    surveyEverywhere(cap());
-    setShare("İSTANBUL", 10);
-    setShare("BAYBURT", 10);
-    CurrentGame::setCity("BAYBURT");
-    CurrentGame::setBudget(5000);
-    // Its last survey five days old: time for a new one.
-    CurrentGame::Map()["BAYBURT"]["surveyLastDay"] = Calendar::daysLeft() + 5;
-    AutoplayStrategy strategy;
-    std::vector<Action> steps;
-    for (int i = 0; i < 10; ++i) {
-        const MapPlan plan = strategy.nextOnMap();
-        steps.push_back(plan.action);
-        if (plan.action == Action::Travel) EXPECT_EQ(plan.city, "İSTANBUL");
-        if (plan.action == Action::Travel || plan.action == Action::Back) break;
+// The balance tool plays CampaignStrategy's moves on the rules; the bot must make the very
+// same move, each on the screen that makes it.
+TEST_F(AutoplayStrategyTest, TheBotMakesTheSharedStrategysMoveOnTheScreenThatMakesIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"no money: the debate, never tried", [] { CurrentGame::setBudget(0); }, Kind::Tv},
+        {"money: the legal room, to try the law", [] { CurrentGame::setBudget(5000); }, Kind::Room},
+        {"a week-old survey", [] {
+             CurrentGame::setBudget(100);
+             CurrentGame::json()["nationalSurveyLastDay"] = Calendar::daysLeft() + 7;
+         }, Kind::NationalSurvey},
+        {"money for a play in town: the rally, never tried", [] { CurrentGame::setBudget(150); }, Kind::Meeting},
+        {"only a press announcement left in town", [] {
+             CurrentGame::setBudget(AutoplayStrategy::reserve() + 15);
+             CurrentGame::setMiniGamesPlayedThisDay(common("maxMiniGamesPerDay"));
+         }, Kind::News},
+        {"the town done: a trip", [] {
+             CurrentGame::setBudget(150);
+             CurrentGame::setMiniGamesPlayedThisDay(common("maxMiniGamesPerDay"));
+             CurrentGame::setEventsDoneThisDay(common("maxCityEventsPerDay"));
+             CurrentGame::setBuildingsDoneThisDay(common("maxBuildingsPerDay"));
+         }, Kind::Travel},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.setUp();
+        AutoplayStrategy hq;
+        AutoplayStrategy map;
+        // Played once, the debate is no longer tried for its own sake, except in the first case.
+        if (c.kind != Kind::Tv) {
+            hq.noteAction({"tv", "", "", 50.0f, std::nullopt});
+            map.noteAction({"tv", "", "", 50.0f, std::nullopt});
+        }
+        const CampaignMove move = hq.shared().next();
+        ASSERT_EQ(move.kind, c.kind) << c.name;
+        const Goal goal = hq.nextAtHq();
+        const MapPlan plan = map.nextOnMap();
+        switch (move.kind) {
+            case Kind::Tv: EXPECT_EQ(goal, Goal::Tv) << c.name; break;
+            case Kind::Room:
+                EXPECT_EQ(goal, Goal::BuildRoom) << c.name;
+                EXPECT_EQ(hq.roomToBuild(), move.item) << c.name;
+                break;
+            default: EXPECT_EQ(goal, Goal::Map) << c.name << ": made on the map";
+        }
+        switch (move.kind) {
+            case Kind::Tv:
+            case Kind::Room: EXPECT_EQ(plan.action, Action::Back) << c.name << ": made at the headquarters"; break;
+            case Kind::NationalSurvey: EXPECT_EQ(plan.action, Action::NationalSurvey) << c.name; break;
+            case Kind::Meeting: EXPECT_EQ(plan.action, Action::Meeting) << c.name; break;
+            case Kind::Travel: EXPECT_EQ(plan.action, Action::Travel) << c.name; break;
+            case Kind::News:
+                EXPECT_EQ(plan.action, Action::ShowCity) << c.name;
+                EXPECT_EQ(map.cityPlan().kind, CityBot::Plan::Kind::Announce) << c.name;
+                EXPECT_EQ(map.cityPlan().line, move.item) << c.name;
+                break;
+            default: ADD_FAILURE() << c.name;
+        }
+        if (plan.action != Action::Back && plan.action != Action::NationalSurvey) EXPECT_EQ(plan.city, move.city) << c.name;
+        TearDown();
     }
-    const bool office = CurrentGame::getCityItems("BAYBURT", "office").isObject();
-    // Untried (75 % expected), the shoot-out promises more votes per budget than the rally:
-    // 18 × 0.5 / 25 against 26 × 0.5 / 40.
-    JsonNode games = ContentsData::jsonMap()["miniGames"];
-    games["meeting"]["effect"] = 26;
-    games["meeting"]["price"] = 40;
-    games["penalty"]["effect"] = 18;
-    games["penalty"]["price"] = 25;
-    std::vector<Action> expected = {Action::Penalty, Action::Meeting};
-    if (!office) expected.push_back(Action::Office);
-    expected.insert(expected.end(), {Action::ShowCity, Action::Survey, Action::Travel});
-    EXPECT_EQ(steps, expected);
-    // Everything has been tried today: the day is over on the map.
-    EXPECT_EQ(strategy.nextOnMap().action, Action::Back);
-    // A new day brings the same round again, led now by what paid better: a shoot-out that
-    // brought little gives way to the rally.
-    strategy.noteResult("penalty", 55);
-    strategy.noteResult("meeting", 90);
-    Calendar::setDaysLeft(Calendar::daysLeft() - 1);
-    EXPECT_EQ(strategy.nextOnMap().action, Action::Meeting);
 }
 
-TEST_F(AutoplayStrategyTest, NoTripForACityWorthLittleMoreAndNothingBoughtIntoTheReserve) {
-    surveyEverywhere(cap());
-    setShare("İSTANBUL", 10);
-    setShare("ANKARA", 10);
-    CurrentGame::setCity("ANKARA");
-    CurrentGame::setBudget(AutoplayStrategy::reserve());
-    // The day's mini-games and city events are used up, so only the fare is left to pay, whatever
-    // the content's prices of the rest.
-    CurrentGame::setMiniGamesPlayedThisDay(ContentsData::commonParams()["maxMiniGamesPerDay"].i());
-    CurrentGame::setEventsDoneThisDay(ContentsData::commonParams()["maxCityEventsPerDay"].i());
-    AutoplayStrategy strategy;
-    const float gain = AutoplayStrategy::cityValue("İSTANBUL") / AutoplayStrategy::cityValue("ANKARA");
-    ASSERT_GT(gain, 1.5f) << "the shipped populations";
-    EXPECT_EQ(strategy.nextOnMap().action, Action::Back) << "the fare would cut into the reserve";
-    CurrentGame::setBudget(AutoplayStrategy::reserve() + AutoplayStrategy::menuPrice("gotoCity"));
-    EXPECT_EQ(strategy.nextOnMap().action, Action::Travel);
-
-    // İstanbul only 1.2 times as worth it: the populations' ratio r times its room under the cap.
-    const float r = gain;
-    setShare("İSTANBUL", cap() - 1.2f * (cap() - 10) / r);
-    ASSERT_LT(AutoplayStrategy::cityValue("İSTANBUL"), 1.5f * AutoplayStrategy::cityValue("ANKARA"));
-    AutoplayStrategy another;
-    EXPECT_EQ(another.nextOnMap().action, Action::Back) << "not worth a day on the road";
-}
-
-TEST_F(AutoplayStrategyTest, AMiniGameThatLosesVotesIsDroppedAndTheDebateWaitsADay) {
-    CurrentGame::setBudget(5000);
-    AutoplayStrategy strategy;
-    strategy.noteResult("meeting", 30);
-    strategy.noteResult("meeting", 60);
-    EXPECT_FALSE(strategy.worthPlaying("meeting")) << "45 on average: 2 × 45 − 100 < 0";
-    EXPECT_EQ(strategy.nextOnMap().action, Action::Penalty);
-    strategy.noteResult("penalty", 50);
-    EXPECT_TRUE(strategy.worthPlaying("penalty"));
-
-    // At the headquarters with the map's work done: a debate, and the next day a plain day.
-    AutoplayStrategy hq;
+TEST_F(AutoplayStrategyTest, AMoveTheGameDidNotTakeGivesWayToTheNextForThatDay) {
     CurrentGame::setBudget(0);
-    const int day = Calendar::daysLeft();
-    EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::Tv);
-    EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::PassDay);
-    EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::PassDay) << "a pass that did not go through is tried again";
-    Calendar::setDaysLeft(day - 1);
-    EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::PassDay);
-    Calendar::setDaysLeft(day - 2);
-    EXPECT_EQ(hq.nextAtHq(), HqBot::Goal::Tv);
+    AutoplayStrategy strategy;
+    EXPECT_EQ(strategy.nextAtHq(), Goal::Tv);
+    EXPECT_EQ(strategy.nextAtHq(), Goal::PassDay) << "asked again with nothing changed: the debate was refused";
+    Calendar::setDaysLeft(Calendar::daysLeft() - 1);
+    EXPECT_EQ(strategy.nextAtHq(), Goal::Tv) << "a new day";
+    // A settled action is progress: the same move may follow.
+    strategy.noteAction({"tv", "", "", 80.0f, std::nullopt});
+    EXPECT_EQ(strategy.nextAtHq(), Goal::Tv);
+    Calendar::setDaysLeft(0);
+    EXPECT_EQ(strategy.nextAtHq(), Goal::Wait) << "the days are over";
 }
 
 }  // namespace

@@ -376,22 +376,39 @@ TEST_F(CityScreenTest, TheTextsFitInTurkishAndInEnglish) {
     Lang::setSuffix("en");
 }
 
-// The bot builds in government and announces in opposition, through taps alone, at any skill.
+// The bot builds in government and announces in opposition, through taps alone, at any skill;
+// with a plan it announces the building named or runs the office's campaign.
 TEST_F(CityScreenTest, TheBotBuildsOrAnnouncesThroughTaps) {
+    using Plan = CityBot::Plan;
     struct Case {
         float skill;
         bool ruler;
+        Plan plan;
+        int price;  // what the plan costs, 0 for no plan
     };
-    for (const Case c : {Case{1.0f, true}, Case{0.0f, true}, Case{1.0f, false}, Case{0.2f, false}}) {
-        SCOPED_TRACE(testing::Message() << "skill " << c.skill << (c.ruler ? " ruling" : " in opposition"));
+    const JsonNode campaign = action("office", 0);
+    ASSERT_EQ(campaign["action"].str(), "forVote");
+    JsonNode school;
+    for (const JsonNode& entry : ContentsData::jsonMap()["cityItemsDialog"]) {
+        if (entry["name"].str() == "school") school = entry;
+    }
+    ASSERT_TRUE(school.isObject());
+    for (const Case c : {Case{1.0f, true, {}, 0}, Case{0.0f, true, {}, 0}, Case{1.0f, false, {}, 0}, Case{0.2f, false, {}, 0},
+                         Case{0.2f, false, {Plan::Kind::Announce, "school"}, school["newsPrice"].i()},
+                         Case{1.0f, false, {Plan::Kind::Campaign, "0"}, campaign["price"].i()}}) {
+        SCOPED_TRACE(testing::Message() << "skill " << c.skill << (c.ruler ? " ruling" : " in opposition") << " plan "
+                                        << static_cast<int>(c.plan.kind));
         restoreGame();
         CurrentGame::setBudget(1000);
         CurrentGame::setIAmTheRuler(c.ruler);
         Map::selectedCity = CurrentGame::city();
         open();
+        ASSERT_TRUE(stored("office").isObject()) << "the leader's city has the party's office";
         const int budget = CurrentGame::budget();
         const int items = CurrentGame::getCityItems(Map::selectedCity, "").count();
+        const float share = CurrentGame::Map()[Map::selectedCity]["votes"][CurrentGame::partyShortName()].n();
         auto* bot = engine::GameObject::create("bot")->addComponent<CityBot>(script(), c.skill);
+        bot->setPlan(c.plan);
         for (int i = 0; i < 900 && !bot->finished(); ++i) frames(1);
         ASSERT_TRUE(bot->finished());
         const int built = CurrentGame::getCityItems(Map::selectedCity, "").count() - items;
@@ -405,6 +422,10 @@ TEST_F(CityScreenTest, TheBotBuildsOrAnnouncesThroughTaps) {
             EXPECT_EQ(CurrentGame::eventsDoneThisDay(), 1);
             EXPECT_LT(CurrentGame::budget(), budget);
             EXPECT_FALSE(exists("Canvas/NewsPaperDialog"));
+        }
+        if (c.price > 0) {
+            EXPECT_EQ(CurrentGame::budget(), budget - c.price) << "the planned line and nothing else";
+            EXPECT_GT(CurrentGame::Map()[Map::selectedCity]["votes"][CurrentGame::partyShortName()].n(), share);
         }
     }
 }
