@@ -106,7 +106,7 @@ void buildMapCamera(ElectionProcess& process) {
     camera->depth = -1;
     process.tvPanelRTT = engine::RenderTexture::create(768, 432);
     camera->targetTexture = process.tvPanelRTT;
-    controller->camera = camera;
+    controller->cam = camera;
     process.mapCamera = camera;
     process.cameraRig = rig;
 }

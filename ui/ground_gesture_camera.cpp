@@ -12,18 +12,22 @@ constexpr float kWheelSpeed = 2.5f;
 
 }  // namespace
 
-GroundGestureCamera::GroundGestureCamera(unsigned groundLayerMask, float tapSlack, bool pinchCancelsTap)
-    : mapBgrLayerMask(groundLayerMask), tapSlack_(tapSlack), pinchCancelsTap_(pinchCancelsTap) {}
+GroundGestureCamera::GroundGestureCamera(unsigned groundLayerMask, float tapSlack, bool pinchCancelsTap,
+                                         bool groundIsTrigger)
+    : mapBgrLayerMask(groundLayerMask),
+      tapSlack_(tapSlack),
+      pinchCancelsTap_(pinchCancelsTap),
+      groundIsTrigger_(groundIsTrigger) {}
 
 void GroundGestureCamera::setLimits(float minX, float maxX, float minY, float maxY, float minZ, float maxZ) {
     limits = MyConstraints(minX, maxX, minY, maxY, minZ, maxZ);
 }
 
 bool GroundGestureCamera::groundHit(engine::Vector2 screen, engine::Vector3& hit) const {
-    engine::Camera* view = camera.get();
+    engine::Camera* view = cam.get();
     if (!view) return false;
     const engine::Ray ray = view->screenPointToRay(screen);
-    auto found = engine::Physics::raycast(ray.origin, ray.direction, kRayRange, mapBgrLayerMask);
+    auto found = engine::Physics::raycast(ray.origin, ray.direction, kRayRange, mapBgrLayerMask, groundIsTrigger_);
     if (!found) return false;
     hit = found->point;
     return true;
@@ -43,6 +47,7 @@ void GroundGestureCamera::update() {
         pointer();
     }
     refillTouches();
+    afterGestures();
     clamp();
 }
 
@@ -82,16 +87,20 @@ void GroundGestureCamera::pointer() {
     if (wheel.y != 0.0f) zoomByWheel(wheel.y * kWheelSpeed);
     const engine::Pointer press = engine::Input::primaryPointer();
     if (press.down) {
+        pressed(press.position);
         engine::Vector3 hit;
         if (groundHit(press.position, hit)) {
             hasPressed = true;
             prevHitPos = hit;
+            dragDistance_ = 0.0f;
             canSelect = pressMaySelect();
         }
     } else if (press.held && hasPressed) {
         engine::Vector3 hit;
         if (groundHit(press.position, hit)) {
-            if (engine::Vector3::distance(hit, prevHitPos) > tapSlack_) canSelect = false;
+            // Summed over the frames, so a slow drag cancels the tap as surely as a quick one.
+            dragDistance_ += engine::Vector3::distance(hit, prevHitPos);
+            if (dragDistance_ > tapSlack_) canSelect = false;
             dragTo(press.position, hit);
         }
     }

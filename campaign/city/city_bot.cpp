@@ -40,8 +40,8 @@ bool CityBot::tap(const std::string& path) {
 
 bool CityBot::tapWorld(engine::Vector3 at) {
     CityCamera* camera = CityCamera::instance.get();
-    if (!camera || !camera->camera) return false;
-    const engine::Vector3 screen = camera->camera->worldToScreenPoint(at);
+    if (!camera || !camera->cam) return false;
+    const engine::Vector3 screen = camera->cam->worldToScreenPoint(at);
     input_->click(nextFrame(), {screen.x, screen.y});
     return true;
 }

@@ -28,12 +28,12 @@ void CityCamera::onDestroy() {
 void CityCamera::start() { setLimits(-100, -5, -30, 30, 45, 80); }
 
 float CityCamera::distance() const {
-    const engine::Camera* view = camera.get();
+    const engine::Camera* view = cam.get();
     return view ? engine::Vector3::distance(view->transform().position(), transform().position()) : 0.0f;
 }
 
 void CityCamera::zoomBy(float step) {
-    engine::Camera* view = camera.get();
+    engine::Camera* view = cam.get();
     if (!view) return;
     engine::Transform& t = view->transform();
     const engine::Vector3 before = t.position();
@@ -48,7 +48,7 @@ void CityCamera::zoomByPinch(float before, float now) {
 }
 
 void CityCamera::tap(engine::Vector2 screen) {
-    engine::Camera* view = camera.get();
+    engine::Camera* view = cam.get();
     City* city = City::instance.get();
     if (!view || !city) return;
     const engine::Ray ray = view->screenPointToRay(screen);

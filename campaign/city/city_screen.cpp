@@ -137,7 +137,7 @@ void buildCamera(const ScreenParts& frame) {
     camera.transform().setLocalRotation(engine::Quaternion::identity());
     frame.camera->fieldOfView = 50;
     frame.camera->backgroundColor = kSky;
-    controller->camera = frame.camera;
+    controller->cam = frame.camera;
 }
 
 void buildHint(GameObject& ui) {

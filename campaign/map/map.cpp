@@ -228,7 +228,7 @@ void Map::resetCamera() {
     if (!rig) return;
     engine::Tweens::localMove(*rig, {0, 0, 0}, 0.3f);
     if (MapCamera* controller = rig->getComponent<MapCamera>()) {
-        if (engine::Camera* view = controller->camera.get()) engine::Tweens::localMove(view->gameObject(), {0, 0, -60}, 0.3f);
+        if (engine::Camera* view = controller->cam.get()) engine::Tweens::localMove(view->gameObject(), {0, 0, -60}, 0.3f);
     }
 }
 

@@ -37,11 +37,11 @@ bool MapBot::tap(const std::string& path) {
 bool MapBot::tapProvince(const std::string& city) {
     Map* map = Map::instance.get();
     MapCamera* camera = MapCamera::instance.get();
-    if (!map || !camera || !camera->camera || !map->mapRoot) return false;
+    if (!map || !camera || !camera->cam || !map->mapRoot) return false;
     engine::GameObject* node = map->mapRoot->findChild(city);
     engine::GameObject* anchor = node ? node->findChild("labelAnchor") : nullptr;
     if (!anchor) return false;
-    const engine::Vector3 at = camera->camera->worldToScreenPoint(anchor->transform().position());
+    const engine::Vector3 at = camera->cam->worldToScreenPoint(anchor->transform().position());
     input_->click(nextFrame(), {at.x, at.y});
     return true;
 }

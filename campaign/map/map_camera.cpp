@@ -34,7 +34,7 @@ void MapCamera::onDestroy() {
 void MapCamera::start() { setLimits(-14, 14, -8, 8, -60, -15); }
 
 void MapCamera::zoomByWheel(float step) {
-    if (engine::Camera* view = camera.get()) {
+    if (engine::Camera* view = cam.get()) {
         engine::Vector3 local = view->transform().localPosition();
         local.z += step;
         view->transform().setLocalPosition(local);
@@ -42,7 +42,7 @@ void MapCamera::zoomByWheel(float step) {
 }
 
 void MapCamera::zoomByPinch(float before, float now) {
-    if (engine::Camera* view = camera.get()) {
+    if (engine::Camera* view = cam.get()) {
         engine::Vector3 local = view->transform().localPosition();
         local.z = local.z * before / now;
         view->transform().setLocalPosition(local);
@@ -50,12 +50,12 @@ void MapCamera::zoomByPinch(float before, float now) {
 }
 
 bool MapCamera::pressMaySelect() const {
-    const engine::Camera* view = camera.get();
+    const engine::Camera* view = cam.get();
     return view && view->transform().position().z >= kSelectDistance;
 }
 
 void MapCamera::tap(engine::Vector2 screen) {
-    engine::Camera* view = camera.get();
+    engine::Camera* view = cam.get();
     if (!view) return;
     const engine::Ray ray = view->screenPointToRay(screen);
     auto found = engine::Physics::raycast(ray.origin, ray.direction, kRayRange);
@@ -80,7 +80,7 @@ void MapCamera::tap(engine::Vector2 screen) {
 
 void MapCamera::clamp() {
     if (!limits.active) return;
-    if (engine::Camera* view = camera.get()) {
+    if (engine::Camera* view = cam.get()) {
         engine::Vector3 local = view->transform().localPosition();
         local.z = std::clamp(local.z, limits.minZ, limits.maxZ);
         view->transform().setLocalPosition(local);

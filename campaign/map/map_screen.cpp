@@ -95,7 +95,7 @@ void buildCamera(Map& map, const ScreenParts& frame) {
         camera.transform().setLocalRotation(engine::Quaternion::identity());
         frame.camera->fieldOfView = 22;
         frame.camera->backgroundColor = ReliefParts::kSea;
-        controller->camera = frame.camera;
+        controller->cam = frame.camera;
     }
     if (frame.sun) {
         frame.sun->transform().setRotation(engine::Quaternion::euler(kMapTurn) *

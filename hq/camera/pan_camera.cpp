@@ -1,14 +1,11 @@
 #include "hq/camera/pan_camera.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/tween/tweens.h"
-#include "engine/ui/event_system.h"
 #include "ui/building_front.h"
 
 namespace vorn {
@@ -19,19 +16,14 @@ namespace {
 
 const bool kReset = engine::ResetRegistry::add("PanCamera", [] { PanCamera::instance = {}; });
 
-using engine::Input;
 using engine::Vector2;
 using engine::Vector3;
-
-bool fingerLifted(const std::vector<engine::Touch>& touches) {
-    return std::any_of(touches.begin(), touches.end(), [](const engine::Touch& t) {
-        return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Cancelled;
-    });
-}
 
 bool isRoom(const engine::GameObject* object) { return object && object->compareTag("room"); }
 
 }  // namespace
+
+PanCamera::PanCamera() : GroundGestureCamera(engine::layerBit(kMapBgrLayer), kTapSlop, false, true) {}
 
 void PanCamera::awake() {
     instance = engine::Handle<PanCamera>(this);
@@ -69,96 +61,49 @@ void PanCamera::zoomToPosition(Vector3 pos, float duration) {
 void PanCamera::update() {
     if (!cam) return;
     if (host_ && host_->placingInterior()) return;
-    const bool dragging = hasPressed || has2Pressed;
-    const auto& touches = Input::touches();
-    if (!dragging) {
-        if (touches.empty() && engine::EventSystem::isPointerOverGameObject(-1)) return;
-        if (touches.size() == 1 && engine::EventSystem::isPointerOverGameObject(touches.front().fingerId)) return;
+    GroundGestureCamera::update();
+}
+
+void PanCamera::pressed(Vector2 screen) {
+    stopMoves();
+    engine::GameObject* room = roomUnder(screen);
+    if (!isManage() || !room) return;
+    const float now = engine::Time::realtimeSinceStartup();
+    if (now - doubleClickTimer < kDoubleTapSeconds) {
+        zoomToRoom(*room, {0, 0, 0}, 0.3f);
+        if (host_) host_->setHqActiveRoom(room);
     }
-    if (touches.size() == 2) pinch();
-    touchPositions.clear();
-    for (const engine::Touch& t : touches) touchPositions.push_back(t.position);
-    if (touches.size() <= 1) pointer();
+    doubleClickTimer = now;
+}
+
+void PanCamera::zoomByWheel(float step) {
+    Vector3 local = cam->transform().localPosition();
+    local.z += step;
+    cam->transform().setLocalPosition(local);
+}
+
+void PanCamera::zoomByPinch(float before, float now) {
+    // Fingers that met (or started together) give no ratio: the zoom waits for them to part.
+    if (before < kMinPinchSpan || now < kMinPinchSpan) return;
+    Vector3 local = cam->transform().localPosition();
+    local.z = local.z * before / now;
+    cam->transform().setLocalPosition(local);
+}
+
+bool PanCamera::pressMaySelect() const { return cam->transform().position().z >= BuildingFront::distance; }
+
+void PanCamera::tap(Vector2 screen) {
+    if (!host_) return;
+    if (isManage()) {
+        if (engine::GameObject* room = roomUnder(screen)) host_->setHqActiveRoom(room);
+    } else if (host_->menuType() == "build") {
+        if (engine::GameObject* button = buttonUnder(screen)) host_->onButton3dTap(*button);
+    }
+}
+
+void PanCamera::afterGestures() {
     followGarage();
     easeNearest();
-    clamp();
-}
-
-void PanCamera::pinch() {
-    const auto& touches = Input::touches();
-    const Vector2 a = touches[0].position, b = touches[1].position;
-    const Vector2 mid{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
-    const auto hit = castBackdrop(mid);
-    if (!has2Pressed) {
-        if (hit) {
-            has2Pressed = true;
-            prevHitPos = hit->point;
-        }
-    } else if (hit) {
-        if (touchPositions.size() == 2) {
-            const float before = (touchPositions[0] - touchPositions[1]).length();
-            const float now = (a - b).length();
-            // Fingers that met (or started together) give no ratio: the zoom waits for them to part.
-            if (before >= kMinPinchSpan && now >= kMinPinchSpan) {
-                Vector3 local = cam->transform().localPosition();
-                local.z = local.z * before / now;
-                cam->transform().setLocalPosition(local);
-            }
-        }
-        transform().setPosition(transform().position() + (prevHitPos - hit->point));
-        if (const auto again = castBackdrop(mid)) prevHitPos = again->point;
-    }
-    if (fingerLifted(touches)) {
-        hasPressed = false;
-        has2Pressed = false;
-    }
-}
-
-void PanCamera::pointer() {
-    const engine::Pointer p = Input::primaryPointer();
-    if (Input::touches().empty()) {
-        const float wheel = Input::mouseScrollDelta().y;
-        if (wheel != 0.0f) {
-            Vector3 local = cam->transform().localPosition();
-            local.z += wheel * kWheelStep;
-            cam->transform().setLocalPosition(local);
-        }
-    }
-    if (!p.present) return;
-    if (p.down) {
-        stopMoves();
-        engine::GameObject* room = roomUnder(p.position);
-        if (isManage() && room) {
-            const float now = engine::Time::realtimeSinceStartup();
-            if (now - doubleClickTimer < kDoubleTapSeconds) {
-                zoomToRoom(*room, {0, 0, 0}, 0.3f);
-                if (host_) host_->setHqActiveRoom(room);
-            }
-            doubleClickTimer = now;
-        }
-        if (const auto hit = castBackdrop(p.position)) {
-            hasPressed = true;
-            prevHitPos = hit->point;
-            dragDistance_ = 0.0f;
-            canSelect = cam->transform().position().z >= BuildingFront::distance;
-        }
-    } else if (p.held && hasPressed) {
-        if (const auto hit = castBackdrop(p.position)) {
-            // Summed over the frames, so a slow drag cancels the tap as surely as a quick one.
-            dragDistance_ += (hit->point - prevHitPos).length();
-            if (dragDistance_ > kTapSlop) canSelect = false;
-            transform().setPosition(transform().position() + (prevHitPos - hit->point));
-            if (const auto again = castBackdrop(p.position)) prevHitPos = again->point;
-        }
-    } else if (p.up && hasPressed) {
-        hasPressed = false;
-        if (isManage() && canSelect) {
-            if (engine::GameObject* room = roomUnder(p.position); room && host_) host_->setHqActiveRoom(room);
-        } else if (host_ && host_->menuType() == "build" && canSelect) {
-            if (engine::GameObject* button = buttonUnder(p.position)) host_->onButton3dTap(*button);
-        }
-        canSelect = false;
-    }
 }
 
 void PanCamera::followGarage() {
@@ -199,11 +144,6 @@ void PanCamera::clamp() {
 void PanCamera::stopMoves() {
     engine::Tweens::kill(gameObject());
     if (engine::GameObject* camera = cameraObject()) engine::Tweens::kill(*camera);
-}
-
-std::optional<engine::RaycastHit> PanCamera::castBackdrop(Vector2 screen) const {
-    const engine::Ray ray = cam->screenPointToRay(screen);
-    return engine::Physics::raycast(ray.origin, ray.direction, kRayLength, mapBgrLayerMask, true);
 }
 
 engine::GameObject* PanCamera::roomUnder(Vector2 screen) const {

@@ -1,16 +1,14 @@
 #pragma once
 // The headquarters camera rig: the object carrying it moves sideways (x) and up and down (y),
 // its child camera `cam` moves along its local z, the viewing distance (always negative).
-// One finger or the mouse drags so that the backdrop point under the pointer stays under it,
-// two fingers or the wheel zoom, taps select rooms, and going below ground selects the garage.
-#include <vector>
+// The drags, pinches and wheel steps over the backdrop are the ground gestures of ui/; taps
+// select rooms (two quick presses fly to one), and going below ground selects the garage.
+#include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/vector.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
-#include "ui/my_constraints.h"
+#include "ui/ground_gesture_camera.h"
 
 namespace vorn {
 
@@ -29,31 +27,22 @@ public:
     virtual void onButton3dTap(engine::GameObject& button) = 0;
 };
 
-class PanCamera : public engine::Component {
+class PanCamera : public GroundGestureCamera {
 public:
     static constexpr int kButtonLayer = 9;   // "buttonLayer"
     static constexpr int kMapBgrLayer = 10;  // "mapBgr": the invisible backdrop behind the building
     static constexpr float kDoubleTapSeconds = 0.3f;
     static constexpr float kTapSlop = 0.3f;
-    static constexpr float kWheelStep = 2.5f;
     static constexpr float kRayLength = 1000.0f;
     // Fingers nearer than this (pixels) give no usable zoom ratio.
     static constexpr float kMinPinchSpan = 1.0f;
 
     static engine::Handle<PanCamera> instance;
 
-    PanCamera() = default;
+    PanCamera();
     PanCamera(const PanCamera&) = default;
 
-    engine::Handle<engine::Camera> cam;
-    MyConstraints limits;
     engine::LayerMask buttonLayerMask = engine::layerBit(kButtonLayer);
-    engine::LayerMask mapBgrLayerMask = engine::layerBit(kMapBgrLayer);
-    engine::Vector3 prevHitPos{};
-    bool hasPressed = false;
-    bool has2Pressed = false;
-    bool canSelect = false;
-    std::vector<engine::Vector2> touchPositions;
     float doubleClickTimer = -10.0f;
 
     void setHost(PanCameraHost* host) { host_ = host; }
@@ -72,21 +61,23 @@ protected:
     void onDestroy() override;
     void update() override;
 
+    void pressed(engine::Vector2 screen) override;
+    void zoomByWheel(float step) override;
+    void zoomByPinch(float before, float now) override;
+    bool pressMaySelect() const override;
+    void tap(engine::Vector2 screen) override;
+    void afterGestures() override;
+    void clamp() override;
+
 private:
-    void pinch();
-    void pointer();
     void followGarage();
     void easeNearest();
-    void clamp();
     void stopMoves();
-    std::optional<engine::RaycastHit> castBackdrop(engine::Vector2 screen) const;
     engine::GameObject* roomUnder(engine::Vector2 screen) const;
     engine::GameObject* buttonUnder(engine::Vector2 screen) const;
     bool isManage() const;
 
     PanCameraHost* host_ = nullptr;
-    // How far the backdrop slid under the pointer since the press.
-    float dragDistance_ = 0.0f;
 };
 
 }  // namespace vorn

@@ -45,7 +45,7 @@ protected:
     }
     static engine::GameObject* slot(int id) { return City::instance->slots[static_cast<std::size_t>(id)].get(); }
     void tapAt(engine::Vector3 world) {
-        const engine::Vector3 at = CityCamera::instance->camera->worldToScreenPoint(world);
+        const engine::Vector3 at = CityCamera::instance->cam->worldToScreenPoint(world);
         script().click(engine::Time::frameCount() + 1, {at.x, at.y});
         frames(3);
         seconds(0.5f);

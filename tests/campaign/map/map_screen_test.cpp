@@ -39,7 +39,7 @@ protected:
     // Where the province's name stands, on screen.
     static engine::Vector2 screenPointOf(const std::string& city) {
         engine::GameObject* anchor = province(city)->findChild("labelAnchor");
-        const engine::Vector3 at = MapCamera::instance->camera->worldToScreenPoint(anchor->transform().position());
+        const engine::Vector3 at = MapCamera::instance->cam->worldToScreenPoint(anchor->transform().position());
         return {at.x, at.y};
     }
     void tapProvince(const std::string& city) {
@@ -95,14 +95,24 @@ TEST_F(MapScreenTest, ADragPansWithoutSelectingAndTheCameraStaysInsideItsLimits)
     // The wheel zooms, but never past the nearest and farthest distances.
     for (int i = 0; i < 40; ++i) script().scroll(engine::Time::frameCount() + 1 + i, {0, 5});
     frames(42);
-    EXPECT_FLOAT_EQ(MapCamera::instance->camera->transform().localPosition().z, -15.0f);
+    EXPECT_FLOAT_EQ(MapCamera::instance->cam->transform().localPosition().z, -15.0f);
     for (int i = 0; i < 40; ++i) script().scroll(engine::Time::frameCount() + 1 + i, {0, -5});
     frames(42);
-    EXPECT_FLOAT_EQ(MapCamera::instance->camera->transform().localPosition().z, -60.0f);
+    EXPECT_FLOAT_EQ(MapCamera::instance->cam->transform().localPosition().z, -60.0f);
+}
+
+TEST_F(MapScreenTest, ASlowDragIsNoTapThoughEachOfItsStepsIsUnderTheSlack) {
+    const engine::Vector2 start = screenPointOf("KONYA");
+    const int at = engine::Time::frameCount() + 1;
+    script().press(at, start);
+    for (int i = 1; i <= 40; ++i) script().move(at + i, start + engine::Vector2{0.25f * i, 0});
+    script().release(at + 41, start + engine::Vector2{10, 0});
+    frames(45);
+    EXPECT_EQ(Map::selectedCity, "");
 }
 
 TEST_F(MapScreenTest, SpreadingTwoFingersZoomsInAndASecondTapOnTheSelectedProvinceZoomsToIt) {
-    engine::Camera& camera = *MapCamera::instance->camera;
+    engine::Camera& camera = *MapCamera::instance->cam;
     const engine::Vector2 middle = screenPointOf("KONYA");
     long long frame = engine::Time::frameCount() + 1;
     script().touchBegin(frame, 1, middle + engine::Vector2{-40, 0}).touchBegin(frame, 2, middle + engine::Vector2{40, 0});
