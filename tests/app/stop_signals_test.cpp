@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/program_shot_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,33 +60,29 @@ struct Case {
     bool gameSaved = true;
 };
 
-class StopSignalsTest : public ::testing::Test {
+// The shared program fixture's folder; the runs are started here, each in a folder of its own.
+class StopSignalsTest : public vorn::test::ProgramShotTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("vorn-stop-signals-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
     void TearDown() override {
         for (pid_t pid : started) {
             if (alive(pid)) kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-        fs::remove_all(root);
+        ProgramShotTest::TearDown();
     }
 
-    pid_t start(const fs::path& dir, const std::vector<std::string>& arguments) {
-        fs::create_directories(dir);
-        std::vector<std::string> args = {VORN_BINARY_DIR "/app/vorn", "--data-dir", (dir / "data").string()};
+    pid_t start(const fs::path& folder, const std::vector<std::string>& arguments) {
+        fs::create_directories(folder);
+        std::vector<std::string> args = {VORN_BINARY_DIR "/app/vorn", "--data-dir", (folder / "data").string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
-        const std::string out = (dir / "stdout").string();
+        const std::string out = (folder / "stdout").string();
         const pid_t pid = fork();
         if (pid == 0) {
             // A window of its own on SDL's offscreen driver: no display needed.
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            if (chdir(dir.c_str()) != 0) _exit(126);
+            if (chdir(folder.c_str()) != 0) _exit(126);
             freopen(out.c_str(), "w", stdout);
-            freopen((dir / "stderr").string().c_str(), "w", stderr);
+            freopen((folder / "stderr").string().c_str(), "w", stderr);
             std::vector<char*> argv;
             for (std::string& arg : args) argv.push_back(arg.data());
             argv.push_back(nullptr);
@@ -102,7 +100,6 @@ protected:
         return ended ? status : -1;
     }
 
-    fs::path root;
     std::vector<pid_t> started;
 };
 
@@ -126,16 +123,16 @@ TEST_F(StopSignalsTest, EveryModeStopsPromptlyWithItsBackendAndKeepsTheSavedGame
     };
     // All at once: each waits mostly for its start-up.
     std::vector<pid_t> pids;
-    for (const Case& c : cases) pids.push_back(start(root / c.name, c.arguments));
+    for (const Case& c : cases) pids.push_back(start(dir / c.name, c.arguments));
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        const fs::path dir = root / c.name;
+        const fs::path run = dir / c.name;
         const pid_t pid = pids[i];
-        ASSERT_TRUE(waitFor([&] { return readAll(dir / c.readyIn).find(c.ready) != std::string::npos; },
+        ASSERT_TRUE(waitFor([&] { return readAll(run / c.readyIn).find(c.ready) != std::string::npos; },
                             std::chrono::seconds(90)))
-            << readAll(dir / "stderr");
+            << readAll(run / "stderr");
         const std::vector<pid_t> backend = childrenOf(pid);
         ASSERT_FALSE(backend.empty()) << "the embedded backend runs";
 
@@ -143,8 +140,8 @@ TEST_F(StopSignalsTest, EveryModeStopsPromptlyWithItsBackendAndKeepsTheSavedGame
         const int status = waitForExit(pid, std::chrono::seconds(20));
         ASSERT_NE(status, -1) << "still running after the signal";
         if (c.closesLikeAWindow) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(dir / "stderr");
-            const std::string log = readAll(dir / "data" / "vorn.log");
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(run / "stderr");
+            const std::string log = readAll(run / "data" / "vorn.log");
             EXPECT_NE(log.find("saving data", log.find("new game of")), std::string::npos);
             EXPECT_NE(log.find("quit"), std::string::npos);
         } else {
@@ -159,14 +156,16 @@ TEST_F(StopSignalsTest, EveryModeStopsPromptlyWithItsBackendAndKeepsTheSavedGame
     // takes the second slot.
     std::vector<pid_t> next;
     for (const Case& c : cases)
-        next.push_back(start(root / c.name, {"--headless", "--new-game", "--scene", "Gallery", "--frames", "1"}));
+        next.push_back(start(dir / c.name, {"--headless", "--new-game", "--scene", "Gallery", "--frames", "1"}));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        const fs::path dir = root / c.name;
+        const fs::path run = dir / c.name;
         const int status = waitForExit(next[i], std::chrono::seconds(90));
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(dir / "stderr");
-        if (c.gameSaved) EXPECT_NE(readAll(dir / "data" / "vorn.log").find("gameIdDB: 1"), std::string::npos);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(run / "stderr");
+        if (c.gameSaved) {
+            EXPECT_NE(readAll(run / "data" / "vorn.log").find("gameIdDB: 1"), std::string::npos);
+        }
     }
 }
 
