@@ -27,7 +27,7 @@ constexpr float kSwingSeconds = 0.4f;
 // before they speak.
 constexpr float kSlowestExtraReaction = 1.3f;
 constexpr float kOpponentOverlooked = 0.35f;
-constexpr float kSupporterHit = 0.15f;
+constexpr float kSupporterHit = 0.2f;
 constexpr float kWideClick = 0.3f;
 constexpr float kLookAgainExtra = 1.0f;
 
@@ -42,8 +42,13 @@ float BoardBot::reactionSeconds(float skill) const {
 engine::Routine BoardBot::play() {
     const float skill = std::clamp(skill_, 0.0f, 1.0f);
     const float slip = 1.0f - skill;
-    // When each standing member is next acted on: noticed, looked at again, or clicked again.
-    std::map<const Muhalif*, float> dueAt;
+    // When each standing member is next acted on (noticed, looked at again, or clicked again),
+    // and how often he has been looked at.
+    struct Watch {
+        float at = 0.0f;
+        int looks = 0;
+    };
+    std::map<const Muhalif*, Watch> dueAt;
     while (true) {
         co_await engine::WaitSeconds{kGlanceSeconds};
         Board* board = Board::instance.get();
@@ -62,23 +67,26 @@ engine::Routine BoardBot::play() {
             }
             const auto due = dueAt.find(member);
             if (due == dueAt.end()) {
-                dueAt[member] = now + reactionSeconds(skill);
+                dueAt[member] = {now + reactionSeconds(skill)};
                 continue;
             }
-            if (clicked || now < due->second) continue;
-            const bool tap = member->isSupporter ? engine::Random::chance(slip * kSupporterHit)
-                                                 : !engine::Random::chance(slip * kOpponentOverlooked);
-            if (!tap) {
-                due->second = now + 0.6f + slip * kLookAgainExtra;
+            if (clicked || now < due->second.at) continue;
+            // One member is taken for the other only at first sight: a second look at him
+            // sees him cheer or protest.
+            const bool firstSight = due->second.looks++ == 0;
+            const float odds = slip * (member->isSupporter ? kSupporterHit : kOpponentOverlooked);
+            const bool takenForOpponent = member->isSupporter == (firstSight && engine::Random::chance(odds));
+            if (!takenForOpponent) {
+                due->second.at = now + 0.6f + slip * kLookAgainExtra;
                 continue;
             }
             if (!click(*member, engine::Random::chance(slip * kWideClick))) {
                 // Hidden behind another member for now.
-                due->second = now + kGlanceSeconds;
+                due->second.at = now + kGlanceSeconds;
                 continue;
             }
             ++(member->isSupporter ? supportersTapped_ : opponentsTapped_);
-            due->second = now + kSwingSeconds + reactionSeconds(skill);
+            due->second.at = now + kSwingSeconds + reactionSeconds(skill);
             // One click a glance: the pointer is one hand.
             clicked = true;
         }

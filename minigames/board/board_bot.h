@@ -2,11 +2,11 @@
 // Plays the board meeting as a player would, by clicking members through the scripted input.
 // It means to bring the gavel down on every opponent and to leave supporters to cheer; the
 // skill is how well it manages: it notices a member who stood up after a reaction time that is
-// longer and more uneven at a low skill, now and then takes an opponent for a supporter (looked
-// at again a moment later) or a supporter for an opponent, and its click sometimes lands over
-// the member's head (tried again once it sees him still standing). It aims at a part of the
-// member that shows past those standing in front of him. It never sets the score. The opening
-// messages and the result are the caller's to answer.
+// longer and more uneven at a low skill, now and then takes an opponent still showing his
+// first mark for a supporter (looked at again a moment later) or a supporter for an opponent,
+// and its click sometimes lands over the member's head (tried again once it sees him still
+// standing). It aims at a part of the member that shows past those standing in front of him.
+// It never sets the score. The opening messages and the result are the caller's to answer.
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/input/scripted_input.h"

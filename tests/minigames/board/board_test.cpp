@@ -6,6 +6,7 @@
 
 #include "campaign/map/map.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "election/politics/politics_dialog.h"
 #include "minigames/board/board.h"
 #include "minigames/board/board_bot.h"
@@ -294,6 +295,57 @@ TEST_F(BoardTest, ALessSkilledBotHesitatesAndSlipsMoreYetSilencesMostOpponents) 
 }
 
 // --- politics ---
+
+// The first meeting of a new game must be won before the game starts, so it is a gentle one:
+// a sure chair wins it well clear of the pass mark, a careless one about every other time,
+// while tapping the hall at random loses it. Seeded plays through the whole meeting.
+TEST_F(BoardTest, TheFirstMeetingIsWonClearlyByASureChairOftenByACarelessOneAndNeverByRandomTaps) {
+    enum class Chair { Bot, RandomTaps };
+    struct Case {
+        const char* name;
+        Chair chair;
+        float skill;
+        int plays;
+        float everyPlayAtLeast;
+        float everyPlayBelow;
+        float meanAtLeast;
+    };
+    const Case cases[] = {
+        {"a sure chair", Chair::Bot, 1.0f, 3, Board::kPassingScore + 10.0f, 101.0f, 65.0f},
+        {"a careless chair", Chair::Bot, 0.3f, 4, 0.0f, 101.0f, Board::kPassingScore - 10.0f},
+        {"random taps", Chair::RandomTaps, 0.0f, 2, 0.0f, Board::kPassingScore, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float sum = 0.0f;
+        for (int play = 0; play < c.plays; ++play) {
+            restoreGame();
+            engine::Random::seed(300u + static_cast<unsigned>(play));
+            loadBoard(true);
+            answerMessage("WELLCOME_TO_YOUR_PARTY_INFO");
+            finishPolitics();
+            answerMessage("CHANGE_POLITICS_START_BOARD");
+            ASSERT_EQ(board().selectedLevel, 0);
+            if (c.chair == Chair::Bot) engine::GameObject::create("bot")->addComponent<BoardBot>(script(), c.skill);
+            for (int frame = 0; !board().isGameEnd; ++frame) {
+                if (c.chair == Chair::RandomTaps && frame % 18 == 0) {
+                    const engine::PixelRect screen = board().mainCamera->pixelRect();
+                    script().click(engine::Time::frameCount() + 1,
+                                   {engine::Random::range(0.0f, static_cast<float>(screen.width)),
+                                    engine::Random::range(0.0f, static_cast<float>(screen.height))});
+                }
+                frames(1);
+            }
+            const float score = board().health();
+            EXPECT_GE(score, c.everyPlayAtLeast) << "play " << play;
+            EXPECT_LT(score, c.everyPlayBelow) << "play " << play;
+            sum += score;
+            seconds(5.5f);
+            answerMessage(score >= Board::kPassingScore ? "CHANGE_POLITICS_SUCCESS_BOARD" : "FIRST_POLITICS_FAILED_RETRY_BOARD");
+        }
+        EXPECT_GE(sum / static_cast<float>(c.plays), c.meanAtLeast);
+    }
+}
 
 TEST_F(BoardTest, TheFirstPoliticsMeetingChoosesWithoutADayAndAWinCommitsTheChoice) {
     ASSERT_FALSE(CurrentGame::hasPolitics());
