@@ -11,8 +11,12 @@ using Kind = CampaignMove::Kind;
 
 // The garage's parts are a luxury: bought only with this much left over besides the reserve.
 constexpr int kSpareForGarage = 100;
-// Asked again this often with nothing changed, a move is given up for the day.
-constexpr int kMovesAskedInARow = 8;
+// A move asked for this often with nothing changed since it was handed out is given up for
+// the day: the game did not take it. Fewer would give up a room whose builder is still
+// choosing (the headquarters asks again every few seconds).
+constexpr int kAsksBeforeGivingUp = 4;
+// However many moves are given up in one go, a decision ends.
+constexpr int kMostGivenUp = 16;
 
 int roomCount() {
     int rooms = 0;
@@ -53,16 +57,19 @@ AutoplayStrategy::Snapshot AutoplayStrategy::snapshot() const {
 
 CampaignMove AutoplayStrategy::decide() {
     CampaignMove move = shared_.next();
-    // The same move again with nothing moved since it was handed out: the game refused it
-    // (a limit, a message), so it is given up for today and the next best taken.
-    for (int i = 0; i < kMovesAskedInARow && move.kind != Kind::None && move == handedOut_ && snapshot() == handedOutAt_; ++i) {
+    for (int given = 0; given < kMostGivenUp && move.kind != Kind::None && move == handedOut_ && snapshot() == handedOutAt_;
+         ++given) {
+        if (++asked_ < kAsksBeforeGivingUp) return move;
+        // The game refused it (a limit, a message): given up for today, the next best taken.
         shared_.refuse(move);
+        asked_ = 0;
         move = shared_.next();
     }
     return move;
 }
 
 void AutoplayStrategy::handOut(const CampaignMove& move) {
+    if (!(move == handedOut_ && snapshot() == handedOutAt_)) asked_ = 0;
     handedOut_ = move;
     handedOutAt_ = snapshot();
     if (move.kind == Kind::Room) room_ = move.item;

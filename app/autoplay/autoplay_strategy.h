@@ -68,6 +68,7 @@ private:
     CampaignStrategy shared_;
     CampaignMove handedOut_;
     Snapshot handedOutAt_;
+    int asked_ = 0;  // times the move handed out was asked for again with nothing changed
     int results_ = 0;
     std::string room_;
     CityBot::Plan cityPlan_;

@@ -43,7 +43,13 @@ std::string lawRoom() {
     return {};
 }
 
-bool lawOpen() { return Calendar::lawVoteAllowed() && CurrentGame::checkRequirement(miniGames()["law"]["required"]); }
+// The law's requirements, read without the game's check, which tells the player what is missing.
+bool lawOpen() {
+    for (const JsonNode& entry : miniGames()["law"]["required"]) {
+        if (entry.isTrue("type", "room") && CurrentGame::getRoomCount(entry["param"].str()) == 0) return false;
+    }
+    return Calendar::lawVoteAllowed();
+}
 
 bool hasFreeSlot() {
     for (const JsonNode& floor : CurrentGame::HQ()["floors"]) {

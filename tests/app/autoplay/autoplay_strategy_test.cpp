@@ -103,7 +103,12 @@ TEST_F(AutoplayStrategyTest, AMoveTheGameDidNotTakeGivesWayToTheNextForThatDay) 
     CurrentGame::setBudget(0);
     AutoplayStrategy strategy;
     EXPECT_EQ(strategy.nextAtHq(), Goal::Tv);
-    EXPECT_EQ(strategy.nextAtHq(), Goal::PassDay) << "asked again with nothing changed: the debate was refused";
+    // Asked again with nothing changed, it may still be under way; asked again and again, the
+    // game refused it.
+    EXPECT_EQ(strategy.nextAtHq(), Goal::Tv);
+    Goal goal = Goal::Tv;
+    for (int i = 0; i < 8 && goal == Goal::Tv; ++i) goal = strategy.nextAtHq();
+    EXPECT_EQ(goal, Goal::PassDay);
     Calendar::setDaysLeft(Calendar::daysLeft() - 1);
     EXPECT_EQ(strategy.nextAtHq(), Goal::Tv) << "a new day";
     // A settled action is progress: the same move may follow.

@@ -8,6 +8,7 @@
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
+#include "state/game_messages.h"
 #include "tests/support/game_fixture.h"
 
 namespace vorn::test {
@@ -71,6 +72,9 @@ TEST_F(CampaignStrategyTest, ItGoesWhereTheSurveySaysItIsWeakAndBelievesItsOwnRe
 }
 
 TEST_F(CampaignStrategyTest, TheDebateIsHeldWheneverItIsTheBestEndOfTheDay) {
+    // Weighing the law without its room, it only reads the game: nothing is put to the player.
+    int shown = 0;
+    GameMessages::setPresenter({[&](auto&&...) { ++shown; }, [&](auto&&...) { ++shown; }, {}});
     CampaignStrategy strategy;
     for (const std::string& city : CurrentGame::Map().keys()) setSurvey(city, 10);
     // No money for anything in town or for a trip: the day ends at the headquarters.
@@ -90,6 +94,7 @@ TEST_F(CampaignStrategyTest, TheDebateIsHeldWheneverItIsTheBestEndOfTheDay) {
     EXPECT_EQ(strategy.next().kind, Kind::SkipDay);
     Calendar::setDaysLeft(Calendar::daysLeft() - 1);
     EXPECT_EQ(strategy.next().kind, Kind::Tv) << "refused for that day only";
+    EXPECT_EQ(shown, 0);
 }
 
 TEST_F(CampaignStrategyTest, ARoomIsBoughtWhenItPays) {
