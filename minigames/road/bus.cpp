@@ -214,7 +214,9 @@ void Bus::lateUpdate() {
 void Bus::resetDistance(float d, float s) {
     if (!owner) return;
     slide = s;
-    lap.reset();
+    // A race or an escort may have carried the bus over the loop's start: the laps are those of
+    // the distance it resumes at.
+    lap.placeAt(d, owner->road ? owner->road->length() : 0.0f, static_cast<int>(points_.size()));
     distance = busDistance = d;
     engine::Transform& body = gameObject().transform();
     const engine::Vector3 at = owner->roadPosition(d) + engine::Vector3{0, 0.5f, 0};

@@ -30,6 +30,11 @@ void RoadRules::LapCounter::observe(int closest, int pointCount) {
     prevClosestId = closest;
 }
 
+void RoadRules::LapCounter::placeAt(float distance, float length, int pointCount) {
+    prevClosestId = 0;
+    curentClosestId = length > 0 ? pointCount * static_cast<int>(std::floor(std::max(0.0f, distance) / length)) : 0;
+}
+
 float RoadRules::slideSteering(float mSlide, float sense) {
     return std::clamp(mSlide * sense, -kDirectionMinMax, kDirectionMinMax);
 }

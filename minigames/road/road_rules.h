@@ -42,6 +42,9 @@ struct RoadRules {
         int prevClosestId = 0;
         int curentClosestId = 0;
         void reset() { prevClosestId = 0; }
+        // The laps that a road distance has behind it, for driving on from there: the search
+        // then reads that distance back, not the distance on the lap it last counted.
+        void placeAt(float distance, float length, int pointCount);
         void observe(int closest, int pointCount);
     };
 

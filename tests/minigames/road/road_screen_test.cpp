@@ -260,6 +260,24 @@ TEST_F(RoadScreenTest, ARaceWithoutTapsIsLostAndCostsVotes) {
     EXPECT_EQ(text("Canvas/Screen/TouchController/taptapPanel/taptapCounterText").substr(0, 2), "-%");
 }
 
+// A race near the end of the loop carries the bus over its start; driving resumes where the
+// race began, on the same lap, so the trip neither ends at once nor credits the fresh traffic.
+TEST_F(RoadScreenTest, ARaceOverTheLoopsStartResumesWhereItBegan) {
+    open();
+    const float begin = vehicles()->roadDistance - 20;
+    vehicles()->cityDistance = begin + 400;
+    bus()->resetDistance(begin, -2);
+    frames(2);
+    vehicles()->onToggleChallangeCam();
+    ASSERT_EQ(bus()->playState, Bus::kChallange);
+    ASSERT_TRUE(waitFor([] { return bus()->playState == Bus::kPlay; }, 15));
+    const int overtakes = vehicles()->overtakes();
+    frames(10);
+    EXPECT_NEAR(bus()->busDistance, begin, 20.0f);
+    EXPECT_EQ(bus()->playState, Bus::kPlay) << "still on the way";
+    EXPECT_EQ(vehicles()->overtakes(), overtakes) << "the traffic ahead is not passed by a jump";
+}
+
 TEST_F(RoadScreenTest, APoliceEscortClearsTheLanesAndItsCountFalls) {
     CurrentGame::HQ()["garage"]["police"]["count"] = 2;
     open();
