@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -16,11 +15,22 @@
 namespace vorn {
 namespace {
 
-constexpr float kLookAhead = 60.0f;
-constexpr float kLookBehind = 8.0f;
+// Half lengths of the bus's and the traffic's hulls, and the lateral distance at which the
+// bus and a car touch side by side (a turned bus sweeps a little wider).
+constexpr float kBusHalfLength = 5.4f;
+constexpr float kCarHalfLength = 2.3f;
+constexpr float kRivalHalfLength = 5.5f;
+constexpr float kTouchWidth = 2.5f;
+// Lateral road units a second the steering moves at full lock; the body follows over about
+// the time it takes to drive this far.
+constexpr float kSteerRate = 15.0f;
+constexpr float kBodyLag = 10.0f;
+constexpr float kNever = 1e6f;
+
+Vehicles* theVehicles() { return Vehicles::instance.get(); }
 
 Bus* theBus() {
-    Vehicles* vehicles = Vehicles::instance.get();
+    Vehicles* vehicles = theVehicles();
     return vehicles && vehicles->bus ? vehicles->bus.get() : nullptr;
 }
 
@@ -48,62 +58,110 @@ void RoadBot::hold(engine::Key key, bool down) {
     else input_->keyUp(frame, key);
 }
 
-// The room ahead in each lane, from the bus's nose to the nearest tail; a lane whose way
-// over is blocked beside the bus is no choice.
-float RoadBot::chooseLane() const {
+float RoadBot::bodyLateral() const {
     Bus* bus = theBus();
-    Vehicles* vehicles = Vehicles::instance.get();
+    Vehicles* vehicles = theVehicles();
     if (!bus || !vehicles) return target_;
-    const float here = -bus->slide;
-    const std::vector<OtherVehicle*> traffic = vehicles->traffic();
-    auto nearest = [&](float x, float from, float to) {
-        float room = to;
-        for (OtherVehicle* v : traffic) {
-            if (std::fabs(v->slide - x) > 2.6f) continue;
-            const float gap = v->distance + OtherVehicle::kEndDistance - bus->distance;
-            if (gap > from && gap < to) room = std::min(room, gap);
+    const engine::Vector3 off = bus->gameObject().transform().position() - vehicles->roadPosition(bus->distance);
+    return engine::Vector3::dot(off, vehicles->roadRight(bus->distance));
+}
+
+std::vector<RoadBot::Seen> RoadBot::look(float judgement) const {
+    std::vector<Seen> seen;
+    const float skill = std::clamp(skill_, 0.0f, 1.0f);
+    Bus* bus = theBus();
+    Vehicles* vehicles = theVehicles();
+    if (!bus || !vehicles) return seen;
+    for (OtherVehicle* v : vehicles->traffic()) {
+        const float ahead = v->distance + OtherVehicle::kEndDistance - bus->distance;
+        // A careful driver keeps a car's length or so between the bumpers.
+        const float reach = kBusHalfLength + (v->isRivalBus ? kRivalHalfLength : kCarHalfLength) + 1.0f + 3.0f * skill;
+        seen.push_back({v->slide, ahead > reach ? reach + (ahead - reach) * judgement : ahead, v->accident ? 0.0f : v->speed, reach});
+    }
+    return seen;
+}
+
+float RoadBot::shutAt(const std::vector<Seen>& seen, float x, float from, float speed) const {
+    float first = kNever;
+    for (const Seen& s : seen) {
+        if (std::fabs(s.slide - x) >= kTouchWidth) continue;
+        const float closing = speed - s.speed;  // how fast the gap between the centres shrinks
+        float enter = -kNever, leave = kNever;
+        if (std::fabs(closing) < 1e-3f) {
+            if (std::fabs(s.ahead) > s.reach) continue;
+        } else {
+            const float t1 = (s.ahead - s.reach) / closing;
+            const float t2 = (s.ahead + s.reach) / closing;
+            enter = std::min(t1, t2);
+            leave = std::max(t1, t2);
         }
-        return room;
-    };
-    float best = target_;
-    float bestScore = -1e9f;
-    for (int lane = 0; lane < RoadRules::kLaneCount; ++lane) {
-        const float x = RoadRules::kLanePositions[lane];
-        bool crossing = true;
-        for (int other = 0; other < RoadRules::kLaneCount; ++other) {
-            const float between = RoadRules::kLanePositions[other];
-            const bool onTheWay = (between - here) * (x - between) >= 0 && std::fabs(between - here) > 1.0f;
-            if (onTheWay && between != x && nearest(between, -kLookBehind, 18.0f) < 18.0f) crossing = false;
+        if (leave < from) continue;
+        first = std::min(first, std::max(enter, from));
+    }
+    return first;
+}
+
+float RoadBot::crossSeconds(float here, float x) const {
+    return std::fabs(x - here) / kSteerRate + kBodyLag / std::max(speed_, 15.0f);
+}
+
+bool RoadBot::canCross(const std::vector<Seen>& seen, float here, float x, float from) const {
+    const float margin = 0.1f + 0.3f * std::clamp(skill_, 0.0f, 1.0f);
+    for (float lane : RoadRules::kLanePositions) {
+        const bool onTheWay = (lane - here) * (x - lane) >= 0 && std::fabs(lane - here) > 1.0f;
+        if (!onTheWay) continue;
+        if (lane != x && !mindsTheWay_) continue;
+        const float through = from + crossSeconds(here, lane) + (lane == x ? margin : 0.3f);
+        if (shutAt(seen, lane, from, speed_) < through) return false;
+    }
+    return true;
+}
+
+RoadBot::Plan RoadBot::plan(const std::vector<Seen>& seen, float here) const {
+    const float skill = std::clamp(skill_, 0.0f, 1.0f);
+    const float horizon = 1.5f + 3.0f * skill;
+    // A good driver also asks where it goes when the lane it picks shuts.
+    const bool thinkAhead = skill >= 0.5f;
+    Plan best{target_, -1};
+    float bestScore = -kNever;
+    for (float a : RoadRules::kLanePositions) {
+        if (!canCross(seen, here, a, 0)) continue;
+        const float arrive = std::fabs(a - here) > 1.0f ? crossSeconds(here, a) : 0.0f;
+        // Safety at the speed the bus has; the worth of a lane at the speed it could make there.
+        const float shut = shutAt(seen, a, arrive, speed_);
+        const float far = shutAt(seen, a, arrive, cruise_);
+        const float open = std::min(far, horizon);
+        // Where the bus can go once this lane shuts: a lane with a way on beats a dead end.
+        float onwards = open;
+        if (thinkAhead && far < horizon) {
+            for (float b : RoadRules::kLanePositions) {
+                if (b == a) continue;
+                const float leave = std::max(arrive, far - crossSeconds(a, b) - 0.3f);
+                if (!canCross(seen, a, b, leave)) continue;
+                onwards = std::max(onwards, std::min(shutAt(seen, b, leave + crossSeconds(a, b), cruise_), horizon));
+            }
         }
-        if (!crossing) continue;
-        const float room = nearest(x, -kLookBehind, kLookAhead) - kLookBehind;
-        const float score = room - std::fabs(x - here) * 1.5f;
+        // Staying put is worth a little: weaving for nothing costs as much as it wins.
+        const float score = open + 0.3f * onwards - 0.05f * std::fabs(a - here) +
+                            (std::fabs(a - target_) < 0.5f ? 0.2f : 0.0f);
         if (score > bestScore) {
             bestScore = score;
-            best = x;
+            best = {a, std::min(shut, horizon)};
         }
     }
     return best;
 }
 
-float RoadBot::roomAhead() const {
-    Bus* bus = theBus();
-    Vehicles* vehicles = Vehicles::instance.get();
-    if (!bus || !vehicles) return kLookAhead;
-    const float here = -bus->slide;
-    float room = kLookAhead;
-    for (OtherVehicle* v : vehicles->traffic()) {
-        if (std::fabs(v->slide - here) > 2.6f) continue;
-        const float gap = v->distance + OtherVehicle::kEndDistance - bus->distance;
-        if (gap > 0) room = std::min(room, gap);
-    }
-    return room;
-}
-
 engine::Routine RoadBot::drive() {
     const float skill = std::clamp(skill_, 0.0f, 1.0f);
-    const float look = 0.05f + (1.0f - skill) * 0.7f;
+    // Attention falls off faster than the skill: a middling driver already misses a good deal.
+    const float sharp = std::pow(skill, 2.5f);
+    const float lookEvery = 0.05f + (1.0f - sharp) * 0.35f;
+    const float deadband = 0.3f + (1.0f - skill) * 0.3f;
+    // A careful driver brakes when no way stays open this long; a careless one only at the last.
+    const float brakeAt = 0.5f + 0.7f * skill;
     float nextLook = 0;
+    bool braking = false;
     while (true) {
         co_await engine::WaitForNextFrame{};
         Bus* bus = theBus();
@@ -112,23 +170,34 @@ engine::Routine RoadBot::drive() {
             hold(engine::Key::Right, false);
             continue;
         }
-        // A careful driver brakes when its lane is closing and no other lane is open.
-        const bool closing = skill > 0.5f && roomAhead() < 24.0f;
-        hold(engine::Key::Up, !closing);
-        hold(engine::Key::Down, closing);
+        speed_ = bus->speed;
+        cruise_ = std::max(bus->law.maxSpeed, bus->speed);
+        // A careless driver thinks it is already where it steers to.
+        const float here = skill >= 0.35f ? bodyLateral() : -bus->slide;
         if (engine::Time::time() >= nextLook) {
-            nextLook = engine::Time::time() + look;
-            // A careless driver often keeps the lane it is in, whatever is ahead.
-            if (engine::Random::chance(skill)) target_ = chooseLane();
+            nextLook = engine::Time::time() + lookEvery;
+            // ... and believes in gaps that are not there.
+            const float judgement = 1.0f + (1.0f - sharp) * engine::Random::range(-0.2f, 0.5f);
+            // ... and often looks only where it is going, not at the lanes it cuts across.
+            mindsTheWay_ = engine::Random::chance(2.0f * sharp);
+            if (engine::Random::chance(0.7f + 0.3f * sharp)) {
+                const Plan chosen = plan(look(judgement), here);
+                target_ = chosen.lane;
+                braking = chosen.seconds < brakeAt;
+            }
         }
+        hold(engine::Key::Up, !braking);
+        hold(engine::Key::Down, braking);
         const float error = target_ - -bus->slide;
-        hold(engine::Key::Right, error > 0.4f);
-        hold(engine::Key::Left, error < -0.4f);
+        hold(engine::Key::Right, error > deadband);
+        hold(engine::Key::Left, error < -deadband);
     }
 }
 
 engine::Routine RoadBot::race() {
-    const int every = skill_ >= 0.9f ? 2 : skill_ >= 0.5f ? 4 : 8;
+    // From about four taps a second to ten, as a player's thumb goes.
+    const float skill = std::clamp(skill_, 0.0f, 1.0f);
+    const int every = static_cast<int>(std::lround(60.0f / (4.0f + 6.0f * skill)));
     while (true) {
         co_await engine::WaitForNextFrame{};
         TouchController* controller = TouchController::instance.get();

@@ -23,6 +23,14 @@ float RoadRules::SpeedLaw::next(float speed, float v, float dt) const {
     return std::clamp(speed, minSpeed, std::max(minSpeed, maxSpeed));
 }
 
+float RoadRules::driveSeconds(float cityDistance, const SpeedLaw& law) {
+    const float cruise = std::max(law.maxSpeed, law.minSpeed);
+    if (cruise <= 0) return 0;
+    // The speed closes on the top speed at the rate `acceleration`; that lag adds to the drive.
+    const float lag = law.acceleration > 0 ? (cruise - law.minSpeed) / (cruise * law.acceleration) : 0;
+    return cityDistance / cruise + lag;
+}
+
 float RoadRules::crashHealth(float health, float speed, float q) { return health - std::max(1.0f, speed / 15.0f) * q; }
 
 void RoadRules::LapCounter::observe(int closest, int pointCount) {

@@ -32,6 +32,12 @@ struct RoadRules {
         float next(float speed, float v, float dt) const;
     };
 
+    // A rival race: 10 s of tapping, then 3 s of the result; the trip's clock runs on.
+    static constexpr float kRaceSeconds = 13.0f;
+
+    // The seconds a clean drive of `cityDistance` takes at full throttle from `minSpeed`.
+    static float driveSeconds(float cityDistance, const SpeedLaw& law);
+
     // The health after a crash at `speed` with divisor `q`: at least 1 × q is lost.
     static float crashHealth(float health, float speed, float q);
 

@@ -42,6 +42,9 @@ using engine::UiFactory;
 using engine::Vector2;
 using engine::Vector3;
 
+// Every road screen's trip: long enough for a good drive to overtake its way well past half
+// the votes bar and to meet a rival bus, whose turn comes after 32 vehicles passed.
+constexpr float kCityDistance = 1800;
 constexpr int kTrafficLayer = 9;
 constexpr int kGroundLayer = 10;
 constexpr Color kGrass = Color::fromBytes(112, 156, 90);
@@ -352,6 +355,7 @@ void RoadScreen::build(int roadNumber) {
     GameObject* host = GameObject::create("Vehicles");
     auto* vehicles = host->addComponent<Vehicles>();
     vehicles->road = road;
+    vehicles->cityDistance = kCityDistance;
     vehicles->trafficLayer = kTrafficLayer;
 
     GameObject* busRoot = busBody(*vehicles);

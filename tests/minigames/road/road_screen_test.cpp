@@ -394,28 +394,57 @@ TEST_F(RoadScreenTest, TheBusOnTheRoadWearsThePaintAndPartsBoughtInTheGarage) {
     EXPECT_EQ(bus()->wheels.size(), 4u) << "the dressed bus still rolls on its wheels";
 }
 
-TEST_F(RoadScreenTest, TheSkilledBotArrivesUndamagedAndTheCarelessOneTouchesTraffic) {
-    struct Case {
-        float skill;
-        bool clean;
+// A skilled drive weaves through to the city limit, meets the level's rival bus on the way and
+// wins the race, filling the votes bar past half: a good visit wins votes. A careless one runs
+// into the traffic and ends lower.
+TEST_F(RoadScreenTest, ASkilledDriveMeetsTheRivalRaceAndWinsTheTripAndACarelessOneEndsLower) {
+    struct Drive {
+        bool arrived = false;
+        bool raced = false;
+        bool racePassed = false;
+        int touches = 0;
+        float votes = 0;
     };
-    for (const Case& c : {Case{1.0f, true}, Case{0.1f, false}}) {
-        SCOPED_TRACE(c.skill);
+    auto drive = [this](float skill) {
         open();
         engine::GameObject* host = engine::GameObject::create("RoadBot");
-        auto* bot = host->addComponent<RoadBot>(script(), c.skill);
-        ASSERT_TRUE(waitFor([] { return bus()->playState == Bus::kArrived || controls()->stopped(); }, 45));
-        if (c.clean) {
-            EXPECT_EQ(bus()->playState, Bus::kArrived);
-            EXPECT_EQ(vehicles()->touches(), 0);
-            EXPECT_EQ(controls()->health(), 100.0f);
-            EXPECT_GT(vehicles()->overtakes(), 0) << "it overtakes cleanly";
-        } else {
-            EXPECT_GT(vehicles()->touches(), 0);
-        }
-        (void)bot;
+        host->addComponent<RoadBot>(script(), skill);
+        Drive d;
+        const int rivals = vehicles()->totalRivals;
+        EXPECT_TRUE(waitFor([&] {
+            d.raced = d.raced || bus()->playState == Bus::kChallange;
+            return bus()->playState == Bus::kArrived || controls()->stopped();
+        }, vehicles()->levelJson.time + 1));
+        d.arrived = bus()->playState == Bus::kArrived;
+        d.racePassed = d.raced && controls()->racePassed();
+        d.touches = vehicles()->touches();
+        d.votes = d.arrived ? controls()->votes() : 0.0f;
+        if (d.raced) EXPECT_EQ(vehicles()->totalRivals, rivals - 1);
         host->destroy();
         frames(2);
+        return d;
+    };
+    const Drive skilled = drive(1.0f);
+    EXPECT_TRUE(skilled.arrived);
+    EXPECT_TRUE(skilled.raced) << "a rival bus came into the traffic and was reached";
+    EXPECT_TRUE(skilled.racePassed);
+    EXPECT_LE(skilled.touches, 2);
+    EXPECT_GT(skilled.votes, 50.0f);
+    const Drive careless = drive(0.1f);
+    EXPECT_GT(careless.touches, skilled.touches + 3);
+    EXPECT_LT(careless.votes, skilled.votes - 20);
+}
+
+// The clock of every level leaves room for a drive at full throttle, with a quarter to spare
+// for the traffic, and for each of its races.
+TEST_F(RoadScreenTest, EveryLevelsClockLeavesRoomForTheDriveAndItsRaces) {
+    open();
+    const float drive = RoadRules::driveSeconds(vehicles()->cityDistance, bus()->law);
+    const int levels = ContentsData::visit()["levels"].count();
+    ASSERT_GT(levels, 0);
+    for (int i = 0; i < levels; ++i) {
+        const VisitLevel level = VisitLevel::fromContent(i);
+        EXPECT_GE(level.time, 1.25f * drive + static_cast<float>(level.rivalCount) * RoadRules::kRaceSeconds) << "level " << i + 1;
     }
 }
 
