@@ -14,8 +14,11 @@
 #include "engine/core/random.h"
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
+#include "party/menu/real_party_item.h"
 #include "state/contents_data.h"
+#include "state/current_game.h"
 #include "state/save_health.h"
+#include "state/stocks.h"
 
 namespace vorn {
 namespace {
@@ -38,6 +41,16 @@ int play(const AppOptions& options, const std::function<bool()>& frame) {
         std::cerr << "vorn: no party tagged " << party << " in the content\n";
         GameStart::finish();
         return 2;
+    }
+    // A new game takes the party over only once it is bought; the store is no road for the bot.
+    if (!party.empty() && !CurrentGame::canContinueGame()) {
+        const JsonNode taken = ContentsData::parties()[party];
+        if (RealPartyItem::showsPrice(taken) && Stocks::isGold(taken) && Stocks::gold() < taken["price"].i()) {
+            std::cerr << "vorn: party " << party << " costs " << taken["price"].i() << " gold and the profile holds "
+                      << Stocks::gold() << "\n";
+            GameStart::finish();
+            return 2;
+        }
     }
     if (options.autoplay.seed) engine::Random::seed(*options.autoplay.seed);
     AutoplayDirector* director = AutoplayDirector::install(options.autoplay, std::cout);

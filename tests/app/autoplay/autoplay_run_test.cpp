@@ -162,4 +162,27 @@ TEST_F(AutoplayRunTest, AScreenWithoutProgressEndsTheRunWithCode1AndItsName) {
     EXPECT_EQ(trace.back()["scene"], "Gallery");
 }
 
+TEST_F(AutoplayRunTest, APartyTheBotCannotTakeEndsTheRunWithCode2AndSaysWhy) {
+    // A priced party beyond the start gold: the customisation screen would only offer the store.
+    json content = read(dir / "content" / "ContentsData.json");
+    const int gold = content["commonParams"]["startGold"].get<int>();
+    content["parties"]["KLP"]["price"] = gold + 1;
+    content["parties"]["KLP"]["currency"] = "gold";
+    std::ofstream(dir / "content" / "ContentsData.json") << content.dump();
+
+    const struct {
+        const char* party;
+        std::string said;
+    } cases[] = {
+        {"NOPE", "no party tagged NOPE"},
+        {"KLP", "party KLP costs " + std::to_string(gold + 1) + " gold and the profile holds " + std::to_string(gold)},
+    };
+    for (const auto& c : cases) {
+        std::vector<json> trace;
+        EXPECT_EQ(vorn(std::string("--autoplay --stuck-seconds 5 --party ") + c.party, trace), 2) << c.party << errors();
+        EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
+        EXPECT_TRUE(events(trace, "scene").empty()) << c.party << ": no screen is played";
+    }
+}
+
 }  // namespace
