@@ -114,6 +114,15 @@ void world(MitingManager& manager) {
 
 GameObject* successBar(GameObject& ui, MitingManager& manager) {
     TopBar top = makeTopBar(ui, Theme::ok, "%0.00");
+    // Stretched between the budget counter (560 wide) and the gear left of the prompter: the
+    // centred bar ran under the counter, which hid the low end of the fill.
+    constexpr float margin = Theme::Spacing::screenMargin;
+    constexpr float gap = 30;
+    auto& rect = UiFactory::rect(*top.bar);
+    rect.setAnchors({0, 1}, {1, 1});
+    rect.setPivot({0.5f, 1});
+    rect.setOffsetMin({margin + 560 + gap, -margin - 72});
+    rect.setOffsetMax({-(kPrompterWidth + 2 * margin + 130 + gap), -margin});
     manager.hudHealth = top.fill;
     manager.hudHealthText = top.text;
     return top.bar;

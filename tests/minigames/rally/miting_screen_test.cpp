@@ -13,9 +13,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
 #include "minigames/rally/miting_bot.h"
 #include "minigames/rally/miting_manager.h"
 #include "minigames/rally/promter_button.h"
@@ -358,6 +360,31 @@ TEST_F(MitingScreenTest, TheScreensTextsFitTheirBoxesInBothLanguages) {
         }
         EXPECT_EQ(text("Canvas/Screen/hintButton/MEETING_HINT"), Lang::json()["MEETING_HINT"][language].str());
     }
+}
+
+TEST_F(MitingScreenTest, TheSuccessBarLiesClearOfTheBudgetTheGearAndThePrompterAtEveryWindowShape) {
+    const auto rectOf = [](const char* path) {
+        engine::UiSystem::layoutNow();
+        return engine::UiFactory::rect(*engine::GameObject::find(path)).screenRect();
+    };
+    const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    struct Size {
+        int width, height;
+    };
+    const Size before{engine::Renderer::screenWidth(), engine::Renderer::screenHeight()};
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}, Size{1440, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        engine::Renderer::setScreenSize(size.width, size.height);
+        open();
+        const engine::Rect bar = rectOf("Canvas/Screen/hudHealth");
+        EXPECT_GT(bar.width, 0.25f * static_cast<float>(size.width)) << "room for the fill to be read";
+        for (const char* other : {"Canvas/Stocks/budgetArea", "Canvas/Screen/settingsButton", "Canvas/Screen/Promter"}) {
+            EXPECT_FALSE(overlaps(bar, rectOf(other))) << other;
+        }
+    }
+    engine::Renderer::setScreenSize(before.width, before.height);
 }
 
 TEST_F(MitingScreenTest, TheBotAtFullSkillAnswersEverythingAndAtHalfMissesAboutHalf) {

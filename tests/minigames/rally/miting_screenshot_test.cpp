@@ -27,7 +27,7 @@ TEST_F(MitingScreenshotTest, TheSquareShowsTheCrowdTheBarThePrompterAndTheButton
     // The middle of the screen holds the convoy and the crowd: many colours, not just paving and sky.
     EXPECT_GT(coarseColours(*image, 500, 250, 1500, 800, 13, 17), 40u) << "people and buses in the square";
 
-    EXPECT_TRUE(near(at(*image, 600, 1080 - 56), 200, 205, 215)) << "the success bar's groove at the top";
+    EXPECT_TRUE(near(at(*image, 700, 1080 - 56), 200, 205, 215)) << "the success bar's groove at the top, right of the budget";
     const std::uint8_t* prompter = at(*image, 1750, 600);
     EXPECT_LT(prompter[0] + prompter[1] + prompter[2], 200) << "the dark teleprompter at the right";
     const std::uint8_t* hint = at(*image, 1630, 50);
