@@ -5,6 +5,7 @@
 #include "engine/ui/ui_factory.h"
 #include "ui/calendar_widget.h"
 #include "ui/day_summary_dialog.h"
+#include "ui/panel_fit.h"
 #include "ui/theme.h"
 
 namespace vorn {
@@ -19,8 +20,11 @@ void buildDaySummaryDialog(GameObject& root) {
     root.addComponent<engine::Image>(Theme::backdrop);
     auto* dialog = root.addComponent<DaySummaryDialog>();
 
+    // Room for a long day's lines is taller than the screen: the whole panel is fitted in.
+    constexpr engine::Vector2 size{1000, 1200};
+    root.addComponent<PanelFit>(size);
     GameObject* panel = UiFactory::image(root, "insideBgr", Theme::panel, Theme::roundedRect());
-    UiFactory::rect(*panel).place({0.5f, 0.5f}, {1000, 1200});
+    UiFactory::rect(*panel).place({0.5f, 0.5f}, size);
     dialog->insideBgr = panel;
 
     GameObject* logo = UiFactory::image(*panel, "logoImage", engine::Color::white());

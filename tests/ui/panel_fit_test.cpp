@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "state/random_events.h"
 #include "tests/state/wallet/wallet_fixture.h"
+#include "ui/day_summary_dialog.h"
 #include "ui/finance_dialog.h"
 #include "ui/random_event_dialog.h"
 #include "ui/store_dialog.h"
@@ -53,6 +54,7 @@ TEST_F(PanelFitTest, TallDialogsStayWholeOnAWideScreenAndCloseByATap) {
     const Dialog dialogs[] = {
         {"FinanceDialog", [] { FinanceDialog::show(); }, true},
         {"StoreDialog", [] { StoreDialog::show(0, false); }, true},
+        {"DaySummaryDialog", [] { DaySummaryDialog::show(nullptr); }, true},
         {"RandomEventDialog",
          [] { RandomEventDialog::show(RandomEvents::json()["events"].FindAtList("action", "flood"), nullptr); }, false},
     };
