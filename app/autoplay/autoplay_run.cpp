@@ -7,11 +7,14 @@
 #include <thread>
 
 #include "app/autoplay/autoplay_director.h"
+#include "app/autoplay/demo_pace.h"
+#include "app/autoplay/dialog_hand.h"
 #include "app/game_start.h"
 #include "app/sdl_window.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
 #include "party/menu/real_party_item.h"
@@ -101,14 +104,16 @@ int AutoplayRun::run(const AppOptions& options) {
             return true;
         });
     }
-    // The demo: fixed game frames, `speed` of them for each frame shown at 60 Hz.
+    // The demo: fixed game frames at 60 Hz, sped up where a viewer can follow it.
     using Clock = std::chrono::steady_clock;
     const auto budget = std::chrono::duration<double>(1.0 / engine::FrameLoop::targetFrameRate());
     const int speed = options.autoplay.speed;
     return play(options, [&] {
         const auto started = Clock::now();
         if (!window->pumpEvents()) return false;
-        for (int i = 0; i < speed; ++i) engine::FrameLoop::step(engine::FrameLoop::headlessFrameTime());
+        const int steps = DemoPace::framesPerShown(engine::SceneManager::activeSceneName(),
+                                                   !DialogHand::topDialog().empty(), speed);
+        for (int i = 0; i < steps; ++i) engine::FrameLoop::step(engine::FrameLoop::headlessFrameTime());
         window->present();
         const auto spent = Clock::now() - started;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
