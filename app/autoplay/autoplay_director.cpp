@@ -38,6 +38,11 @@ bool gameRunning() { return CurrentGame::json().HasField("parties"); }
 
 bool isRoad(const std::string& scene) { return scene.rfind("Road", 0) == 0 && scene.size() > 4; }
 
+bool isMiniGame(const std::string& scene) {
+    return scene == SceneNames::kMeeting || scene == SceneNames::kPenalty || scene == SceneNames::kTV ||
+           scene == SceneNames::kLaw || scene == SceneNames::kBoard || isRoad(scene);
+}
+
 // A period's end settles on the headquarters: the count done, the score sent, the balcony over.
 constexpr float kSettleSeconds = 1.0f;
 // How long a plan for the headquarters may take before the next one is made.
@@ -92,6 +97,7 @@ void AutoplayDirector::enter(const std::string& scene) {
     lastDay_ = -1;
     leaveWait_ = 0.0f;
     trace_->scene(scene);
+    if (isMiniGame(scene) && ++triesToday_ <= kTriesPerDay) sameDay_ = 0.0f;
     engine::ScriptedInput& input = *input_;
     const float skill = options_.skill;
     GameObject& host = *host_;
@@ -271,12 +277,13 @@ void AutoplayDirector::watchProgress() {
         << trace_->actionsSeen();
     if (gameRunning()) now << '|' << Calendar::daysLeft() << '|' << CurrentGame::budget();
     const float step = engine::Time::unscaledDeltaTime();
-    // Going round in circles (a meeting lost and held again and again) is no progress either:
-    // the calendar must move within a longer bound.
+    // Going round in circles is no progress either: the calendar must move within a longer
+    // bound, which each new try at a mini-game restarts up to kTriesPerDay times a day.
     const int day = gameRunning() ? Calendar::daysLeft() : -1;
     if (day != dayOfProgress_) {
         dayOfProgress_ = day;
         sameDay_ = 0.0f;
+        triesToday_ = 0;
     }
     sameDay_ += step;
     const bool circling = day >= 0 && sameDay_ >= kDayBoundFactor * options_.stuckSeconds;
@@ -292,6 +299,7 @@ void AutoplayDirector::watchProgress() {
     const float seconds = circling ? sameDay_ : still_;
     stuckReason_ = std::string(circling ? "no day passed" : "no progress") + " for " +
                    std::to_string(static_cast<int>(seconds)) + " s";
+    if (circling && triesToday_ > kTriesPerDay) stuckReason_ += " and " + std::to_string(triesToday_) + " mini-games held";
     const std::string dialog = DialogHand::topDialog();
     trace_->stuck(scene_, dialog, seconds);
     std::string waiting;

@@ -30,6 +30,9 @@ class MapBot;
 class AutoplayDirector : public engine::Component {
 public:
     enum class Outcome { Running, Finished, Stuck };
+    // A mini-game held again on the same day (the first board until it is won) is a new try,
+    // not a loop, this many times a day; past that only a passed day counts.
+    static constexpr int kTriesPerDay = 20;
 
     // On an object that outlives scene loads; the scripted input becomes the game's input.
     static AutoplayDirector* install(const AutoplayOptions& options, std::ostream& out);
@@ -86,6 +89,7 @@ private:
     float still_ = 0.0f;
     int dayOfProgress_ = -2;
     float sameDay_ = 0.0f;
+    int triesToday_ = 0;
 };
 
 }  // namespace vorn

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay/autoplay_director.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -183,6 +185,29 @@ TEST_F(AutoplayRunTest, APartyTheBotCannotTakeEndsTheRunWithCode2AndSaysWhy) {
         EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
         EXPECT_TRUE(events(trace, "scene").empty()) << c.party << ": no screen is played";
     }
+}
+
+// The first board is held again until it is won: each try is progress, but not for ever.
+TEST_F(AutoplayRunTest, AFirstBoardLostAgainAndAgainIsTriedPastTheDayBoundThenNamed) {
+    json content = read(dir / "content" / "ContentsData.json");
+    // A short meeting nobody can win: neither the gavel nor the supporters score.
+    for (json& level : content["miniGames"]["board"]["levels"]) {
+        level["time"] = 3;
+        level["tokmakPoint"] = 0;
+        level["muhalifPoint"] = 0;
+    }
+    std::ofstream(dir / "content" / "ContentsData.json") << content.dump();
+
+    std::vector<json> trace;
+    ASSERT_EQ(vorn("--autoplay --skill 1 --stuck-seconds 15", trace), 1) << errors();
+    EXPECT_EQ(trace.back()["event"], "stuck");
+    EXPECT_EQ(trace.back()["scene"], "Board");
+    EXPECT_NE(errors().find("no day passed"), std::string::npos) << errors();
+    int tries = 0;
+    for (const json& line : events(trace, "scene")) tries += line["scene"] == "Board" ? 1 : 0;
+    // Without counting the tries, the day bound of 75 s holds only a few of them.
+    EXPECT_GE(tries, vorn::AutoplayDirector::kTriesPerDay);
+    EXPECT_LE(tries, vorn::AutoplayDirector::kTriesPerDay + 10) << "a board that cannot be won still ends the run";
 }
 
 }  // namespace
