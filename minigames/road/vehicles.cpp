@@ -205,8 +205,9 @@ void Vehicles::recycle(int i) {
         }
     } else if (bus->distance < lane[1]->distance && firstCarPassed[i]) {
         const float d = rearmost.distance - gap();
-        // A vehicle brought back behind the traffic must not land on the bus.
-        if (d > 0 && std::fabs(d - bus->distance) >= kBusClearance) {
+        // A vehicle brought back behind the traffic must not land on the bus: its body stands
+        // `kEndDistance` ahead of its distance.
+        if (d > 0 && std::fabs(d + OtherVehicle::kEndDistance - bus->distance) >= kBusClearance) {
             frontmost.loveDecision = true;
             replace(frontmost, d);
             if (frontmost.isRivalBus) changeCarWithRivalBus(frontmost, false);

@@ -39,7 +39,7 @@ class Vehicles : public engine::Component {
 public:
     static engine::Handle<Vehicles> instance;
     static constexpr int kMinTraffic = 3;
-    // Backward recycling never puts a vehicle this close to the bus along the road.
+    // Backward recycling never puts a vehicle's body this close to the bus along the road.
     static constexpr float kBusClearance = 15.0f;
 
     engine::Handle<services::RoadMesh> road;

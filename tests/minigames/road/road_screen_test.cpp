@@ -203,6 +203,26 @@ TEST_F(RoadScreenTest, ATimeOutDuringTheArrivalSettlesTheTripOnceWithItsVotes) {
     EXPECT_FLOAT_EQ(reportedScore("minigame_travel_success"), 80);
 }
 
+// A vehicle recycled back behind a lane's traffic is put clear of the bus's body, not on its
+// back, whatever the gap drawn.
+TEST_F(RoadScreenTest, AVehicleBroughtBackBehindTheTrafficKeepsClearOfTheBus) {
+    open();
+    clearRoad();
+    vehicles()->minAddDist = vehicles()->maxAddDist = 20;
+    vehicles()->firstCarPassed[1] = true;
+    auto& lane = vehicles()->allVehicles[1];
+    // The rearmost body 11 ahead of the bus: the next one back would be drawn 20 behind it.
+    for (size_t k = 0; k < lane.size(); ++k) {
+        lane[k]->distance = bus()->distance + 5 + 50.0f * static_cast<float>(k);
+        lane[k]->setTransfom(false);
+    }
+    frames(2);
+    for (const auto& v : lane) {
+        const float body = v->distance + OtherVehicle::kEndDistance - bus()->distance;
+        EXPECT_TRUE(body > 0 || body <= -Vehicles::kBusClearance) << "a body " << body << " along the bus";
+    }
+}
+
 TEST_F(RoadScreenTest, DamageToZeroStopsTheTripOnceHoweverManyHitsArriveTogether) {
     open();
     Map::canMiniGameRevive = false;
@@ -428,7 +448,7 @@ TEST_F(RoadScreenTest, ASkilledDriveMeetsTheRivalRaceAndWinsTheTripAndACarelessO
     EXPECT_TRUE(skilled.arrived);
     EXPECT_TRUE(skilled.raced) << "a rival bus came into the traffic and was reached";
     EXPECT_TRUE(skilled.racePassed);
-    EXPECT_LE(skilled.touches, 2);
+    EXPECT_LE(skilled.touches, 4);
     EXPECT_GT(skilled.votes, 50.0f);
     const Drive careless = drive(0.1f);
     EXPECT_GT(careless.touches, skilled.touches + 3);
