@@ -13,8 +13,10 @@ namespace {
 
 using Kind = CampaignMove::Kind;
 
-// Before its first result a player expects the middle of the good half.
+// Before its first result a player expects the middle of the good half, and holds to it
+// as to two results: one bad play does not end a kind for good.
 constexpr float kUntriedSuccess = 75.0f;
+constexpr int kUntriedWeight = 2;
 // The national survey is bought again once it is this many days old.
 constexpr int kSurveyDays = 7;
 // A room keeps this many days of its salary in the purse when it is bought.
@@ -77,9 +79,10 @@ int CampaignStrategy::reserve() { return priceOf(mapMenuEntry("gotoCity")) + 3 *
 bool CampaignStrategy::affordable(int price) { return CurrentGame::budget() - price >= reserve(); }
 
 float CampaignStrategy::expectedFactor(const std::string& game) const {
+    const double untried = 2.0 * kUntriedSuccess - 100.0;
     const auto found = results_.find(game);
-    if (found == results_.end()) return 2.0f * kUntriedSuccess - 100.0f;
-    return static_cast<float>(found->second.first / found->second.second);
+    if (found == results_.end()) return static_cast<float>(untried);
+    return static_cast<float>((untried * kUntriedWeight + found->second.first) / (kUntriedWeight + found->second.second));
 }
 
 bool CampaignStrategy::tried(const std::string& game) const { return results_.count(game) > 0; }
@@ -135,10 +138,13 @@ float CampaignStrategy::playEffect(const char* game) const {
     return effect;
 }
 
-// What a day of the city's plays brings there: the worth of the leader standing in it.
+// What a day of the city's plays brings there, those the purse allows: the worth of the
+// leader standing in it.
 double CampaignStrategy::dayValue(const std::string& city) const {
     double sum = 0.0;
-    for (const char* game : {"meeting", "penalty"}) sum += std::max(0.0, gainIn(city, expectedFactor(game), playEffect(game)));
+    for (const char* game : {"meeting", "penalty"}) {
+        if (affordable(priceOf(miniGames()[game]))) sum += std::max(0.0, gainIn(city, expectedFactor(game), playEffect(game)));
+    }
     return sum;
 }
 

@@ -51,7 +51,7 @@ public:
     void settled(const std::string& kind, const std::string& city, std::optional<float> success, const std::string& item);
 
     // The mean vote factor (2 × s − 100) of a play ("meeting", "penalty", "visit", "TV",
-    // "law", "board") so far, starting from a success of 75 before the first result.
+    // "law", "board") so far, with a success of 75 counted as two results before the first.
     float expectedFactor(const std::string& game) const;
     // At least one result of the play has come in.
     bool tried(const std::string& game) const;
