@@ -41,7 +41,7 @@ protected:
         }
         FAIL() << "no free slot";
     }
-    // A debate played once, to no effect: it is no longer tried for its own sake.
+    // A debate played once: it is no longer tried for its own sake.
     static void debatedOnce(CampaignStrategy& strategy) { strategy.settled("tv", "", 50, ""); }
 };
 
@@ -109,7 +109,7 @@ TEST_F(CampaignStrategyTest, ARoomIsBoughtWhenItPays) {
     const Case cases[] = {
         {"the law untried: its room, to try it", false, false, 50, 5000, "hukuk"},
         {"the law lost: no legal room; debates that win: the media room", true, false, 95, 5000, "medya"},
-        {"debates that bring nothing: no room", true, true, 50, 5000, std::nullopt},
+        {"debates that lost outright: no room", true, true, 0, 5000, std::nullopt},
         {"not with the reserve", false, false, 95, CampaignStrategy::reserve() + 100, std::nullopt},
     };
     for (const Case& c : cases) {
