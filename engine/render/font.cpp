@@ -111,6 +111,17 @@ bool Font::place(int width, int height, int& x, int& y) {
     return true;
 }
 
+void Font::startAtlasAfresh() {
+    glyphs_.clear();
+    auto& px = atlas_->editPixels();
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+    shelfX_ = 1;
+    shelfY_ = 1;
+    shelfHeight_ = 0;
+    ++generation_;
+    Log::info("Font: glyph atlas full; started afresh (generation " + std::to_string(generation_) + ")");
+}
+
 const Glyph& Font::glyph(char32_t codePoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 256);
     const auto key = std::make_pair(codePoint, pixelSize);
@@ -130,7 +141,13 @@ const Glyph& Font::glyph(char32_t codePoint, int pixelSize) {
         g.advance = static_cast<float>(slot->advance.x) / 64.0f;
         int x = 0, y = 0;
         if (g.width > 0 && g.height > 0) {
-            if (place(g.width, g.height, x, y)) {
+            bool placed = place(g.width, g.height, x, y);
+            if (!placed && !glyphs_.empty()) {
+                // Texts in use lay themselves out again on the fresh atlas.
+                startAtlasAfresh();
+                placed = place(g.width, g.height, x, y);
+            }
+            if (placed) {
                 auto& px = atlas_->editPixels();
                 for (int row = 0; row < g.height; ++row) {
                     for (int col = 0; col < g.width; ++col) {
@@ -141,7 +158,7 @@ const Glyph& Font::glyph(char32_t codePoint, int pixelSize) {
                 g.uvMin = {static_cast<float>(x) / kAtlasSize, static_cast<float>(y) / kAtlasSize};
                 g.uvMax = {static_cast<float>(x + g.width) / kAtlasSize, static_cast<float>(y + g.height) / kAtlasSize};
             } else {
-                Log::warning("Font: glyph atlas full; further glyphs draw as spaces");
+                Log::warning("Font: a glyph larger than the atlas draws as a space");
                 g.width = g.height = 0;
             }
         }

@@ -1,6 +1,8 @@
 #pragma once
 // A TrueType font rasterised with FreeType into one glyph atlas, glyphs added as texts first
-// use them (any size, any code point the face holds). Metrics are in pixels at a size.
+// use them (any size, any code point the face holds). Metrics are in pixels at a size. A full
+// atlas starts afresh with the glyph asked for: the atlas generation moves on, and layouts
+// made before it sample glyphs that are gone, so their holders lay them out again.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,6 +41,7 @@ public:
     float descender(int pixelSize);  // negative: below the baseline
     float lineHeight(int pixelSize);
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    int atlasGeneration() const { return generation_; }
     const std::string& familyName() const { return family_; }
 
 private:
@@ -46,6 +49,7 @@ private:
     Font() = default;
     void setSize(int pixelSize);
     bool place(int width, int height, int& x, int& y);
+    void startAtlasAfresh();
 
     std::unique_ptr<Face> face_;
     std::string family_;
@@ -55,6 +59,7 @@ private:
     int shelfX_ = 1;
     int shelfY_ = 1;
     int shelfHeight_ = 0;
+    int generation_ = 0;
 };
 
 }  // namespace engine

@@ -89,7 +89,9 @@ float measureTextWidth(Font& font, std::u32string_view text, float fontSize, flo
     return std::max(widest, pen);
 }
 
-TextLayout layoutText(Font& font, std::u32string_view text, const TextLayoutSettings& s) {
+namespace {
+
+TextLayout layoutOnce(Font& font, std::u32string_view text, const TextLayoutSettings& s) {
     TextLayout out;
     const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1.0f;
     const int px = pixelSizeOf(s.fontSize, ppu);
@@ -125,6 +127,17 @@ TextLayout layoutText(Font& font, std::u32string_view text, const TextLayoutSett
             pen += g.advance * upp;
         }
     }
+    out.atlasGeneration = font.atlasGeneration();
+    return out;
+}
+
+}  // namespace
+
+TextLayout layoutText(Font& font, std::u32string_view text, const TextLayoutSettings& s) {
+    const int generation = font.atlasGeneration();
+    TextLayout out = layoutOnce(font, text, s);
+    // The atlas started afresh on the way: the glyphs placed before are gone from it.
+    if (out.atlasGeneration != generation) out = layoutOnce(font, text, s);
     return out;
 }
 

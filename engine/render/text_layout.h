@@ -37,6 +37,7 @@ struct TextLayout {
     float width = 0.0f;   // of the widest line
     float height = 0.0f;  // of all lines
     int lineCount = 0;
+    int atlasGeneration = 0;  // of the font's atlas its glyphs sample
 };
 
 TextLayout layoutText(Font& font, std::u32string_view text, const TextLayoutSettings& settings);

@@ -39,7 +39,7 @@ std::shared_ptr<Texture> WorldText::atlas() const { return font_ ? font_->atlas(
 std::shared_ptr<Mesh> WorldText::mesh() {
     if (!font_) font_ = Font::defaultFont();
     if (!font_) return nullptr;
-    if (!dirty_ && mesh_.mesh) return mesh_.mesh;
+    if (!dirty_ && mesh_.mesh && generation_ == font_->atlasGeneration()) return mesh_.mesh;
     TextLayoutSettings s;
     s.fontSize = fontSize_;
     s.pixelsPerUnit = kPixelsPerUnit;
@@ -47,6 +47,7 @@ std::shared_ptr<Mesh> WorldText::mesh() {
     s.wrap = width_ > 0;
     s.box = {-width_ * 0.5f, -fontSize_ * 0.5f, width_, fontSize_};
     const TextLayout layout = layoutText(*font_, decodeUtf8(text_), s);
+    generation_ = layout.atlasGeneration;
     MeshData data;
     for (const auto& q : layout.quads) {
         const Vector3 n{0, 0, -1};

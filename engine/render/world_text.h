@@ -51,6 +51,7 @@ private:
     };
     OwnMesh mesh_;
     bool dirty_ = true;
+    int generation_ = 0;  // of the atlas the mesh samples
 };
 
 }  // namespace engine

@@ -36,7 +36,8 @@ const TextLayout& Text::cachedLayout(Font& font, const TextLayoutSettings& s) co
     const TextLayoutSettings& c = cache_.settings;
     const bool same = cache_.valid && cache_.font == &font && cache_.text == text_ && c.fontSize == s.fontSize &&
                       c.pixelsPerUnit == s.pixelsPerUnit && c.box == s.box && c.alignment == s.alignment &&
-                      c.wrap == s.wrap && c.lineSpacing == s.lineSpacing;
+                      c.wrap == s.wrap && c.lineSpacing == s.lineSpacing &&
+                      cache_.layout.atlasGeneration == font.atlasGeneration();
     if (!same) {
         cache_.layout = layoutText(font, decodeUtf8(text_), s);
         cache_.text = text_;

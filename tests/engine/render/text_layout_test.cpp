@@ -81,4 +81,45 @@ TEST_F(TextLayoutTest, GlyphsRasteriseOnceIntoTheAtlas) {
     EXPECT_GT(covered, first.width * first.height / 8);
 }
 
+// A long session meets more letters at more sizes than one atlas holds: the atlas starts
+// afresh, and no letter draws as a blank.
+TEST_F(TextLayoutTest, AFullAtlasStartsAfreshAndTextsLaidOutAgainHaveEveryLetter) {
+    std::shared_ptr<Font> own = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_NE(own, nullptr);
+    const auto inked = [&](const GlyphQuad& q) {
+        const auto& px = own->atlas()->pixels();
+        const int w = own->atlas()->width(), h = own->atlas()->height();
+        int covered = 0;
+        for (int y = static_cast<int>(q.uvMin.y * h); y < static_cast<int>(q.uvMax.y * h); ++y) {
+            for (int x = static_cast<int>(q.uvMin.x * w); x < static_cast<int>(q.uvMax.x * w); ++x) {
+                covered += px[(static_cast<size_t>(y) * w + x) * 4 + 3] > 128;
+            }
+        }
+        return covered > 0;
+    };
+    const std::u32string letters = decodeUtf8("ABCDEFGHIJKLMNOPRSTUVYZÇĞİÖŞÜabcdefghijklmnoprstuvyzçğıöşü0123456789");
+    TextLayoutSettings s;
+    s.wrap = false;
+    s.box = {0, 0, 100000, 1000};
+    const TextLayout first = layoutText(*own, decodeUtf8("Oy"), s);
+    EXPECT_EQ(first.atlasGeneration, 0);
+    int size = 20;
+    TextLayout last;
+    for (; size <= 256 && own->atlasGeneration() == 0; ++size) {
+        s.fontSize = static_cast<float>(size);
+        last = layoutText(*own, letters, s);
+    }
+    ASSERT_EQ(own->atlasGeneration(), 1) << "the sizes up to " << size << " fit one atlas";
+    // The text that filled the atlas was laid out again on the fresh one, whole.
+    EXPECT_EQ(last.atlasGeneration, 1);
+    ASSERT_EQ(last.quads.size(), letters.size());
+    for (const GlyphQuad& q : last.quads) EXPECT_TRUE(inked(q));
+    // A layout from before is known to be stale; laid out again it samples ink.
+    EXPECT_NE(first.atlasGeneration, own->atlasGeneration());
+    s.fontSize = 14;
+    const TextLayout again = layoutText(*own, decodeUtf8("Oy"), s);
+    ASSERT_EQ(again.quads.size(), 2u);
+    for (const GlyphQuad& q : again.quads) EXPECT_TRUE(inked(q));
+}
+
 }  // namespace
