@@ -60,16 +60,25 @@ vorn::JsonNode shipped(const char* name) {
     return parsed ? *parsed.document : vorn::JsonNode::object();
 }
 
+// One game for every run: each new game takes a save slot, and the slots run out before the
+// repetitions do.
+bool startGame() {
+    static const bool started = [] {
+        engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
+        vorn::ContentsData::setJson(shipped("ContentsData"));
+        vorn::ContentsData::setJsonMap(shipped("Map"));
+        vorn::Lang::setJson(shipped("Lang"));
+        vorn::Lang::setSuffix("tr");
+        const auto party = vorn::NewGame::partyFor("");
+        return party && vorn::NewGame::start(*party);
+    }();
+    return started;
+}
+
 bool openMap() {
+    if (!startGame()) return false;
     engine::World::reset();
-    engine::PrefsStore::setCurrent(std::make_unique<engine::MemoryPrefsStore>());
-    vorn::ContentsData::setJson(shipped("ContentsData"));
-    vorn::ContentsData::setJsonMap(shipped("Map"));
-    vorn::Lang::setJson(shipped("Lang"));
-    vorn::Lang::setSuffix("tr");
     vorn::MapScreen::registerScene();
-    const auto party = vorn::NewGame::partyFor("");
-    if (!party || !vorn::NewGame::start(*party)) return false;
     if (!engine::SceneManager::loadNow(std::string(vorn::SceneNames::kMap))) return false;
     for (int i = 0; i < kSettleFrames; ++i) frameMs();
     return vorn::Map::instance.get() != nullptr;
