@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/view_shot.h"
 #include "app/sdl_window.h"
 #include "base/json_node.h"
 #include "engine/core/frame_loop.h"
@@ -76,6 +77,7 @@ void BM_CustomizeFrame(benchmark::State& state) {
     }
     if (!openCustomize()) state.SkipWithError("the leader did not come");
     for (auto _ : state) frame();
+    bench::writeViewShot("scene:Customize");
     const auto& stats = engine::Renderer::lastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;

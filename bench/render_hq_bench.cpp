@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/view_shot.h"
 #include "app/sdl_window.h"
 #include "base/json_node.h"
 #include "engine/core/frame_loop.h"
@@ -158,6 +159,7 @@ void BM_HqFrame(benchmark::State& state) {
     camera.cam->transform().setLocalPosition({0, 0, -66});
     for (int i = 0; i < 30; ++i) frame();
     for (auto _ : state) frame();
+    bench::writeViewShot("scene:HQ");
     const auto& stats = engine::Renderer::lastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;

@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "bench/view_shot.h"
 #include "app/gallery_scene.h"
 #include "app/sdl_window.h"
 #include "engine/core/frame_loop.h"
@@ -397,6 +398,7 @@ void sceneFrame(benchmark::State& state, const SceneRow& row) {
     }
     for (int i = 0; i < kSettleFrames; ++i) frame();
     for (auto _ : state) frame();
+    bench::writeViewShot(std::string("scene:") + row.name);
     const auto& stats = engine::Renderer::lastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;

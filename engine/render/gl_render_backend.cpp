@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+// Lit per vertex: the models are flat-shaded, so a face's light is the same at every pixel, and a
+// software rasteriser is spared a normalisation and a dot product per pixel.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,33 +24,34 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vUv = aUv;
-    vColor = iColor;
-    gl_Position = uViewProj * iModel * vec4(aPos, 1.0);
-})";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vColor = iColor;
+    if (uLit == 1) {
+        vec3 normal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+        vColor.rgb *= uAmbient + uLightColor * max(dot(normal, -uLightDir), 0.0);
+    }
+    vUv = aUv;
+    gl_Position = uViewProj * iModel * vec4(aPos, 1.0);
+})";
+
+// Without a picture the texture fetch is left out: a software rasteriser pays for it on every pixel.
+const char* kMeshFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor * texture(uTexture, vUv);
-    if (uLit == 1) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    fragColor = c;
+#ifdef TEXTURED
+    fragColor = vColor * texture(uTexture, vUv);
+#else
+    fragColor = vColor;
+#endif
 })";
 
 const char* kOverlayVertex = R"(#version 330 core
@@ -71,9 +74,10 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = vUv.x < -0.5 ? vColor : vColor * texture(uTexture, vUv); })";
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* source, const char* header = "") {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {header, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -87,8 +91,8 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+GLuint link(const char* vertex, const char* fragment, const char* fragmentHeader = "") {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment, fragmentHeader);
     if (!vs || !fs) return 0;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -106,6 +110,25 @@ GLuint link(const char* vertex, const char* fragment) {
         return 0;
     }
     return program;
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, texture = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1;
+};
+
+MeshProgram linkMeshProgram(const char* fragmentHeader) {
+    MeshProgram p;
+    p.id = link(kMeshVertex, kMeshFragment, fragmentHeader);
+    if (!p.id) return p;
+    auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = u("uViewProj");
+    p.texture = u("uTexture");
+    p.lit = u("uLit");
+    p.lightDir = u("uLightDir");
+    p.lightColor = u("uLightColor");
+    p.ambient = u("uAmbient");
+    return p;
 }
 
 struct GlMesh {
@@ -183,15 +206,13 @@ struct GlRenderBackend::State {
     std::map<GpuId, GlMesh> meshes;
     std::map<GpuId, GLuint> textures;
     std::map<GpuId, GlTarget> targets;
-    GLuint meshProgram = 0, overlayProgram = 0;
+    MeshProgram plainProgram, texturedProgram;
+    GLuint overlayProgram = 0;
     GLuint white = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLuint instanceVbo = 0;
     std::vector<float> instances;
     GLsync frameFence = nullptr;
-    struct {
-        GLint viewProj, texture, lit, lightDir, lightColor, ambient;
-    } mu{};
     GLint overlayScreen = -1, overlayTexture = -1;
 
     GLuint textureOf(GpuId id) const {
@@ -209,11 +230,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create() {
     }
     std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend());
     State& s = *backend->s_;
-    s.meshProgram = link(kMeshVertex, kMeshFragment);
+    s.plainProgram = linkMeshProgram("#version 330 core\n");
+    s.texturedProgram = linkMeshProgram("#version 330 core\n#define TEXTURED\n");
     s.overlayProgram = link(kOverlayVertex, kOverlayFragment);
-    if (!s.meshProgram || !s.overlayProgram) return nullptr;
-    auto u = [&](const char* name) { return glGetUniformLocation(s.meshProgram, name); };
-    s.mu = {u("uViewProj"), u("uTexture"), u("uLit"), u("uLightDir"), u("uLightColor"), u("uAmbient")};
+    if (!s.plainProgram.id || !s.texturedProgram.id || !s.overlayProgram) return nullptr;
     glGenBuffers(1, &s.instanceVbo);
     s.overlayScreen = glGetUniformLocation(s.overlayProgram, "uScreen");
     s.overlayTexture = glGetUniformLocation(s.overlayProgram, "uTexture");
@@ -258,7 +278,8 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &s_->overlayVbo);
     glDeleteBuffers(1, &s_->overlayIbo);
     glDeleteBuffers(1, &s_->instanceVbo);
-    glDeleteProgram(s_->meshProgram);
+    glDeleteProgram(s_->plainProgram.id);
+    glDeleteProgram(s_->texturedProgram.id);
     glDeleteProgram(s_->overlayProgram);
     if (s_->frameFence) glDeleteSync(s_->frameFence);
 }
@@ -406,21 +427,24 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
 
-    glUseProgram(s.meshProgram);
     const Matrix4 viewProj = pass.projection * pass.view;
-    glUniformMatrix4fv(s.mu.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-    glUniform1i(s.mu.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
     const LightSetup& l = pass.light;
-    if (l.enabled) {
-        glUniform3f(s.mu.lightDir, l.direction.x, l.direction.y, l.direction.z);
-        glUniform3f(s.mu.lightColor, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity);
-        glUniform3f(s.mu.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
-    } else {
-        glUniform3f(s.mu.lightDir, 0, -1, 0);
-        glUniform3f(s.mu.lightColor, 0, 0, 0);
-        glUniform3f(s.mu.ambient, 1, 1, 1);
+    for (const MeshProgram* p : {&s.plainProgram, &s.texturedProgram}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+        glUniform1i(p->texture, 0);
+        if (l.enabled) {
+            glUniform3f(p->lightDir, l.direction.x, l.direction.y, l.direction.z);
+            glUniform3f(p->lightColor, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity);
+            glUniform3f(p->ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+        } else {
+            glUniform3f(p->lightDir, 0, -1, 0);
+            glUniform3f(p->lightColor, 0, 0, 0);
+            glUniform3f(p->ambient, 1, 1, 1);
+        }
     }
+    glActiveTexture(GL_TEXTURE0);
+    const MeshProgram* bound = &s.texturedProgram;
 
     // Items sharing mesh, texture and lighting draw as one instanced call.
     auto drawRun = [&](const DrawItem* first, size_t count) {
@@ -432,8 +456,13 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(float)), s.instances.data(),
                      GL_STREAM_DRAW);
-        glBindTexture(GL_TEXTURE_2D, s.textureOf(first->texture));
-        glUniform1i(s.mu.lit, first->lit ? 1 : 0);
+        const MeshProgram* program = first->texture ? &s.texturedProgram : &s.plainProgram;
+        if (program != bound) {
+            glUseProgram(program->id);
+            bound = program;
+        }
+        if (first->texture) glBindTexture(GL_TEXTURE_2D, s.textureOf(first->texture));
+        glUniform1i(program->lit, first->lit ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(count));
         ++stats_.drawCalls;
