@@ -74,6 +74,13 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = vUv.x < -0.5 ? vColor : vColor * texture(uTexture, vUv); })";
 
+// For batches without a texture: the fetch above is paid on every pixel, whatever the uv says.
+const char* kOverlayPlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; })";
+
 GLuint compile(GLenum kind, const char* source, const char* header = "") {
     GLuint shader = glCreateShader(kind);
     const char* parts[] = {header, source};
@@ -207,13 +214,13 @@ struct GlRenderBackend::State {
     std::map<GpuId, GLuint> textures;
     std::map<GpuId, GlTarget> targets;
     MeshProgram plainProgram, texturedProgram;
-    GLuint overlayProgram = 0;
+    GLuint overlayProgram = 0, overlayPlainProgram = 0;
     GLuint white = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLuint instanceVbo = 0;
     std::vector<float> instances;
     GLsync frameFence = nullptr;
-    GLint overlayScreen = -1, overlayTexture = -1;
+    GLint overlayScreen = -1, overlayTexture = -1, overlayPlainScreen = -1;
 
     GLuint textureOf(GpuId id) const {
         auto it = textures.find(id);
@@ -233,10 +240,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create() {
     s.plainProgram = linkMeshProgram("#version 330 core\n");
     s.texturedProgram = linkMeshProgram("#version 330 core\n#define TEXTURED\n");
     s.overlayProgram = link(kOverlayVertex, kOverlayFragment);
-    if (!s.plainProgram.id || !s.texturedProgram.id || !s.overlayProgram) return nullptr;
+    s.overlayPlainProgram = link(kOverlayVertex, kOverlayPlainFragment);
+    if (!s.plainProgram.id || !s.texturedProgram.id || !s.overlayProgram || !s.overlayPlainProgram) return nullptr;
     glGenBuffers(1, &s.instanceVbo);
     s.overlayScreen = glGetUniformLocation(s.overlayProgram, "uScreen");
     s.overlayTexture = glGetUniformLocation(s.overlayProgram, "uTexture");
+    s.overlayPlainScreen = glGetUniformLocation(s.overlayPlainProgram, "uScreen");
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &s.white);
@@ -281,6 +290,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteProgram(s_->plainProgram.id);
     glDeleteProgram(s_->texturedProgram.id);
     glDeleteProgram(s_->overlayProgram);
+    glDeleteProgram(s_->overlayPlainProgram);
     if (s_->frameFence) glDeleteSync(s_->frameFence);
 }
 
@@ -498,9 +508,12 @@ void GlRenderBackend::drawOverlay(const OverlayList& overlay, int width, int hei
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.overlayPlainProgram);
+    glUniform2f(s.overlayPlainScreen, static_cast<float>(width), static_cast<float>(height));
     glUseProgram(s.overlayProgram);
     glUniform2f(s.overlayScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(s.overlayTexture, 0);
+    GLuint bound = s.overlayProgram;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(s.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
@@ -516,7 +529,12 @@ void GlRenderBackend::drawOverlay(const OverlayList& overlay, int width, int hei
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, s.textureOf(batch.texture));
+        const GLuint program = batch.texture ? s.overlayProgram : s.overlayPlainProgram;
+        if (program != bound) {
+            glUseProgram(program);
+            bound = program;
+        }
+        if (batch.texture) glBindTexture(GL_TEXTURE_2D, s.textureOf(batch.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;

@@ -8,6 +8,12 @@ namespace {
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+float area(const Vector2 c[4]) {
+    float twice = 0;
+    for (int i = 0; i < 4; ++i) twice += c[i].x * c[(i + 1) % 4].y - c[(i + 1) % 4].x * c[i].y;
+    return std::abs(twice) * 0.5f;
+}
+
 }  // namespace
 
 void OverlayList::clear() {
@@ -19,9 +25,16 @@ void OverlayList::clear() {
 void OverlayList::addQuad(GpuId texture, const Vector2 corners[4], const Vector2 uvs[4], Color color,
                           const PixelRect* clip) {
     const bool clipped = clip != nullptr;
-    // Untextured quads join any batch (their uv says so); a batch of them takes the first texture.
+    const bool wide = texture == 0 && area(corners) >= kPlainArea;
+    // Small untextured quads join any batch (their uv says so); a batch of them takes the first
+    // texture. A wide one keeps its batch plain.
     const bool sameClip = !batches.empty() && batches.back().clipped == clipped && (!clipped || batches.back().clip == *clip);
-    const bool sameBatch = sameClip && (texture == 0 || batches.back().texture == 0 || batches.back().texture == texture);
+    bool sameBatch = false;
+    if (sameClip) {
+        const OverlayBatch& last = batches.back();
+        if (texture == 0) sameBatch = !wide || last.texture == 0;
+        else sameBatch = last.texture == texture || (last.texture == 0 && !last.wide);
+    }
     if (sameBatch && texture != 0) batches.back().texture = texture;
     if (!sameBatch) {
         OverlayBatch batch;
@@ -31,6 +44,7 @@ void OverlayList::addQuad(GpuId texture, const Vector2 corners[4], const Vector2
         if (clip) batch.clip = *clip;
         batches.push_back(batch);
     }
+    if (wide) batches.back().wide = true;
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const std::uint8_t r = toByte(color.r), g = toByte(color.g), b = toByte(color.b), a = toByte(color.a);
     for (int i = 0; i < 4; ++i) {

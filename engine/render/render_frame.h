@@ -52,7 +52,9 @@ struct OverlayVertex {
 };
 
 struct OverlayBatch {
-    GpuId texture = 0;
+    GpuId texture = 0;  // 0: drawn without a texture fetch
+    // Holds an untextured quad of at least kPlainArea, so it stays without a texture.
+    bool wide = false;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     bool clipped = false;
@@ -62,6 +64,9 @@ struct OverlayBatch {
 struct OverlayList {
     // The uv of a quad drawn without a texture: the backend draws its plain colour.
     static constexpr Vector2 kUntextured{-1.0f, -1.0f};
+    // An untextured quad this large (square pixels, about a rasteriser tile) is worth a draw call
+    // of its own without a texture fetch; a smaller one joins whatever batch is open.
+    static constexpr float kPlainArea = 64.0f * 64.0f;
 
     std::vector<OverlayVertex> vertices;
     std::vector<std::uint32_t> indices;
