@@ -436,6 +436,9 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    // Views look along +z with y up, so a face wound counter-clockwise seen from outside shows
+    // clockwise on the screen.
+    glFrontFace(GL_CW);
 
     const Matrix4 viewProj = pass.projection * pass.view;
     const LightSetup& l = pass.light;
@@ -455,6 +458,7 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
     }
     glActiveTexture(GL_TEXTURE0);
     const MeshProgram* bound = &s.texturedProgram;
+    bool culling = false;
 
     // Items sharing mesh, texture and lighting draw as one instanced call.
     auto drawRun = [&](const DrawItem* first, size_t count) {
@@ -471,6 +475,11 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
             glUseProgram(program->id);
             bound = program;
         }
+        if (first->cullBack != culling) {
+            if (first->cullBack) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            culling = first->cullBack;
+        }
         if (first->texture) glBindTexture(GL_TEXTURE_2D, s.textureOf(first->texture));
         glUniform1i(program->lit, first->lit ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -482,7 +491,7 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
         for (size_t i = 0; i < items.size();) {
             size_t j = i + 1;
             while (batch && j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture &&
-                   items[j].lit == items[i].lit) {
+                   items[j].lit == items[i].lit && items[j].cullBack == items[i].cullBack) {
                 ++j;
             }
             drawRun(&items[i], j - i);
@@ -497,6 +506,7 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
     // Blended items keep their back-to-front order, one call each.
     drawAll(pass.transparent, false);
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

@@ -21,6 +21,10 @@ public:
     int triangleCount() const { return static_cast<int>(data_.indices.size() / 3); }
     // The box around the vertices, in the mesh's own space.
     const Bounds& bounds() const { return bounds_; }
+    // Closed and wound counter-clockwise seen from outside (as the model builder makes it): its
+    // back faces lie behind its front ones, so the renderer skips them.
+    bool closed() const { return closed_; }
+    void setClosed(bool closed) { closed_ = closed; }
     GpuId gpuId();
 
 private:
@@ -28,6 +32,7 @@ private:
     MeshData data_;
     Bounds bounds_;
     bool dirty_ = true;
+    bool closed_ = false;
     GpuId id_ = 0;
     int generation_ = -1;
 };

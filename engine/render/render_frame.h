@@ -19,6 +19,7 @@ struct DrawItem {
     GpuId texture = 0;
     Color color;
     bool lit = true;
+    bool cullBack = false;  // a closed mesh drawn without a mirroring scale
     float viewDepth = 0.0f;  // front-to-back order of opaque runs, back-to-front of blended items
 };
 

@@ -38,7 +38,17 @@ bool visibleTo(const Camera& camera, const GameObject& object) {
     return layer < 0 || layer > 31 || (camera.cullingMask & (1u << layer)) != 0;
 }
 
-bool sameRun(const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit; }
+bool sameRun(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit && a.cullBack == b.cullBack;
+}
+
+// A negative scale mirrors the mesh and turns its winding round.
+bool mirrors(const Matrix4& m) {
+    const float det = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
+                      m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
+                      m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
+    return det < 0;
+}
 
 // Same mesh, texture and lighting next to each other, so the backend draws each run at once;
 // the runs nearest first, so the depth test spares a software rasteriser shading the walls and
@@ -48,6 +58,7 @@ void sortOpaque(std::vector<DrawItem>& items) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.lit != b.lit) return a.lit < b.lit;
+        if (a.cullBack != b.cullBack) return a.cullBack < b.cullBack;
         return a.viewDepth < b.viewDepth;
     });
     std::vector<std::pair<std::size_t, std::size_t>> runs;  // first, count
@@ -80,6 +91,7 @@ void addItems(CameraPass& pass, const Camera& camera, const std::vector<MeshRend
         item.texture = r->material.texture ? r->material.texture->gpuId() : 0;
         item.color = r->material.color;
         item.lit = r->material.lit;
+        item.cullBack = r->mesh->closed() && !mirrors(model);
         const bool blended = r->material.transparent || r->material.color.a < 1.0f;
         item.viewDepth = view.multiplyPoint(r->transform().position()).z;
         (blended ? pass.transparent : pass.opaque).push_back(item);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/frame_loop.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -116,6 +118,39 @@ TEST_F(RendererTest, OpaqueRunsOfOneMeshStayTogetherAndComeNearestFirst) {
         EXPECT_EQ(got[i].first, want[i].first) << "item " << i;
         EXPECT_NEAR(got[i].second, want[i].second, 1e-4f) << "item " << i;
     }
+}
+
+TEST_F(RendererTest, ClosedMeshesSkipBackFacesUnlessAScaleMirrorsThem) {
+    auto owned = std::make_unique<OrderBackend>();
+    OrderBackend* order = owned.get();
+    Renderer::setBackend(std::move(owned));
+    camera({0, 0, -10}, {0, 0, 0});
+    auto solid = Mesh::create(Primitives::box({1, 1, 1}));
+    solid->setClosed(true);
+    auto sheet = Mesh::create(Primitives::plane(1, 1));
+    auto place = [](const std::shared_ptr<Mesh>& mesh, float z, Vector3 scale) {
+        GameObject* o = GameObject::create("item");
+        o->transform().setPosition({0, 0, z});
+        o->transform().setLocalScale(scale);
+        o->addComponent<MeshRenderer>(mesh, Material{});
+    };
+    // The mirrored solid lies between the other two, nearest first.
+    place(solid, 1, {1, 1, 1});
+    place(solid, 2, {-1, 1, 1});
+    place(solid, 3, {1, 2, 1});
+    place(sheet, 0, {1, 1, 1});
+    FrameLoop::runFrames(1);
+    ASSERT_EQ(order->opaque.size(), 4u);
+    const GpuId solidId = solid->gpuId();
+    std::vector<int> culledAt;
+    for (size_t i = 0; i < order->opaque.size(); ++i) {
+        const DrawItem& item = order->opaque[i];
+        const bool mirrored = item.mesh == solidId && std::abs(item.viewDepth - 12) < 1e-3f;
+        EXPECT_EQ(item.cullBack, item.mesh == solidId && !mirrored) << "item at depth " << item.viewDepth;
+        if (item.cullBack) culledAt.push_back(static_cast<int>(i));
+    }
+    ASSERT_EQ(culledAt.size(), 2u);
+    EXPECT_EQ(culledAt[1] - culledAt[0], 1) << "the two solids drawn the same way make one run";
 }
 
 TEST_F(RendererTest, RenderTextureReadsBackWhatItsCameraCleared) {
