@@ -168,7 +168,8 @@ void addSignText(GameObject& sign, const std::string& text) {
 
 GameObject* buildBus(GameObject* parent, const BusLook& look) {
     GameObject* root = GameObject::create("Bus", parent);
-    auto mesh = [](const char* key, engine::MeshData (*build)()) { return SharedMeshes::get(key, build); };
+    // Every part of the bus itself is made of boxes and extruded outlines.
+    auto mesh = [](const char* key, engine::MeshData (*build)()) { return SharedMeshes::getClosed(key, build); };
 
     engine::MeshRenderer* body = addPart(*root, "Body", mesh("bus.body", bodyMesh), look.body);
     body->material.texture = look.skin;

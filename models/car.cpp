@@ -97,11 +97,12 @@ MeshData lampsMesh(const Shape& s, bool front) {
 
 GameObject* buildShell(GameObject* parent, const char* name, const Shape& s, engine::Color paint, engine::Color glass) {
     GameObject* root = GameObject::create(name, parent);
-    addPart(*root, "Body", SharedMeshes::get(key(s, "body"), [&] { return bodyMesh(s); }), paint);
-    addPart(*root, "Windows", SharedMeshes::get(key(s, "glass"), [&] { return glassMesh(s); }), glass);
-    addPart(*root, "Trim", SharedMeshes::get(key(s, "trim"), [&] { return trimMesh(s); }), palette::kTrim);
-    addGlowingPart(*root, "Headlights", SharedMeshes::get(key(s, "head"), [&] { return lampsMesh(s, true); }), palette::kHeadlight);
-    addGlowingPart(*root, "TailLights", SharedMeshes::get(key(s, "tail"), [&] { return lampsMesh(s, false); }), palette::kTailLight);
+    // The shell is boxes and extruded outlines only.
+    addPart(*root, "Body", SharedMeshes::getClosed(key(s, "body"), [&] { return bodyMesh(s); }), paint);
+    addPart(*root, "Windows", SharedMeshes::getClosed(key(s, "glass"), [&] { return glassMesh(s); }), glass);
+    addPart(*root, "Trim", SharedMeshes::getClosed(key(s, "trim"), [&] { return trimMesh(s); }), palette::kTrim);
+    addGlowingPart(*root, "Headlights", SharedMeshes::getClosed(key(s, "head"), [&] { return lampsMesh(s, true); }), palette::kHeadlight);
+    addGlowingPart(*root, "TailLights", SharedMeshes::getClosed(key(s, "tail"), [&] { return lampsMesh(s, false); }), palette::kTailLight);
     GameObject* wheels = addNode(*root, "Wheels");
     const float track = s.width * 0.5f - 0.12f, width = 0.24f;
     addWheel(*wheels, "tekerFrontLeft", {-track, s.wheelRadius, s.axle}, s.wheelRadius, width);

@@ -71,11 +71,7 @@ MeshData badgeMesh() {
 }
 
 // Every part of a person is a closed solid.
-std::shared_ptr<engine::Mesh> mesh(const char* key, MeshData (*build)()) {
-    auto shared = SharedMeshes::get(key, build);
-    shared->setClosed(true);
-    return shared;
-}
+std::shared_ptr<engine::Mesh> mesh(const char* key, MeshData (*build)()) { return SharedMeshes::getClosed(key, build); }
 
 void addArm(GameObject& person, const char* name, int side) {
     engine::MeshRenderer* sleeve = addPart(person, name, mesh("person.sleeve", sleeveMesh), {}, {side * kShoulderX, kShoulderY, 0});

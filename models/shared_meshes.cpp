@@ -20,6 +20,12 @@ std::shared_ptr<engine::Mesh> SharedMeshes::get(const std::string& key, const st
     return mesh;
 }
 
+std::shared_ptr<engine::Mesh> SharedMeshes::getClosed(const std::string& key, const std::function<engine::MeshData()>& build) {
+    auto mesh = get(key, build);
+    mesh->setClosed(true);
+    return mesh;
+}
+
 int SharedMeshes::aliveCount() {
     int alive = 0;
     for (const auto& [key, mesh] : cache()) alive += mesh.expired() ? 0 : 1;

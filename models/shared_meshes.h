@@ -15,6 +15,9 @@ class SharedMeshes {
 public:
     // The mesh cached under `key`, built with `build` when none is alive.
     static std::shared_ptr<engine::Mesh> get(const std::string& key, const std::function<engine::MeshData()>& build);
+    // The same for a mesh made of closed solids only (boxes, extruded outlines, cylinders with
+    // their caps, spheres), so its back faces are skipped; never one with an open sheet.
+    static std::shared_ptr<engine::Mesh> getClosed(const std::string& key, const std::function<engine::MeshData()>& build);
     // How many cached meshes are alive (for tests and tuning).
     static int aliveCount();
 };

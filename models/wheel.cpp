@@ -23,11 +23,11 @@ std::string sizeKey(const char* what, float radius, float width) {
 
 engine::GameObject* addWheel(engine::GameObject& parent, std::string name, Vector3 axleCentre, float radius, float width) {
     engine::GameObject* wheel = addNode(parent, std::move(name), axleCentre);
-    auto tyre = SharedMeshes::get(sizeKey("wheel.tyre", radius, width), [&] {
+    auto tyre = SharedMeshes::getClosed(sizeKey("wheel.tyre", radius, width), [&] {
         // Twelve sides read as round at the sizes a wheel is seen at, and stay faceted.
         return MeshBuilder().add(engine::Primitives::cylinder(radius, width, 12), {{}, {0, 0, 90}}).build();
     });
-    auto hub = SharedMeshes::get(sizeKey("wheel.hub", radius, width), [&] {
+    auto hub = SharedMeshes::getClosed(sizeKey("wheel.hub", radius, width), [&] {
         return MeshBuilder()
             .add(engine::Primitives::cylinder(radius * 0.55f, width * 1.08f, 8), {{}, {0, 0, 90}})
             .build();
