@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <limits>
 
 #include <httplib.h>
 
@@ -180,38 +179,13 @@ TEST_P(HostileRequests, RefusedQuicklyAndNothingChanges) {
         ASSERT_TRUE(reply.document.is_object()) << "reply is not an enveloped document";
         EXPECT_TRUE(reply.document["error"].is_string());
         EXPECT_LT(reply.body.size(), 1024u) << "a refusal does not echo what it refuses";
-        // Only "answers at all": how the cost grows is checked by the scaling test below, since a
-        // loaded machine stretches any fixed bound.
+        // Only "answers at all": how the cost grows with the text is measured in
+        // bench/server_json_bench.cpp, since a loaded machine stretches any fixed bound.
         EXPECT_LT(took, std::chrono::seconds(30));
         EXPECT_EQ(database.storedState(), before);
         Reply alive = server->post("checkServer.php", Document{{"userIdDB", userId}});
         EXPECT_EQ(alive.status, 200);
     }
-}
-
-// Building a large object must stay linear: eight times the members may cost about eight times
-// the time, never the sixty-four times a quadratic build takes. The two sizes take turns and the
-// fastest try of each counts, so a burst of load on a busy machine stretches both or neither.
-TEST_P(HostileRequests, AFlatObjectCostsInProportionToItsSize) {
-    auto refusalBody = [&](int members) {
-        return form("{" + flatMembers(members) + "\"userIdDB\":" + std::to_string(userId) + ",\"gameData\":\"x\"}");
-    };
-    auto timedRefusal = [&](const std::string& body) {
-        auto start = std::chrono::steady_clock::now();
-        Reply reply = server->postForm("inviteUser.php", body);
-        auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(reply.status, 400);
-        return std::chrono::duration<double>(took).count();
-    };
-    const std::string smallBody = refusalBody(25000);
-    const std::string largeBody = refusalBody(200000);
-    double small = std::numeric_limits<double>::max();
-    double large = std::numeric_limits<double>::max();
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        small = std::min(small, timedRefusal(smallBody));
-        large = std::min(large, timedRefusal(largeBody));
-    }
-    EXPECT_LT(large, 24.0 * small + 0.05) << "25,000 members: " << small << " s, 200,000: " << large << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, HostileRequests, kBothBackends, backendName);
