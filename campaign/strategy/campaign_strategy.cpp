@@ -218,15 +218,19 @@ std::optional<CampaignMove> CampaignStrategy::roomToBuy() const {
     for (const CampaignMove& move : cityMoves(CurrentGame::city())) {
         if (move.price > 0) townPerBudget = std::max(townPerBudget, move.perBudget());
     }
+    // While the law is untried and its room missing, no other room takes the money it needs.
+    const std::string legal = lawRoom();
+    const bool legalFirst = !legal.empty() && !tried("law") && CurrentGame::getRoomCount(legal) == 0;
     for (const char* kind : kRooms) {
         const JsonNode room = buildings[kind];
+        if (legalFirst && kind != legal) continue;
         if (!room.isObject() || CurrentGame::getRoomCount(kind) > 0) continue;
         const int price = priceOf(room);
         const int salary = room["salary"].i();
         CampaignMove move{Kind::Room, "", kind, roomValue(kind), price};
         if (refused(move) || !affordable(price + kRoomSalaryDays * salary)) continue;
         // The law vote is tried once, so its room comes before its worth is known.
-        const bool toTryTheLaw = kind == lawRoom() && !tried("law");
+        const bool toTryTheLaw = legalFirst && kind == legal;
         const double cost = price + static_cast<double>(salary) * Calendar::daysLeft();
         if (toTryTheLaw || (move.gain > 0.0 && move.gain / cost >= townPerBudget)) return move;
     }

@@ -127,6 +127,18 @@ TEST_F(CampaignStrategyTest, ARoomIsBoughtWhenItPays) {
         if (room) EXPECT_EQ(strategy.next(), *room) << c.name << ": first thing of the day";
         TearDown();
     }
+    // The legal room refused today (the builder missed it): no other room takes its money.
+    SetUp();
+    for (const std::string& city : CurrentGame::Map().keys()) setSurvey(city, 10);
+    CampaignStrategy strategy;
+    strategy.settled("tv", "", 95, "");
+    CurrentGame::setBudget(5000);
+    const auto legal = strategy.roomToBuy();
+    ASSERT_TRUE(legal);
+    strategy.refuse(*legal);
+    EXPECT_FALSE(strategy.roomToBuy()) << "the media room would pay, but waits for the legal one";
+    Calendar::setDaysLeft(Calendar::daysLeft() - 1);
+    EXPECT_EQ(strategy.roomToBuy()->item, legal->item) << "tried again the next day";
 }
 
 TEST_F(CampaignStrategyTest, InTownEachPlayIsTriedOnceThenTheBestSharePerBudgetComesFirstWithinTheLimits) {
