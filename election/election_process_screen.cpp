@@ -237,7 +237,9 @@ void buildNationalPanel(ElectionProcess& process, GameObject& ui) {
 
 void buildTicker(ElectionProcess& process, GameObject& ui) {
     GameObject* title = UiFactory::image(ui, "bottomTitle", Theme::danger);
-    UiFactory::rect(*title).place({0, 0}, {1920, 76}, {0, 80}, {0, 0});
+    auto& titleBar = UiFactory::rect(*title);
+    titleBar.place({0, 0}, {0, 76}, {0, 80}, {0, 0});
+    titleBar.setAnchorMax({1, 0});  // across the whole bottom, however wide the screen
     GameObject* titleText = UiFactory::text(*title, "bottomTitleText", "ELECTION_NIGHT_TITLE", Theme::FontSize::large,
                                             Theme::lightText);
     titleText->setName("ELECTION_NIGHT_TITLE");
@@ -249,7 +251,9 @@ void buildTicker(ElectionProcess& process, GameObject& ui) {
     process.bottomTitleText = titleText->getComponent<engine::Text>();
 
     GameObject* strip = UiFactory::image(ui, "bottomDetailBar", Theme::primary);
-    UiFactory::rect(*strip).place({0, 0}, {1920, 80}, {0, 0}, {0, 0});
+    auto& stripRect = UiFactory::rect(*strip);
+    stripRect.place({0, 0}, {0, 80}, {0, 0}, {0, 0});
+    stripRect.setAnchorMax({1, 0});
     strip->addComponent<engine::RectMask>();
     process.bottomDetailBar = strip;
 }

@@ -25,11 +25,15 @@ void buildLeaderboardDialog(GameObject& root) {
     engine::Handle<engine::Component> self = dialog->handle();
     WalletLayout::text(*panel, "LEADERBOARD_TITLE", "LEADERBOARD_TITLE", Theme::FontSize::title, {0, 680}, {900, 80});
     const char* tabKeys[] = {"LEADERBOARD_TAB_0", "LEADERBOARD_TAB_1", "LEADERBOARD_TAB_2", "LEADERBOARD_TAB_3"};
+    // Four tabs share the panel's width: a smaller label keeps "Tüm zamanlar" on one line.
+    Theme::ButtonStyle tabStyle = Theme::panelButton(Theme::primary, {240, 80});
+    tabStyle.fontSize = Theme::FontSize::small;
     for (int i = 0; i < 4; ++i) {
-        GameObject* tab = WalletLayout::button(*panel, tabKeys[i], tabKeys[i], {-390.0f + 260.0f * i, 580}, {240, 80},
-                                               Theme::primary, [self, i] {
-                                                   if (auto* owner = self.get()) static_cast<LeaderboardDialog*>(owner)->onTabClick(i);
-                                               });
+        GameObject* tab = Theme::button(*panel, tabKeys[i], tabKeys[i], tabStyle);
+        UiFactory::rect(*tab).place({0.5f, 0.5f}, tabStyle.size, {-390.0f + 260.0f * i, 580});
+        tab->getComponent<engine::Button>()->addListener([self, i] {
+            if (auto* owner = self.get()) static_cast<LeaderboardDialog*>(owner)->onTabClick(i);
+        });
         dialog->tabImages[i] = tab->getComponent<engine::Image>();
     }
     dialog->itemsRoot = WalletLayout::list(*panel, "itemsRoot", {0, 20}, {1020, 1000}, 4);

@@ -63,7 +63,7 @@ ScreenParts ScreenFrame::build(const ScreenOptions& options) {
     parts.canvas = UiFactory::canvas("Canvas");
     auto* canvas = parts.canvas->getComponent<engine::Canvas>();
     canvas->referenceResolution = kReferenceResolution;
-    canvas->match = 0.5f;
+    canvas->expand = true;
     parts.ui = UiFactory::node(*parts.canvas, "Screen");
     if (options.buyDialogBlocker) BuyDialogBlocker::create(*parts.ui);
 

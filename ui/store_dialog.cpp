@@ -79,8 +79,12 @@ StoreDialogOfferItem* StoreDialogOfferItem::create(StoreDialog& owner, GameObjec
     item->giftArea = UiFactory::node(*root, "giftArea");
     UiFactory::rect(*item->giftArea).place({0.5f, 0.5f}, {200, 200}, {390, 0});
     item->giftText = WalletLayout::text(*item->giftArea, "giftText", Lang::text("GIFT"), Theme::FontSize::body, {0, 40}, {200, 60});
-    item->goldIcon = &WalletLayout::icon(*item->giftArea, "goldIcon", {0, -40}, {80, 80}, Theme::gold)->gameObject();
-    item->budgetIcon = &WalletLayout::icon(*item->giftArea, "budgetIcon", {0, -40}, {80, 80}, Theme::budget)->gameObject();
+    // Coins of the wallet's colours, not bare squares.
+    engine::Image* goldCoin = WalletLayout::icon(*item->giftArea, "goldIcon", {0, -40}, {80, 80}, Theme::gold);
+    engine::Image* budgetCoin = WalletLayout::icon(*item->giftArea, "budgetIcon", {0, -40}, {80, 80}, Theme::budget);
+    goldCoin->sprite = budgetCoin->sprite = Theme::circle();
+    item->goldIcon = &goldCoin->gameObject();
+    item->budgetIcon = &budgetCoin->gameObject();
     const bool gold = offer["currency"].str() == "gold";
     item->goldIcon->setActive(gold);
     item->budgetIcon->setActive(!gold);

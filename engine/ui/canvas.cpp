@@ -38,6 +38,7 @@ float Canvas::scaleFactor() const {
     const float w = static_cast<float>(Renderer::screenWidth()), h = static_cast<float>(Renderer::screenHeight());
     const float byWidth = std::log2(w / referenceResolution.x);
     const float byHeight = std::log2(h / referenceResolution.y);
+    if (expand) return std::exp2(std::min(byWidth, byHeight));
     return std::exp2(byWidth + (byHeight - byWidth) * std::clamp(match, 0.0f, 1.0f));
 }
 

@@ -13,6 +13,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -271,6 +274,20 @@ TEST_F(ElectionProcessTest, BeforeTheContentTheCountOpensQuietlyAndAfterItMissin
     EXPECT_TRUE(log.contains("electionProcessTotalTime"));
     EXPECT_TRUE(log.contains("no game"));
     EXPECT_FALSE(log.contains("ADANA")) << "one line for the missing game, not one name per province";
+}
+
+TEST_F(ElectionProcessTest, TheBottomBarsSpanAWidePhoneScreen) {
+    engine::Renderer::setScreenSize(2340, 1080);
+    loadCount();
+    engine::UiSystem::layoutNow();
+    for (const char* path : {"Canvas/Screen/bottomTitle", "Canvas/Screen/bottomDetailBar"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* bar = engine::GameObject::find(path);
+        ASSERT_NE(bar, nullptr);
+        const engine::Rect rect = bar->getComponent<engine::RectTransform>()->screenRect();
+        EXPECT_NEAR(rect.x, 0.0f, 0.5f);
+        EXPECT_NEAR(rect.xMax(), 2340.0f, 0.5f);
+    }
 }
 
 }  // namespace

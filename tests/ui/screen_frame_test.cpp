@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -78,15 +79,17 @@ protected:
 
 bool overlaps(const Rect& a, const Rect& b) { return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax(); }
 
-TEST_F(ScreenFrameTest, PartsSitInTheirCornersAtBothWindowSizes) {
+TEST_F(ScreenFrameTest, PartsSitInTheirCornersAtEveryWindowShape) {
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{1280, 720}, Size{1920, 1080}}) {
+    // A wide phone and a 4:3 tablet keep the whole reference layout: the screen grows along its longer side.
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{2340, 1080}, Size{1024, 768}}) {
         SCOPED_TRACE(size.width);
         restart(size.width, size.height);
         const ScreenParts frame = ScreenFrame::build(everything());
-        const float scale = size.width / ScreenFrame::kReferenceResolution.x;
+        const float scale = std::min(size.width / ScreenFrame::kReferenceResolution.x,
+                                     size.height / ScreenFrame::kReferenceResolution.y);
         const float margin = Theme::Spacing::screenMargin * scale;
         const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
 

@@ -19,6 +19,7 @@
 #include "ui/day_summary_dialog.h"
 #include "ui/finance_dialog.h"
 #include "ui/info_dialog.h"
+#include "ui/leaderboard_dialog.h"
 #include "ui/message_dialog.h"
 #include "ui/random_event_dialog.h"
 #include "ui/screen_frame.h"
@@ -97,6 +98,7 @@ TEST_F(TextsFitTest, FrameAndDialogsFitInBothLanguages) {
         {"store gold", [] { StoreDialog::show(1, false); }},
         {"random event", [] { RandomEventDialog::show(RandomEvents::json()["events"].FindAtList("action", "flood"), nullptr); }},
         {"day summary", [] { DaySummaryDialog::show(nullptr); }},
+        {"leaderboard", [] { LeaderboardDialog::show(); }},
     };
     for (const char* language : {"tr", "en"}) {
         Lang::setSuffix(language);
