@@ -21,10 +21,9 @@ void setFittedText(engine::Text& label, std::string_view text, float size) {
     label.wrap = false;
     for (float tried = size; tried >= size * 0.75f; tried -= 2.0f) {
         label.fontSize = tried;
-        if (label.preferredWidth() <= box.x && label.preferredHeight(box.x) <= box.y) {
-            label.wrap = true;
-            return;
-        }
+        // Left unwrapped: drawn at a small window's pixel size the glyphs come out a little
+        // wider than measured, and a wrapping label would drop its last word below the box.
+        if (label.preferredWidth() <= box.x && label.preferredHeight(box.x) <= box.y) return;
     }
     label.wrap = true;
     label.fontSize = size;

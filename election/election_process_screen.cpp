@@ -301,8 +301,14 @@ void ElectionProcessScreen::build() {
     buildNationalPanel(*process, *frame.ui);
     buildTicker(*process, *frame.ui);
     buildButtons(*process, *frame.ui);
+    // The gear keeps its corner, as on every screen; the national panel, which grows a row per
+    // party when the count ends, hangs below it instead of under it.
     GameObject* gear = SettingsDialog::createButton(*frame.ui, [] { SettingsDialog::show(""); });
-    UiFactory::rect(*gear).setAnchoredPosition({-20, -(ElectionProcess::kNationalPanelHeight + 40)});
+    const auto& gearRect = UiFactory::rect(*gear);
+    if (GameObject* panel = process->nationalPanel.get()) {
+        const float gearBottom = gearRect.anchoredPosition().y - gearRect.sizeDelta().y;
+        UiFactory::rect(*panel).setAnchoredPosition({-20, gearBottom - 20});
+    }
 }
 
 }  // namespace vorn

@@ -55,6 +55,8 @@ EventDialog* EventDialog::ask(std::string_view message, std::string_view eventNa
     dialog->resultActionAsk = std::move(resultActionAsk);
     dialog->eventName = std::string(eventName);
     if (engine::Image* logo = dialog->logoImage.get()) {
+        // Until the party's logo is drawn there is nothing to show but a white square.
+        logo->gameObject().setActive(CurrentGame::partyLogo != nullptr);
         if (CurrentGame::partyLogo) logo->sprite = CurrentGame::partyLogo;
     }
     if (engine::GameObject* panel = dialog->simulatePanel.get()) panel->setActive(VornRules::testMode);

@@ -290,5 +290,26 @@ TEST_F(ElectionProcessTest, TheBottomBarsSpanAWidePhoneScreen) {
     }
 }
 
+TEST_F(ElectionProcessTest, TheFinalResultsStayClearOfTheSettingsGearAndTheButtons) {
+    loadCount();
+    tap("Canvas/Screen/finishButton");
+    frames(30);
+    tap("Canvas/MessageDialog/insideBgr/buttons/okButton");
+    seconds(8);
+    ASSERT_TRUE(exists("Canvas/Screen/nationalPanel/nationalResults"));
+    engine::UiSystem::layoutNow();
+    const auto rectOf = [](const char* path) {
+        engine::GameObject* object = engine::GameObject::find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->getComponent<engine::RectTransform>()->screenRect() : engine::Rect{};
+    };
+    const engine::Rect panel = rectOf("Canvas/Screen/nationalPanel");
+    const engine::Rect gear = rectOf("Canvas/Screen/settingsButton");
+    const engine::Rect finish = rectOf("Canvas/Screen/finishButton");
+    EXPECT_GE(gear.y, panel.yMax()) << "the gear stands above the results, not over them";
+    EXPECT_GE(panel.y, finish.yMax()) << "the results end above the buttons";
+    EXPECT_LE(panel.xMax(), static_cast<float>(kWidth));
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -29,9 +29,9 @@ TEST_F(ElectionScreenshotTest, ShowsTheStudioScreenWithTheColouredProvincesAndTh
     // The wall screen right of the featured panel: the sea and the leading party's orange.
     EXPECT_GT(count(*image, 760, 560, 1500, 1000, 64, 118, 170), 100) << "the sea on the wall screen";
     EXPECT_GT(count(*image, 760, 560, 1500, 1000, 0xF2, 0x8C, 0x28), 40) << "provinces led by the orange party";
-    // The featured panel's dark city band at the top left and the ballot-box bar beside the calendar's place.
+    // The featured panel's dark city band at the top left and the ballot-box bar below the settings gear.
     EXPECT_TRUE(near(at(*image, 320, 1034), 33, 51, 92, 24)) << "the featured city's band";
-    EXPECT_GT(count(*image, 1300, 940, 1900, 1060, 41, 158, 87), 10) << "the national ballot-box bar";
+    EXPECT_GT(count(*image, 1300, 720, 1900, 860, 41, 158, 87), 10) << "the national ballot-box bar";
     // The red title band above the dark ticker along the bottom.
     EXPECT_TRUE(near(at(*image, 960, 140), 214, 64, 61, 30)) << "the title band";
     EXPECT_TRUE(near(at(*image, 20, 30), 33, 51, 92, 24)) << "the ticker";

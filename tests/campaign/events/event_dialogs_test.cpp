@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "campaign/events/event_dialog.h"
@@ -11,6 +12,7 @@
 #include "core/startup/vorn_rules.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/ui/image.h"
 #include "engine/ui/path_input.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_factory.h"
@@ -74,6 +76,23 @@ TEST_F(EventDialogsTest, EachEventShowsItsButtonsAndJoinAnswersPlayAfterTheClosi
         EXPECT_FALSE(shown("Canvas/EventDialog"));
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     }
+}
+
+TEST_F(EventDialogsTest, ThePartyLogoShowsOnceDrawnAndNoBlankSquareStandsInForIt) {
+    const auto drawn = std::make_shared<engine::Sprite>();
+    for (const std::shared_ptr<engine::Sprite>& logo : {std::shared_ptr<engine::Sprite>(), drawn}) {
+        SCOPED_TRACE(logo ? "drawn" : "not yet drawn");
+        CurrentGame::partyLogo = logo;
+        EventDialog::ask("GOTO_CITY_MESSAGE", "road", nullptr, {"ADANA"});
+        seconds(0.5f);
+        engine::GameObject* shownLogo = find("Canvas/EventDialog/insideBgr/logoImage");
+        ASSERT_EQ(shownLogo != nullptr, logo != nullptr);
+        if (shownLogo) EXPECT_EQ(shownLogo->getComponent<engine::Image>()->sprite, drawn);
+        tap("Canvas/EventDialog/insideBgr/cancelButton");
+        seconds(0.5f);
+        ASSERT_FALSE(shown("Canvas/EventDialog"));
+    }
+    CurrentGame::partyLogo = nullptr;
 }
 
 TEST_F(EventDialogsTest, ACancelledRallyChargesAndCountsNothing) {
