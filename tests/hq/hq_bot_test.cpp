@@ -67,5 +67,15 @@ TEST_F(HqBotTest, ItBuildsTheRoomItIsAskedForThroughTheBuilding) {
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "HQ");
 }
 
+TEST_F(HqBotTest, ItBuildsTheRoomWhileTheCameraStillGlidesIn) {
+    CurrentGame::setBudget(500);
+    openHq();
+    auto* bot = engine::GameObject::create("bot")->addComponent<HqBot>(*script_, 0.7f);
+    bot->setGoal(HqBot::Goal::BuildRoom);
+    bot->setRoomKind("yardimci");
+    for (int i = 0; i < 40 && CurrentGame::getRoomCount("yardimci") == 0; ++i) seconds(0.25f);
+    EXPECT_EQ(CurrentGame::getRoomCount("yardimci"), 1);
+}
+
 }  // namespace
 }  // namespace vorn::test

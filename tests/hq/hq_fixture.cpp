@@ -21,13 +21,17 @@ void HqTest::TearDown() {
 }
 
 void HqTest::loadHq() {
+    openHq();
+    settle();
+}
+
+void HqTest::openHq() {
     // As a screen change does: an open dialog's pause ends with its screen.
     engine::Time::setTimeScale(1.0f);
     load("HQ");
     ASSERT_TRUE(HQ::instance);
     for (int i = 0; i < 600 && !HQ::instance->started(); ++i) frames(1);
     ASSERT_TRUE(HQ::instance->started());
-    settle();
 }
 
 HQ& HqTest::hq() { return *HQ::instance; }

@@ -19,6 +19,9 @@ protected:
     void TearDown() override;
     // Loads "HQ" on the current game document and lets the start run out.
     void loadHq();
+    // As `loadHq`, but returns as soon as the start has finished, the camera's opening glide
+    // still under way, as a player first sees the screen.
+    void openHq();
     static HQ& hq();
     static PanCamera& camera();
     // The screen point of a world point, through the headquarters camera.
