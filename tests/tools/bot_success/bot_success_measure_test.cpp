@@ -114,6 +114,11 @@ protected:
     // out of time (the leader stays where he was); none when the play never ended.
     std::optional<float> play(const MiniGame& game, float skill) {
         restoreGame();
+        // A game past its first board has the party's line, and the rally and the debate take
+        // up by themselves whatever is on it; the board is measured as before, without one.
+        if (game.key != "board") {
+            for (int slot = 0; slot < 3; ++slot) CurrentGame::setPolitics("ideology", slot, JsonNode(slot));
+        }
         CurrentGame::setBudget(1000);
         Map::selectedCity = game.city;
         Map::canMiniGameRevive = false;
