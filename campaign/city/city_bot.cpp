@@ -104,10 +104,16 @@ engine::Routine CityBot::campaign() {
     // The office's front at half its height: the first thing a ray from the camera meets.
     if (!tapWorld({bounds->centre().x, bounds->centre().y, bounds->min.z})) co_return;
     co_await engine::WaitRealSeconds{0.6f};
+    co_await chooseLine();
+    finished_ = chose_;
+}
+
+engine::Routine CityBot::chooseLine() {
     co_await pause();
     const std::string line = pick();
     if (line.empty()) {
         tap(std::string(kDialog) + "cancelButton");
+        chose_ = false;
         co_return;
     }
     tap(std::string(kDialog) + "contents/" + line);
@@ -115,7 +121,7 @@ engine::Routine CityBot::campaign() {
     co_await pause();
     tap(std::string(kDialog) + "okButton");
     co_await engine::WaitRealSeconds{0.8f};
-    finished_ = true;
+    chose_ = true;
 }
 
 engine::Routine CityBot::steps() {
@@ -145,17 +151,8 @@ engine::Routine CityBot::steps() {
         if (!tap(kQuestionYes)) co_return;
         co_await engine::WaitRealSeconds{0.6f};
     }
-    co_await pause();
-    const std::string line = pick();
-    if (line.empty()) {
-        tap(std::string(kDialog) + "cancelButton");
-        co_return;
-    }
-    tap(std::string(kDialog) + "contents/" + line);
-    co_await engine::WaitRealSeconds{0.2f};
-    co_await pause();
-    tap(std::string(kDialog) + "okButton");
-    co_await engine::WaitRealSeconds{0.8f};
+    co_await chooseLine();
+    if (!chose_) co_return;
     if (engine::GameObject::find(kNewsClose)) {
         co_await engine::WaitRealSeconds{1.0f};
         co_await pause();

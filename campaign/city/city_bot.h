@@ -48,12 +48,16 @@ private:
     // The empty plot the plan's building fits, else the first empty one.
     engine::GameObject* emptyPlot() const;
     engine::Routine campaign();
+    // Takes the open chooser's line and confirms it, or cancels the chooser when no line will
+    // do; `chose_` says which.
+    engine::Routine chooseLine();
 
     engine::ScriptedInput* input_;
     float skill_;
     Plan plan_;
     bool finished_ = false;
     bool done_ = false;
+    bool chose_ = false;
     int mistakes_ = 0;
 };
 
