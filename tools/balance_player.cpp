@@ -176,7 +176,7 @@ private:
     }
 
     bool buyRoom(const std::string& kind) {
-        JsonNode slot = freeSlot();
+        JsonNode slot = freeRoomSlot();
         if (!slot.exists()) return false;
         const JsonNode room = ContentsData::json()["HQ"]["buildings"][kind];
         Stocks::spendPrice(room);
@@ -186,15 +186,6 @@ private:
         tally.budget += priceOf(room);
         return true;
     }
-    static JsonNode freeSlot() {
-        for (const JsonNode& floor : CurrentGame::HQ()["floors"]) {
-            for (JsonNode slot : floor["slots"]) {
-                if (slot["prefab"].str() == "empty" && !slot["reserved"].b()) return slot;
-            }
-        }
-        return JsonNode();
-    }
-
     void travel(const std::string& city) {
         const JsonNode price = mapMenuEntry("gotoCity");
         Map::selectedCity = city;

@@ -53,15 +53,6 @@ bool lawOpen() {
     return Calendar::lawVoteAllowed();
 }
 
-bool hasFreeSlot() {
-    for (const JsonNode& floor : CurrentGame::HQ()["floors"]) {
-        for (const JsonNode& slot : floor["slots"]) {
-            if (slot["prefab"].str() == "empty" && !slot["reserved"].b()) return true;
-        }
-    }
-    return false;
-}
-
 std::string moveKey(const CampaignMove& move) {
     return std::to_string(static_cast<int>(move.kind)) + ":" + move.city + ":" + move.item;
 }
@@ -213,7 +204,7 @@ std::vector<CampaignMove> CampaignStrategy::cityMoves(const std::string& city) c
 
 std::optional<CampaignMove> CampaignStrategy::roomToBuy() const {
     const JsonNode buildings = ContentsData::json()["HQ"]["buildings"];
-    if (!hasFreeSlot()) return std::nullopt;
+    if (!freeRoomSlot().exists()) return std::nullopt;
     double townPerBudget = 0.0;
     for (const CampaignMove& move : cityMoves(CurrentGame::city())) {
         if (move.price > 0) townPerBudget = std::max(townPerBudget, move.perBudget());
@@ -320,6 +311,15 @@ void CampaignStrategy::settled(const std::string& kind, const std::string& city,
     } else if (kind == "passDay") {
         believeEverywhere(-100.0f, common()["passDayVotesEffect"].n());
     }
+}
+
+JsonNode freeRoomSlot() {
+    for (const JsonNode& floor : CurrentGame::HQ()["floors"]) {
+        for (JsonNode slot : floor["slots"]) {
+            if (slot["prefab"].str() == "empty" && !slot["reserved"].b()) return slot;
+        }
+    }
+    return JsonNode();
 }
 
 }  // namespace vorn

@@ -88,4 +88,8 @@ private:
     std::set<std::pair<int, std::string>> refused_;  // day, move
 };
 
+// The first headquarters slot a new room can take (empty and not held by a double room), or
+// a node that does not exist when every slot is taken.
+JsonNode freeRoomSlot();
+
 }  // namespace vorn
