@@ -31,6 +31,7 @@ constexpr Vector3 kResultAngles{12.0f, 180.0f, 0.0f};
 constexpr Vector3 kChair{BoardModels::kCentreX, 0.5f, -7.3f};
 
 constexpr Vector2 kGaugeSize{520, 44};
+constexpr float kFillInset = 8;
 constexpr Vector2 kHudSize{1240, 130};
 
 GameObject* node(const char* name, Vector3 at, Vector3 angles = {}) {
@@ -49,8 +50,13 @@ engine::Image* gauge(GameObject& hud, const char* name, const char* captionKey, 
     UiFactory::rect(*caption).place({0.5f, 1.0f}, {kGaugeSize.x, 44}, {0, -18});
     GameObject* track = UiFactory::image(*root, "track", Theme::track, Theme::roundedRect());
     UiFactory::rect(*track).place({0.5f, 0.0f}, kGaugeSize, {0, 28});
-    GameObject* bar = UiFactory::image(*track, "fill", fill, Theme::roundedRect());
-    UiFactory::rect(*bar).stretchToParent();
+    // A plain fill inset from the track: a rounded picture cut by the fill would stretch its
+    // corners along the bar and poke past the track's round ends.
+    GameObject* bar = UiFactory::image(*track, "fill", fill);
+    auto& fillRect = UiFactory::rect(*bar);
+    fillRect.stretchToParent();
+    fillRect.setOffsetMin({kFillInset, kFillInset});
+    fillRect.setOffsetMax({-kFillInset, -kFillInset});
     auto* image = bar->getComponent<engine::Image>();
     image->type = engine::ImageType::Filled;
     image->fillMethod = engine::FillMethod::Horizontal;
