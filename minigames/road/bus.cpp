@@ -23,8 +23,8 @@ namespace vorn {
 namespace {
 
 constexpr float kDegrees = 57.29578f;
-// The side camera drops to this height over the bus's middle.
-constexpr float kSideCamHeight = 2.6f;
+// The side camera comes down from this height onto its view.
+constexpr float kSideCamDrop = 20.0f;
 // The bus model's place under the front body while driving, and beside the rival or the
 // escort in the side views; the race compares local z, which keeps the values of the rule.
 constexpr engine::Vector3 kModelDriving{0, 0, -1};
@@ -201,6 +201,9 @@ void Bus::fixedUpdate() {
 
 void Bus::lateUpdate() {
     if (cam && target) cam->gameObject().transform().lookAt(target->transform().position());
+    if (sideCam && sideCam->gameObject().activeSelf()) {
+        sideCam->gameObject().transform().lookAt(gameObject().transform().transformPoint(sideView_.lookAt));
+    }
     const float fixed = engine::Time::fixedDeltaTime();
     if (fixed > 0 && engine::Time::deltaTime() > 0) {
         calcSpeed = (gameObject().transform().position() - prevRbodyPos_).length() / fixed;
@@ -239,10 +242,11 @@ void Bus::changeCamera(std::string_view mode) {
         if (sideCam) {
             sideCam->gameObject().setActive(true);
             engine::GameObject& side = sideCam->gameObject();
-            engine::Vector3 local = side.transform().localPosition();
-            local.y = 20;
+            engine::Vector3 local = sideView_.position;
+            local.y = kSideCamDrop;
             side.transform().setLocalPosition(local);
-            engine::Tweens::localMoveY(side, kSideCamHeight, 1.0f);
+            side.transform().lookAt(gameObject().transform().transformPoint(sideView_.lookAt));
+            engine::Tweens::localMoveY(side, sideView_.position.y, 1.0f);
         }
         if (cam) cam->gameObject().setActive(false);
     } else {
@@ -266,6 +270,7 @@ void Bus::changePlayMode(std::string_view mode) {
     };
     if (mode == "prepare") {
         if (tabela) tabela->set(Map::selectedCity);
+        sideView_ = openingView;
         changeCamera("side");
         if (controller) show(controller->controls, false);
         playState = kPrepare;
@@ -287,6 +292,7 @@ void Bus::changePlayMode(std::string_view mode) {
     } else if (mode == "challange") {
         if (controller) show(controller->controllerPanel, true);
         resumeDistance = distance;
+        sideView_ = besideView;
         changeCamera("side");
         playState = kChallange;
         show(rivalBus, true);
@@ -300,6 +306,7 @@ void Bus::changePlayMode(std::string_view mode) {
     } else if (mode == "police") {
         resumeDistance = distance;
         if (owner) owner->prepareSideView();
+        sideView_ = besideView;
         changeCamera("side");
         playState = kPolice;
         if (controller) show(controller->controllerPanel, false);

@@ -29,6 +29,11 @@ class VornAudioSource;
 class Bus : public engine::Component, public engine::ContactListener {
 public:
     enum PlayState { kPrepare = 0, kPlay = 1, kChallange = 2, kPolice = 3, kArrived = 4 };
+    // Where the side camera comes down to, in the bus's frame, and the point it keeps in view.
+    struct SideView {
+        engine::Vector3 position;
+        engine::Vector3 lookAt;
+    };
 
     engine::Handle<Vehicles> owner;
     engine::Handle<engine::Camera> cam;
@@ -55,6 +60,10 @@ public:
     engine::Handle<Tabela> tabela;
     engine::Handle<VornAudioSource> engineSound, crashSound, crashLiteSound, breakSound, policeSound;
     std::vector<engine::Handle<engine::GameObject>> wheels;
+    // Getting ready: from behind and above, over the bus along the road it is about to take.
+    SideView openingView{{0, 6, -20}, {0, 1.5f, 12}};
+    // Races and escorts: beside the bus, level with it, both vehicles side by side in view.
+    SideView besideView{{-9.5f, 2.6f, 0}, {0, 1.6f, 0}};
 
     float slide = 0;
     float speed = 1;
@@ -86,6 +95,7 @@ private:
     engine::Routine shake(float strength);
     engine::Routine escortTimer();
     void face(engine::Vector3 aim, bool atOnce);
+    SideView sideView_;
     float guideYaw_ = 0;
     engine::Vector3 prevRbodyPos_{};
     bool shaking_ = false;

@@ -263,10 +263,8 @@ GameObject* busBody(Vehicles& vehicles) {
 }
 
 engine::Camera* sideCamera(GameObject& bus) {
+    // Placed by the bus for each view it is used for.
     GameObject* object = GameObject::create("sideCam", &bus);
-    // Inside the left barrier, level with the bus, far enough to see it whole.
-    object->transform().setLocalPosition({-9.5f, 1.7f, 0});
-    object->transform().setLocalEulerAngles({6, 90, 0});
     auto* camera = object->addComponent<engine::Camera>();
     camera->fieldOfView = 62;
     camera->backgroundColor = Theme::Light::sky;

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/key.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/path_input.h"
 #include "engine/ui/text.h"
@@ -267,6 +268,46 @@ TEST_F(RoadScreenTest, ReachingARivalBusStartsATappingRaceThatFastTapsWin) {
     seconds(3.5f);
     EXPECT_EQ(bus()->playState, Bus::kPlay) << "back to driving";
     EXPECT_EQ(vehicles()->traffic().size(), static_cast<size_t>(4 * vehicles()->levelJson.traffic)) << "fresh traffic";
+}
+
+// Getting ready, the side camera comes down behind the bus and looks along the road it is
+// about to take; in a race it stands beside the bus, so both buses show side by side.
+TEST_F(RoadScreenTest, TheOpeningShowsTheBusFromBehindAlongTheRoadAndARaceFromBeside) {
+    using engine::Vector3;
+    auto inView = [](const engine::Camera& camera, Vector3 point) {
+        const engine::Transform& eye = camera.gameObject().transform();
+        Vector3 to = point - eye.position();
+        to = to * (1.0f / to.length());
+        const float angle = std::acos(std::clamp(Vector3::dot(to, eye.forward()), -1.0f, 1.0f)) * 57.29578f;
+        return angle < camera.fieldOfView / 2;
+    };
+    load("Road2");
+    ASSERT_NE(vehicles(), nullptr);
+    frames(3);
+    engine::Camera* side = bus()->sideCam.get();
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(side->gameObject().activeInHierarchy());
+    const engine::Transform& body = bus()->gameObject().transform();
+    EXPECT_TRUE(inView(*side, body.position())) << "the bus shows while the camera comes down";
+    seconds(1.3f);
+    ASSERT_EQ(bus()->playState, Bus::kPrepare);
+    const float d = bus()->distance;
+    Vector3 along = vehicles()->roadPosition(d + 5) - vehicles()->roadPosition(d);
+    along = along * (1.0f / along.length());
+    ASSERT_GT(Vector3::dot(body.forward(), along), 0.95f) << "the bus faces along the road";
+    const engine::Transform& eye = side->gameObject().transform();
+    EXPECT_LT(Vector3::dot(eye.position() - body.position(), along), -10.0f) << "behind the bus";
+    EXPECT_GT(Vector3::dot(eye.forward(), along), 0.9f) << "looking along the road";
+    EXPECT_TRUE(inView(*side, body.position()));
+
+    seconds(2.0f);
+    ASSERT_EQ(bus()->playState, Bus::kPlay);
+    vehicles()->onToggleChallangeCam();
+    seconds(1.3f);
+    ASSERT_EQ(bus()->playState, Bus::kChallange);
+    ASSERT_TRUE(side->gameObject().activeInHierarchy());
+    EXPECT_LT(std::fabs(Vector3::dot(eye.forward(), body.forward())), 0.2f) << "looking across the bus";
+    EXPECT_TRUE(inView(*side, body.position()));
 }
 
 TEST_F(RoadScreenTest, ARaceWithoutTapsIsLostAndCostsVotes) {
