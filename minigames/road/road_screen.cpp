@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -42,9 +43,6 @@ using engine::UiFactory;
 using engine::Vector2;
 using engine::Vector3;
 
-// Every road screen's trip: long enough for a good drive to overtake its way well past half
-// the votes bar and to meet a rival bus, whose turn comes after 32 vehicles passed.
-constexpr float kCityDistance = 1800;
 constexpr int kTrafficLayer = 9;
 constexpr int kGroundLayer = 10;
 constexpr Color kGrass = Color::fromBytes(112, 156, 90);
@@ -353,7 +351,12 @@ void RoadScreen::build(int roadNumber) {
     GameObject* host = GameObject::create("Vehicles");
     auto* vehicles = host->addComponent<Vehicles>();
     vehicles->road = road;
-    vehicles->cityDistance = kCityDistance;
+    if (road && road->layout().cityDistance) {
+        vehicles->cityDistance = *road->layout().cityDistance;
+    } else {
+        engine::Log::warning("road layout " + SceneNames::road(roadNumber) + " gives no \"cityDistance\"; the trip is " +
+                             std::to_string(static_cast<int>(vehicles->cityDistance)));
+    }
     vehicles->trafficLayer = kTrafficLayer;
 
     GameObject* busRoot = busBody(*vehicles);

@@ -38,6 +38,11 @@ std::optional<RoadLayout> RoadLayout::parse(std::string_view json, std::string* 
         !readNumber(doc, "pointSpacing", layout.pointSpacing, error)) {
         return std::nullopt;
     }
+    if (doc.contains("cityDistance")) {
+        float distance = 0;
+        if (!readNumber(doc, "cityDistance", distance, error)) return std::nullopt;
+        layout.cityDistance = distance;
+    }
     if (const auto lines = doc.find("laneLines"); lines != doc.end()) {
         if (!lines->is_array()) {
             fail(error, "\"laneLines\" is not a list");

@@ -19,6 +19,8 @@ struct RoadLayout {
     float pointSpacing = 2.0f;    // road units between two centre-line points
     // Painted lines between the four lanes, as offsets from the centre line (right positive).
     std::vector<float> laneLines{-3.5f, 0.0f, 3.5f};
+    // How far along this road the next city's limit lies, when the layout says.
+    std::optional<float> cityDistance;
 
     // Null, with a reason in `error`, for a text that is not a usable layout.
     static std::optional<RoadLayout> parse(std::string_view json, std::string* error = nullptr);

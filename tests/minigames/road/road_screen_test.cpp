@@ -27,10 +27,12 @@
 #include "minigames/road/vehicles.h"
 #include "party/menu/controller_type.h"
 #include "party/resource_pictures.h"
+#include "services/road/road_layout.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/garage_effects.h"
 #include "state/lang.h"
+#include "state/scene_names.h"
 #include "state/score_utils.h"
 #include "tests/campaign/campaign_fixture.h"
 
@@ -496,17 +498,27 @@ TEST_F(RoadScreenTest, ASkilledDriveMeetsTheRivalRaceAndWinsTheTripAndACarelessO
     EXPECT_LT(careless.votes, skilled.votes - 20);
 }
 
-// The clock of every level leaves room for a drive at full throttle, with a quarter to spare
-// for the traffic, and for each of its races.
+// Each road sets its own trip, and the clock of every level driven on it leaves room for that
+// drive at full throttle, with a quarter to spare for the traffic, and for each of its races.
 TEST_F(RoadScreenTest, EveryLevelsClockLeavesRoomForTheDriveAndItsRaces) {
     open();
-    const float drive = RoadRules::driveSeconds(vehicles()->cityDistance, bus()->law);
-    const int levels = ContentsData::visit()["levels"].count();
-    ASSERT_GT(levels, 0);
-    for (int i = 0; i < levels; ++i) {
-        const VisitLevel level = VisitLevel::fromContent(i);
-        EXPECT_GE(level.time, 1.25f * drive + static_cast<float>(level.rivalCount) * RoadRules::kRaceSeconds) << "level " << i + 1;
+    const auto layout = services::RoadLayout::load("Road2");
+    ASSERT_TRUE(layout && layout->cityDistance);
+    EXPECT_EQ(vehicles()->cityDistance, *layout->cityDistance) << "the screen drives its layout's trip";
+    ASSERT_GT(ContentsData::visit()["levels"].count(), 0);
+    int checked = 0;
+    for (const auto& city : ContentsData::cities().keys()) {
+        const JsonNode node = ContentsData::cities()[city];
+        const std::string road = SceneNames::road(node["road"].i());
+        const auto trip = services::RoadLayout::load(road);
+        ASSERT_TRUE(trip && trip->cityDistance) << road << " gives its trip's length";
+        const float drive = RoadRules::driveSeconds(*trip->cityDistance, bus()->law);
+        const VisitLevel level = VisitLevel::fromContent(node["level"].i() - 1);
+        EXPECT_GE(level.time, 1.25f * drive + static_cast<float>(level.rivalCount) * RoadRules::kRaceSeconds)
+            << city << " on " << road << " at level " << node["level"].i();
+        ++checked;
     }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -233,7 +233,9 @@ TEST_F(RoadTest, UnusableLayoutsAreRefusedWithAReason) {
                           Case{R"({"name": "x"})", "\"controlPoints\" is missing"},
                           Case{R"({"controlPoints": [[0,0,0],[1,0,0]]})", "a closed road needs at least three control points"},
                           Case{R"({"controlPoints": [[0,0],[1,0,0],[2,0,0]]})", "a control point is not three numbers"},
-                          Case{R"({"roadWidth": -2, "controlPoints": [[0,0,0],[9,0,0],[0,0,9]]})", "\"roadWidth\" must be above 0"}}) {
+                          Case{R"({"roadWidth": -2, "controlPoints": [[0,0,0],[9,0,0],[0,0,9]]})", "\"roadWidth\" must be above 0"},
+                          Case{R"({"cityDistance": 0, "controlPoints": [[0,0,0],[9,0,0],[0,0,9]]})", "\"cityDistance\" must be above 0"},
+                          Case{R"({"cityDistance": "far", "controlPoints": [[0,0,0],[9,0,0],[0,0,9]]})", "\"cityDistance\" is not a number"}}) {
         std::string error;
         EXPECT_FALSE(RoadLayout::parse(c.json, &error)) << c.json;
         EXPECT_EQ(error, c.reason);
