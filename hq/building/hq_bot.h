@@ -3,10 +3,12 @@
 // open question (No to the store's), opens the actions, holds a law when one may be held, and
 // otherwise goes to the national map. A low skill hesitates longer and now and then looks at
 // the finances first. A caller with a plan of its own (the whole-game bot) sets the goal
-// instead, such as building a room of a kind in the first free slot (tapped on the building).
+// instead, such as building a room of a kind in a free slot (tapped where the view shows it).
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/vector.h"
 #include "engine/input/scripted_input.h"
 
 namespace vorn {
@@ -39,9 +41,19 @@ private:
     // The path that reaches an action of the sliding panel: the panel's handle while folded.
     std::string actionButton(const char* name) const;
     std::string buildRoomTap() const;
+    // Where a tap on the room selects it, as the camera takes taps: on screen, no panel over
+    // it, the street front open and the room the first thing the ray meets. None while the
+    // view does not show it.
+    static std::optional<engine::Vector2> tapPointOf(const engine::GameObject& room);
+    // The view does not show the room the bot aims at: nearer with the wheel while the street
+    // front closes the building, else a drag that brings the room towards the middle.
+    void bringIntoView(const engine::GameObject& room);
     engine::ScriptedInput* input_;
     float skill_;
     float waited_ = 0.0f;
+    // Where the camera stood last frame: a player taps the building once the view stands still.
+    engine::Vector3 lastView_{};
+    bool viewStill_ = false;
     bool detoured_ = false;
     Goal goal_ = Goal::Auto;
     std::string roomKind_;

@@ -55,6 +55,8 @@ public:
     void zoomToPosition(engine::Vector3 pos, float duration);
 
     engine::GameObject* cameraObject() const;
+    // Whether a press now may become a room tap: the street front is not in front.
+    bool pressMaySelect() const override;
 
 protected:
     void awake() override;
@@ -64,7 +66,6 @@ protected:
     void pressed(engine::Vector2 screen) override;
     void zoomByWheel(float step) override;
     void zoomByPinch(float before, float now) override;
-    bool pressMaySelect() const override;
     void tap(engine::Vector2 screen) override;
     void afterGestures() override;
     void clamp() override;

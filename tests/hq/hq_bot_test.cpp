@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "hq/building/hq_bot.h"
 #include "state/calendar.h"
 #include "state/current_game.h"
@@ -75,6 +76,48 @@ TEST_F(HqBotTest, ItBuildsTheRoomWhileTheCameraStillGlidesIn) {
     bot->setRoomKind("yardimci");
     for (int i = 0; i < 40 && CurrentGame::getRoomCount("yardimci") == 0; ++i) seconds(0.25f);
     EXPECT_EQ(CurrentGame::getRoomCount("yardimci"), 1);
+}
+
+// A new game's first visit opens on the start cut-scene, the camera gliding down from far above
+// the roof, where the street front still hides the rooms; the bot is on the screen from its
+// first frame, as the whole-game bot puts it there.
+TEST_F(HqBotTest, ItBuildsTheRoomOnTheFirstVisitAfterTheStartCutScene) {
+    CurrentGame::setBudget(500);
+    HQ::showStartCutScene = false;
+    engine::Time::setTimeScale(1.0f);
+    load("HQ");
+    auto* bot = engine::GameObject::create("bot")->addComponent<HqBot>(*script_, 0.7f);
+    bot->setGoal(HqBot::Goal::BuildRoom);
+    bot->setRoomKind("hukuk");
+    for (int i = 0; i < 60 && CurrentGame::getRoomCount("hukuk") == 0; ++i) seconds(0.25f);
+    EXPECT_EQ(CurrentGame::getRoomCount("hukuk"), 1);
+}
+
+// Wherever a player left the view, the bot first brings a free slot into it, as a player
+// would: nearer with the wheel while the street front hides the rooms, a drag when the
+// building's free slots are out of the picture.
+TEST_F(HqBotTest, ItBringsAFreeSlotIntoViewBeforeTappingIt) {
+    const struct {
+        const char* view;
+        engine::Vector3 rig;
+        float distance;
+    } cases[] = {
+        {"far out, the front closed", {0, 12, 0}, -95.0f},
+        {"up at the roof, the free slots below the picture", {16, 50, 0}, -30.0f},
+    };
+    for (const auto& c : cases) {
+        newGame();
+        CurrentGame::setBudget(500);
+        loadHq();
+        camera().transform().setLocalPosition(c.rig);
+        camera().cam->transform().setLocalPosition({0, 0, c.distance});
+        frames(2);
+        auto* bot = engine::GameObject::create("bot")->addComponent<HqBot>(*script_, 1.0f);
+        bot->setGoal(HqBot::Goal::BuildRoom);
+        bot->setRoomKind("saha");
+        for (int i = 0; i < 80 && CurrentGame::getRoomCount("saha") == 0; ++i) seconds(0.25f);
+        EXPECT_EQ(CurrentGame::getRoomCount("saha"), 1) << c.view;
+    }
 }
 
 }  // namespace
