@@ -64,6 +64,8 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& argume
             }
         } else if (flag == "--autoplay") {
             options.autoplay.on = true;
+        } else if (flag == "--continue") {
+            options.autoplay.continueGame = true;
         } else if (flag == "--periods" || flag == "--speed") {
             if (!value(text)) return std::nullopt;
             int& target = flag == "--periods" ? options.autoplay.periods : options.autoplay.speed;

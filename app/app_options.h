@@ -18,6 +18,7 @@ struct AutoplayOptions {
     std::string party;            // --party TAG: take over that party; empty: found a party of our own
     int speed = 1;                // --speed K: game frames per shown frame in the window
     float stuckSeconds = 120.0f;  // --stuck-seconds T: game seconds without progress that end the run
+    bool continueGame = false;    // --continue: play on the data folder's running game; else a new one
 };
 
 struct AppOptions {

@@ -54,11 +54,12 @@ constexpr float kDayBoundFactor = 5.0f;
 
 }  // namespace
 
-AutoplayDirector* AutoplayDirector::install(const AutoplayOptions& options, std::ostream& out) {
+AutoplayDirector* AutoplayDirector::install(const AutoplayOptions& options, Game game, std::ostream& out) {
     GameObject* root = GameObject::create("AutoplayDirector");
     root->dontDestroyOnLoad();
     auto* director = root->addComponent<AutoplayDirector>();
     director->options_ = options;
+    director->game_ = game;
     director->input_ = &engine::Input::useScript();
     director->trace_ = std::make_unique<AutoplayTrace>(out);
     director->hand_ = std::make_unique<DialogHand>(*director->input_, options.skill);
@@ -101,9 +102,19 @@ void AutoplayDirector::enter(const std::string& scene) {
     engine::ScriptedInput& input = *input_;
     const float skill = options_.skill;
     GameObject& host = *host_;
+    const bool menus = scene == SceneNames::kMainMenu || scene == SceneNames::kPrepareStart || scene == SceneNames::kCustomize;
+    if (!menus && !gameAnnounced_ && gameRunning()) {
+        // Past the menus the game in memory is the run's own: which one is said once.
+        gameAnnounced_ = true;
+        trace_->game(game_ == Game::Continued);
+        engine::Log::info(std::string("autoplay: ") + (game_ == Game::Continued ? "continues" : "plays a new") +
+                          " game in save slot " + std::to_string(CurrentGame::gameIdDB()));
+    }
     if (scene == SceneNames::kMainMenu || scene == SceneNames::kPrepareStart) {
-        // Coming back to a game, the bot picks it from the slot list.
-        MenuBot::attach(skill, &input, true);
+        // The run's first visit starts its new game; coming back to one, the bot picks it
+        // from the slot list.
+        MenuBot* bot = MenuBot::attach(skill, &input, true);
+        bot->newGame = game_ == Game::NewOnMenu && !gameAnnounced_;
     } else if (scene == SceneNames::kCustomize) {
         host.addComponent<CustomizeBot>(input, skill, options_.party);
     } else if (scene == SceneNames::kHQ) {

@@ -34,8 +34,12 @@ public:
     // not a loop, this many times a day; past that only a passed day counts.
     static constexpr int kTriesPerDay = 20;
 
+    // Which game the run plays: a new one started from the main menu, the data folder's
+    // running one continued from the slot list, or the one `--new-game` has just started.
+    enum class Game { NewOnMenu, Continued, Given };
+
     // On an object that outlives scene loads; the scripted input becomes the game's input.
-    static AutoplayDirector* install(const AutoplayOptions& options, std::ostream& out);
+    static AutoplayDirector* install(const AutoplayOptions& options, Game game, std::ostream& out);
 
     Outcome outcome() const { return outcome_; }
     // The screen on which nothing moved, for a stuck run.
@@ -62,6 +66,8 @@ private:
     bool botAnswersItsDialogs() const;
 
     AutoplayOptions options_;
+    Game game_ = Game::NewOnMenu;
+    bool gameAnnounced_ = false;
     engine::ScriptedInput* input_ = nullptr;
     std::unique_ptr<AutoplayTrace> trace_;
     std::unique_ptr<DialogHand> hand_;

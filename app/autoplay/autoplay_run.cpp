@@ -45,8 +45,18 @@ int play(const AppOptions& options, const std::function<bool()>& frame) {
         GameStart::finish();
         return 2;
     }
+    // A run plays a game of its own, never one a player left in the folder, unless asked to.
+    const AutoplayDirector::Game game = options.newGame ? AutoplayDirector::Game::Given
+                                        : options.autoplay.continueGame && CurrentGame::canContinueGame()
+                                            ? AutoplayDirector::Game::Continued
+                                            : AutoplayDirector::Game::NewOnMenu;
+    if (game == AutoplayDirector::Game::NewOnMenu && CurrentGame::getEmptyInternalSaveSlots() < 0) {
+        std::cerr << "vorn: every save slot of the data folder is taken; use another --data-dir, or --continue\n";
+        GameStart::finish();
+        return 2;
+    }
     // A new game takes the party over only once it is bought; the store is no road for the bot.
-    if (!party.empty() && !CurrentGame::canContinueGame()) {
+    if (!party.empty() && game == AutoplayDirector::Game::NewOnMenu) {
         const JsonNode taken = ContentsData::parties()[party];
         if (RealPartyItem::showsPrice(taken) && Stocks::isGold(taken) && Stocks::gold() < taken["price"].i()) {
             std::cerr << "vorn: party " << party << " costs " << taken["price"].i() << " gold and the profile holds "
@@ -56,7 +66,7 @@ int play(const AppOptions& options, const std::function<bool()>& frame) {
         }
     }
     if (options.autoplay.seed) engine::Random::seed(*options.autoplay.seed);
-    AutoplayDirector* director = AutoplayDirector::install(options.autoplay, std::cout);
+    AutoplayDirector* director = AutoplayDirector::install(options.autoplay, game, std::cout);
     engine::Log::info("autoplay: " + std::to_string(options.autoplay.periods) + " period(s) at skill " +
                       std::to_string(options.autoplay.skill));
     bool open = true;

@@ -18,14 +18,6 @@ constexpr int kAsksBeforeGivingUp = 4;
 // However many moves are given up in one go, a decision ends.
 constexpr int kMostGivenUp = 16;
 
-int roomCount() {
-    int rooms = 0;
-    for (const JsonNode& floor : CurrentGame::HQ()["floors"]) {
-        for (const JsonNode& slot : floor["slots"]) rooms += slot["prefab"].str() != "empty";
-    }
-    return rooms;
-}
-
 bool madeOnTheMap(Kind kind) {
     switch (kind) {
         case Kind::NationalSurvey:
@@ -50,7 +42,7 @@ AutoplayStrategy::Snapshot AutoplayStrategy::snapshot() const {
             CurrentGame::eventsDoneThisDay(),
             CurrentGame::buildingsDoneThisDay(),
             CurrentGame::getSurveyDay(),
-            roomCount(),
+            room_.empty() ? 0 : CurrentGame::getRoomCount(room_),
             results_,
             CurrentGame::city()};
 }
@@ -70,9 +62,10 @@ CampaignMove AutoplayStrategy::decide() {
 
 void AutoplayStrategy::handOut(const CampaignMove& move) {
     if (!(move == handedOut_ && snapshot() == handedOutAt_)) asked_ = 0;
+    // Before the snapshot, which counts the rooms of the kind handed out.
+    if (move.kind == Kind::Room) room_ = move.item;
     handedOut_ = move;
     handedOutAt_ = snapshot();
-    if (move.kind == Kind::Room) room_ = move.item;
     if (move.kind == Kind::News) cityPlan_ = {CityBot::Plan::Kind::Announce, move.item};
     if (move.kind == Kind::Campaign) cityPlan_ = {CityBot::Plan::Kind::Campaign, move.item};
 }

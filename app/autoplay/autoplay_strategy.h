@@ -54,7 +54,7 @@ public:
 
 private:
     // What the game looked like when a move was handed out: unchanged when it is asked
-    // again, the move was not taken.
+    // again, the move was not taken (`rooms`: the building's rooms of the last kind handed out).
     struct Snapshot {
         int daysLeft = 0, budget = 0, miniGames = 0, events = 0, buildings = 0, surveyDay = 0, rooms = 0, results = 0;
         std::string city;

@@ -98,6 +98,17 @@ AutoplayTrace::~AutoplayTrace() { services::AnalyticsService::removeSink(sink_);
 
 void AutoplayTrace::scene(const std::string& name) { line("scene", name, nullptr); }
 
+void AutoplayTrace::game(bool continued) {
+    nlohmann::ordered_json row;
+    row["event"] = "game";
+    row["slot"] = CurrentGame::gameIdDB();
+    row["continued"] = continued;
+    row["party"] = CurrentGame::partyShortName();
+    row["period"] = Calendar::electionPeriod();
+    row["day"] = Calendar::currentDay();
+    out_ << row.dump() << std::endl;
+}
+
 void AutoplayTrace::period(int played, double memoryMB) {
     nlohmann::ordered_json row;
     row["event"] = "period";

@@ -31,6 +31,8 @@ public:
     AutoplayTrace& operator=(const AutoplayTrace&) = delete;
 
     void scene(const std::string& name);
+    // The game the run plays, once it is on: its save slot, new or continued.
+    void game(bool continued);
     // A period played to its end, with the resident memory then.
     void period(int played, double memoryMB);
     // Our line on the backend's leaderboard as the dialog shows it (all empty: not ranked).

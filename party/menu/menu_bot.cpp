@@ -74,7 +74,7 @@ engine::Routine MenuBot::mainMenu() {
         co_await engine::WaitRealSeconds{kDialogSeconds};
     }
     engine::GameObject* resume = engine::GameObject::find(kContinue);
-    if (resume && resume->getComponent<engine::Button>()->interactable) {
+    if (!newGame && resume && resume->getComponent<engine::Button>()->interactable) {
         if (!fromList) {
             co_await tap(kContinue, nullptr);
             co_return;

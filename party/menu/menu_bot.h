@@ -18,6 +18,8 @@ public:
 
     float skill = 1.0f;
     bool fromList = false;
+    // A new game even where the running one could be continued.
+    bool newGame = false;
 
 protected:
     void start() override;

@@ -92,12 +92,28 @@ void collectScenes(const std::vector<json>& trace, std::set<std::string>& seen) 
     }
 }
 
-// One short period from a new game, then a second one from its save picked in the slot list.
+// The game the run says it plays.
+json gameLine(const std::vector<json>& trace) {
+    const std::vector<json> lines = events(trace, "game");
+    return lines.size() == 1 ? lines[0] : json();
+}
+
+// One short period from a new game, beside a game a player left in the folder, then a second
+// one from its save picked in the slot list.
 TEST_F(AutoplayRunTest, TwoShortPeriodsEnterEveryScreenCountTheElectionsAndPostTheScores) {
+    std::vector<json> left;
+    ASSERT_EQ(vorn("--new-game --scene Gallery --frames 1", left), 0) << errors();
     std::vector<json> first;
     ASSERT_EQ(vorn("--autoplay --skill 1 --seed 3", first), 0) << errors();
+    EXPECT_EQ(gameLine(first)["slot"], 1) << "a game of its own in the next free slot";
+    EXPECT_EQ(gameLine(first)["continued"], false);
+    EXPECT_EQ(gameLine(first)["period"], 0);
     std::vector<json> second;
-    ASSERT_EQ(vorn("--autoplay --skill 1 --seed 4", second), 0) << errors();
+    ASSERT_EQ(vorn("--autoplay --continue --skill 1 --seed 4", second), 0) << errors();
+    EXPECT_EQ(gameLine(second)["slot"], 1);
+    EXPECT_EQ(gameLine(second)["continued"], true);
+    EXPECT_EQ(gameLine(second)["party"], gameLine(first)["party"]);
+    EXPECT_EQ(gameLine(second)["period"], 1);
 
     std::set<std::string> seen;
     collectScenes(first, seen);
@@ -152,6 +168,15 @@ TEST_F(AutoplayRunTest, TwoShortPeriodsEnterEveryScreenCountTheElectionsAndPostT
     const json game = answers[1]["document"];
     EXPECT_EQ(game["electionPeriod"], events(second, "leaderboard")[0]["period"]);
     EXPECT_EQ(game["daysLeft"], 4) << "a fresh period of the short calendar";
+}
+
+// Five games a player left: a run that must start its own overwrites none of them.
+TEST_F(AutoplayRunTest, WithEverySaveSlotTakenARunStopsWithCode2AndOverwritesNothing) {
+    std::vector<json> trace;
+    for (int slot = 0; slot < 5; ++slot) ASSERT_EQ(vorn("--new-game --scene Gallery --frames 1", trace), 0) << errors();
+    EXPECT_EQ(vorn("--autoplay --stuck-seconds 5", trace), 2) << errors();
+    EXPECT_NE(errors().find("every save slot of the data folder is taken"), std::string::npos) << errors();
+    EXPECT_TRUE(events(trace, "scene").empty()) << "no screen is played";
 }
 
 TEST_F(AutoplayRunTest, AScreenWithoutProgressEndsTheRunWithCode1AndItsName) {
