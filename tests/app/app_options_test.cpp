@@ -54,7 +54,7 @@ TEST(AppOptionsTest, NewGameTakesAnOptionalPartyButNeverTheNextFlag) {
     }
 }
 
-TEST(AppOptionsTest, AutoplayReadsItsPeriodsSeedSkillPartySpeedAndStuckLimit) {
+TEST(AppOptionsTest, AutoplayReadsItsPeriodsSeedSkillPartySpeedStuckLimitAndContinue) {
     std::string error;
     const auto plain = vorn::parseAppOptions({"--autoplay", "--headless"}, error);
     ASSERT_TRUE(plain) << error;
@@ -63,9 +63,10 @@ TEST(AppOptionsTest, AutoplayReadsItsPeriodsSeedSkillPartySpeedAndStuckLimit) {
     EXPECT_FALSE(plain->autoplay.seed);
     EXPECT_FLOAT_EQ(plain->autoplay.skill, 0.8f);
     EXPECT_EQ(plain->autoplay.speed, 1);
+    EXPECT_FALSE(plain->autoplay.continueGame);
 
     const auto full = vorn::parseAppOptions({"--autoplay", "--periods", "3", "--seed", "0", "--skill", "0.35", "--party",
-                                             "KLP", "--speed", "8", "--stuck-seconds", "2.5"},
+                                             "KLP", "--speed", "8", "--stuck-seconds", "2.5", "--continue"},
                                             error);
     ASSERT_TRUE(full) << error;
     EXPECT_EQ(full->autoplay.periods, 3);
@@ -75,6 +76,7 @@ TEST(AppOptionsTest, AutoplayReadsItsPeriodsSeedSkillPartySpeedAndStuckLimit) {
     EXPECT_EQ(full->autoplay.party, "KLP");
     EXPECT_EQ(full->autoplay.speed, 8);
     EXPECT_FLOAT_EQ(full->autoplay.stuckSeconds, 2.5f);
+    EXPECT_TRUE(full->autoplay.continueGame);
 }
 
 TEST(AppOptionsTest, RefusesMissingAndMalformedValues) {
