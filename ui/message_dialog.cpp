@@ -4,6 +4,13 @@
 #include "engine/core/time.h"
 
 namespace vorn {
+namespace {
+// How far the message keeps from the panel's top: below the title text, below the picture that
+// overhangs the top edge, or only the padding when the dialog has neither.
+constexpr float kBelowTitle = 130;
+constexpr float kBelowPicture = 95;
+constexpr float kBelowNothing = 44;
+}  // namespace
 
 MessageDialog* MessageDialog::open(std::string_view message, const LangArgs& args, bool question) {
     engine::GameObject* root = DialogSupport::create("MessageDialog", true);
@@ -15,6 +22,7 @@ MessageDialog* MessageDialog::open(std::string_view message, const LangArgs& arg
         if (engine::GameObject* cancel = dialog->cancelButton.get()) cancel->setActive(false);
     }
     if (engine::Text* text = dialog->messageText.get()) text->setText(DialogSupport::text(message, args));
+    dialog->layoutBody();
     dialog->mTimeScale = engine::Time::timeScale();
     engine::Time::setTimeScale(0.0f);
     if (engine::RectTransform* panel = dialog->insideBgr.get()) DialogSupport::scaleIn(panel->gameObject(), 0.9f);
@@ -52,6 +60,7 @@ MessageDialog* MessageDialog::setTitle(std::string_view _title, const LangArgs& 
         title->gameObject().setActive(true);
         title->setText(DialogSupport::text(_title, args));
     }
+    layoutBody();
     return this;
 }
 
@@ -60,7 +69,21 @@ MessageDialog* MessageDialog::setTitleImage(std::shared_ptr<engine::Sprite> _spr
         image->gameObject().setActive(true);
         image->sprite = std::move(_sprite);
     }
+    layoutBody();
     return this;
+}
+
+void MessageDialog::layoutBody() {
+    engine::Text* text = messageText.get();
+    auto* rect = text ? text->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    float top = kBelowNothing;
+    if (engine::Text* title = titleText.get(); title && title->gameObject().activeSelf()) {
+        top = kBelowTitle;
+    } else if (engine::Image* image = titleImage.get(); image && image->gameObject().activeSelf()) {
+        top = kBelowPicture;
+    }
+    rect->setOffsetMax({rect->offsetMax().x, -top});
 }
 
 void MessageDialog::oOkClick() { close(true); }

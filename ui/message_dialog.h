@@ -50,6 +50,7 @@ protected:
 
 private:
     static MessageDialog* open(std::string_view message, const LangArgs& args, bool question);
+    void layoutBody();
     void close(bool result);
     void finish();
     bool closing_ = false;

@@ -90,4 +90,19 @@ TEST_F(MessageDialogTest, TitleAndPictureShowOnlyWhenSet) {
     EXPECT_TRUE(d->titleImage->gameObject().activeSelf());
 }
 
+// Without a title the message takes the band the title would use; with one it starts below it.
+TEST_F(MessageDialogTest, MessageTakesTheTitlesRoomOnlyWhenThereIsNoTitle) {
+    MessageDialog* d = MessageDialog::show("MESSAGE_KEY");
+    frames(30);  // past the opening scale
+    UiSystem::layoutNow();
+    const Rect panel = d->insideBgr->screenRect();
+    const Rect bare = UiFactory::rect(d->messageText->gameObject()).screenRect();
+    EXPECT_LT(panel.yMax() - bare.yMax(), 60.0f) << "no empty band above the message";
+    d->setTitle("EXTRA_TAX");
+    UiSystem::layoutNow();
+    const Rect title = UiFactory::rect(d->titleText->gameObject()).screenRect();
+    const Rect titled = UiFactory::rect(d->messageText->gameObject()).screenRect();
+    EXPECT_LE(titled.yMax(), title.y) << "the message starts below its title";
+}
+
 }  // namespace
