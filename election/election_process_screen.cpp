@@ -203,8 +203,9 @@ void buildFeaturedPanel(ElectionProcess& process, GameObject& ui) {
     GameObject* city = UiFactory::text(*band, "cityText", "", Theme::FontSize::title, Theme::lightText);
     city->getComponent<engine::Text>()->font = Theme::boldFont();
     process.cityText = city->getComponent<engine::Text>();
+    // Dark text: the glass lets the dark studio through, and a muted grey would not read on it.
     GameObject* caption = UiFactory::text(*panel, "ELECTION_CITY_BALLOT_BOXES", "ELECTION_CITY_BALLOT_BOXES",
-                                          Theme::FontSize::caption, Theme::mutedText);
+                                          Theme::FontSize::caption, Theme::text);
     UiFactory::rect(*caption).place({0, 1}, {600, 40}, {20, -108}, {0, 1});
     caption->getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
     bar(*panel, "cityChestBar", {600, 44}, {20, -150}, process.hudCityChestRatio, process.hudCityChestText, Theme::highlight);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/path_input.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -15,6 +16,7 @@
 #include "state/lang.h"
 #include "state/scene_names.h"
 #include "tests/election/election_fixture.h"
+#include "tests/support/contrast.h"
 
 namespace vorn::test {
 namespace {
@@ -66,6 +68,33 @@ TEST_F(ElectionTextsFitTest, TheCountAndTheOverlayFitInBothLanguages) {
         frames(2);
         EXPECT_EQ(misfits(GameObject::find("ElectionDayCanvas")), std::vector<std::string>{});
         ElectionDay::state() = ElectionStates::NONE;
+    }
+}
+
+// The panels over the studio are glass: a text on them must read whether the studio behind is
+// dark or bright (4.5 to 1, the usual floor for small text).
+TEST_F(ElectionTextsFitTest, TheCountPanelsTextsStandOutFromWhatIsBehindThem) {
+    loadCount();
+    frames(2);
+    for (const char* panel : {"featuredPanel", "nationalPanel"}) {
+        GameObject* root = GameObject::find(std::string("Canvas/Screen/") + panel, true);
+        ASSERT_NE(root, nullptr) << panel;
+        int checked = 0;
+        root->visit(
+            [&](GameObject& object) {
+                auto* text = object.getComponent<engine::Text>();
+                if (!text || text->text().empty() || !object.activeInHierarchy()) return;
+                const engine::Image* behind = nullptr;
+                for (GameObject* up = object.parent(); up && !behind; up = up->parent()) behind = up->getComponent<engine::Image>();
+                ASSERT_NE(behind, nullptr);
+                for (engine::Color studio : {engine::Color::black(), engine::Color::white()}) {
+                    EXPECT_GE(contrast(text->color(), over(behind->color(), studio)), 4.5f)
+                        << engine::PathInput::pathOf(&object) << " \"" << text->text() << "\"";
+                }
+                ++checked;
+            },
+            false);
+        EXPECT_GT(checked, 0) << panel;
     }
 }
 
