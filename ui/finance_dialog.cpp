@@ -180,7 +180,9 @@ void FinanceDialog::showBudget() {
 
 void FinanceDialog::onTabClick(int _index) {
     for (int i = 0; i < 3; ++i) {
-        if (tabImages[i]) tabImages[i]->setColor(i == _index ? usedColors[0] : usedColors[1]);
+        if (!tabImages[i]) continue;
+        tabImages[i]->setColor(i == _index ? usedColors[0] : usedColors[1]);
+        Theme::markTabLabel(tabImages[i]->gameObject(), i == _index);
     }
     if (_index < 0 || _index > 2) return;
     auto show = [](GameObject* object, bool visible) {

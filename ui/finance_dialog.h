@@ -65,7 +65,7 @@ public:
     int outHqSum = 0;
     int outBuildingSum = 0;
     // 0 selected tab, 1 unselected tab, 2 positive budget, 3 budget of zero or less.
-    std::array<engine::Color, 4> usedColors{Theme::tabSelected, Theme::tabUnselected, Theme::positive,
+    std::array<engine::Color, 4> usedColors{Theme::tabSelected, Theme::tabIdle, Theme::positive,
                                             Theme::negative};
 
     static FinanceDialog* show();

@@ -100,7 +100,7 @@ void LeaderboardDialog::onTabClick(int index) {
     }
     listType = index;
     for (int i = 0; i < static_cast<int>(tabImages.size()); ++i) {
-        if (tabImages[i]) tabImages[i]->setColor(i == listType ? Theme::tabSelected : Theme::tabUnselected);
+        if (tabImages[i]) Theme::markTab(tabImages[i]->gameObject(), i == listType);
     }
     request();
 }

@@ -173,7 +173,9 @@ void StoreDialog::onTabButtonClick(int _tabIndex) {
     if (onlyGold && _tabIndex == kConvertTab) _tabIndex = kOffersTab;
     tabIndex = _tabIndex;
     for (int i = 0; i < 2; ++i) {
-        if (tabImages[i]) tabImages[i]->setColor(i == tabIndex ? usedColors[0] : usedColors[1]);
+        if (!tabImages[i]) continue;
+        tabImages[i]->setColor(i == tabIndex ? usedColors[0] : usedColors[1]);
+        Theme::markTabLabel(tabImages[i]->gameObject(), i == tabIndex);
     }
     if (offersPanel) offersPanel->setActive(tabIndex == kOffersTab);
     if (convertPanel) convertPanel->setActive(tabIndex == kConvertTab);

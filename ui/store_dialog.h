@@ -54,7 +54,7 @@ public:
     engine::Text* convertedBudgetText = nullptr;
     engine::Button* convertButton = nullptr;
     std::array<engine::Image*, 2> tabImages{};
-    std::array<engine::Color, 2> usedColors{Theme::tabSelected, Theme::tabUnselected};
+    std::array<engine::Color, 2> usedColors{Theme::tabSelected, Theme::tabIdle};
     int tabIndex = 0;
     bool onlyGold = false;
     engine::Handle<StoreDialogOfferItem> senderOfferItem;

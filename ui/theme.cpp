@@ -52,6 +52,17 @@ engine::GameObject* Theme::button(engine::GameObject& parent, const char* name, 
     return object;
 }
 
+void Theme::markTab(engine::GameObject& tab, bool selected) {
+    if (auto* face = tab.getComponent<engine::Image>()) face->setColor(selected ? tabSelected : tabIdle);
+    markTabLabel(tab, selected);
+}
+
+void Theme::markTabLabel(engine::GameObject& tab, bool selected) {
+    for (engine::GameObject* child : tab.children()) {
+        if (auto* label = child->getComponent<engine::Text>()) label->setColor(selected ? tabSelectedLabel : tabIdleLabel);
+    }
+}
+
 std::shared_ptr<engine::Sprite> Theme::roundedRect() {
     static auto sprite = [] {
         static constexpr int size = 64;

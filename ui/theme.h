@@ -30,8 +30,13 @@ struct Theme {
     static constexpr engine::Color budget = ok;
     static constexpr engine::Color positive = ok;
     static constexpr engine::Color negative = danger;
-    static constexpr engine::Color tabSelected = primary;  // tab labels are light text
+    static constexpr engine::Color tabSelected = primary;
+    static constexpr engine::Color tabSelectedLabel = lightText;
     static constexpr engine::Color tabUnselected{0.6f, 0.6f, 0.6f, 1.0f};
+    // A tab one can tap but that is not chosen: light, with a dark label, so it reads as a
+    // button rather than a greyed-out one.
+    static constexpr engine::Color tabIdle{0.86f, 0.89f, 0.95f, 1.0f};
+    static constexpr engine::Color tabIdleLabel = primary;
     static constexpr engine::Color backdrop{0.04f, 0.06f, 0.12f, 0.62f};  // behind a modal panel
     static constexpr engine::Color veil{0.0f, 0.0f, 0.0f, 0.35f};         // behind a hint, a buy offer, the spinner
     static constexpr engine::Color infoPanel{0.1f, 0.12f, 0.2f, 0.92f};
@@ -81,6 +86,9 @@ struct Theme {
     // A rounded button of that style whose label child is named after its language key.
     static engine::GameObject* button(engine::GameObject& parent, const char* name, std::string_view labelKey,
                                       const ButtonStyle& style);
+    // Colours a tab button (its face and its label), or its label only, as chosen or not.
+    static void markTab(engine::GameObject& tab, bool selected);
+    static void markTabLabel(engine::GameObject& tab, bool selected);
 
     // The light of every 3D scene: one soft sun and an ambient fill.
     struct Light {

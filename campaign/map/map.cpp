@@ -208,9 +208,9 @@ void Map::onTabClick(int index) {
         engine::GameObject* face = tab->children().front();
         const bool chosen = static_cast<int>(i) == index;
         engine::Tweens::size(*face, {200, chosen ? 80.0f : 60.0f}, 0.3f);
-        engine::Tweens::color(*face, chosen ? Theme::tabSelected : Theme::tabUnselected, 0.3f);
+        engine::Tweens::color(*face, chosen ? Theme::tabSelected : Theme::tabIdle, 0.3f);
         if (!face->children().empty()) {
-            engine::Tweens::color(*face->children().front(), chosen ? Theme::lightText : Theme::text, 0.3f);
+            engine::Tweens::color(*face->children().front(), chosen ? Theme::tabSelectedLabel : Theme::tabIdleLabel, 0.3f);
         }
     }
     if (static_cast<MapView>(index) == MapView::Rivals) {

@@ -113,9 +113,9 @@ GameObject* buildTabs(Map& map, GameObject& ui) {
     for (std::size_t i = 0; i < kTabKeys.size(); ++i) {
         GameObject* tab = UiFactory::node(*bar, "tab" + std::to_string(i));
         UiFactory::rect(*tab).setSizeDelta({200, 80});
-        GameObject* face = UiFactory::image(*tab, "face", Theme::tabUnselected, Theme::roundedRect());
+        GameObject* face = UiFactory::image(*tab, "face", Theme::tabIdle, Theme::roundedRect());
         UiFactory::rect(*face).place({0.0f, 0.5f}, {200, 60}, {0, 0}, {0.0f, 0.5f});
-        GameObject* label = UiFactory::text(*face, kTabKeys[i], kTabKeys[i], Theme::FontSize::small, Theme::text);
+        GameObject* label = UiFactory::text(*face, kTabKeys[i], kTabKeys[i], Theme::FontSize::small, Theme::tabIdleLabel);
         label->getComponent<engine::Text>()->font = Theme::boldFont();
         const int index = static_cast<int>(i);
         engine::Handle<Map> self(&map);

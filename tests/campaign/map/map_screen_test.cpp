@@ -12,6 +12,9 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "state/calendar.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
@@ -19,6 +22,7 @@
 #include "state/scene_names.h"
 #include "state/score_utils.h"
 #include "tests/campaign/campaign_fixture.h"
+#include "tests/support/contrast.h"
 
 namespace vorn::test {
 namespace {
@@ -181,6 +185,22 @@ TEST_F(MapScreenTest, EachViewTintsAsTheDocumentSays) {
     seconds(0.8f);
     EXPECT_NE(Map::instance->selectedParty, first);
     EXPECT_NEAR(colourOf("VAN").r, MapViews::kGrey.r, 0.01f);
+}
+
+// Unchosen tabs stay tabs one can tap, with labels that read; the chosen one stands out.
+TEST_F(MapScreenTest, TheChosenTabStandsOutAndTheOthersStillRead) {
+    tap("Canvas/Screen/tabs/tab2/face");
+    seconds(0.5f);
+    auto face = [](int i) { return find("Canvas/Screen/tabs/tab" + std::to_string(i) + "/face"); };
+    const engine::Color chosen = face(2)->getComponent<engine::Image>()->color();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Color fill = face(i)->getComponent<engine::Image>()->color();
+        const engine::Color label = face(i)->children().front()->getComponent<engine::Text>()->color();
+        EXPECT_GE(contrast(label, fill), 4.5f);
+        if (i != 2) EXPECT_GE(contrast(fill, chosen), 3.0f);
+        EXPECT_TRUE(face(i)->getComponent<engine::Button>()->interactable);
+    }
 }
 
 TEST_F(MapScreenTest, ASurveyIsChargedOnceAndItsDialogShowsTheDifferences) {
