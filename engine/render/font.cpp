@@ -82,19 +82,16 @@ void Font::setSize(int pixelSize) {
 
 bool Font::hasGlyph(char32_t codePoint) const { return FT_Get_Char_Index(face_->face, codePoint) != 0; }
 
-float Font::ascender(int pixelSize) {
-    setSize(std::max(1, pixelSize));
-    return static_cast<float>(face_->face->size->metrics.ascender) / 64.0f;
-}
+// From the design units, unrounded: the same at every pixel size once scaled back.
+float Font::ascender(int pixelSize) { return designScale(pixelSize) * static_cast<float>(face_->face->ascender); }
 
-float Font::descender(int pixelSize) {
-    setSize(std::max(1, pixelSize));
-    return static_cast<float>(face_->face->size->metrics.descender) / 64.0f;
-}
+float Font::descender(int pixelSize) { return designScale(pixelSize) * static_cast<float>(face_->face->descender); }
 
-float Font::lineHeight(int pixelSize) {
-    setSize(std::max(1, pixelSize));
-    return static_cast<float>(face_->face->size->metrics.height) / 64.0f;
+float Font::lineHeight(int pixelSize) { return designScale(pixelSize) * static_cast<float>(face_->face->height); }
+
+float Font::designScale(int pixelSize) const {
+    const FT_UShort units = face_->face->units_per_EM;
+    return static_cast<float>(std::max(1, pixelSize)) / static_cast<float>(units > 0 ? units : 2048);
 }
 
 bool Font::place(int width, int height, int& x, int& y) {
@@ -123,7 +120,7 @@ void Font::startAtlasAfresh() {
 }
 
 const Glyph& Font::glyph(char32_t codePoint, int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, 256);
+    pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
     const auto key = std::make_pair(codePoint, pixelSize);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
@@ -131,14 +128,18 @@ const Glyph& Font::glyph(char32_t codePoint, int pixelSize) {
     setSize(pixelSize);
     FT_UInt index = FT_Get_Char_Index(face_->face, codePoint);
     if (index == 0 && codePoint != U'\uFFFD') index = FT_Get_Char_Index(face_->face, U'\uFFFD');
-    if (FT_Load_Glyph(face_->face, index, FT_LOAD_RENDER) == 0) {
+    // Light hinting snaps only vertically, so the shapes keep the unhinted widths that the
+    // advances below are.
+    if (FT_Load_Glyph(face_->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
         const FT_GlyphSlot slot = face_->face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         g.width = static_cast<int>(bitmap.width);
         g.height = static_cast<int>(bitmap.rows);
         g.bearingX = slot->bitmap_left;
         g.bearingY = slot->bitmap_top;
-        g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        // Unhinted and unrounded: an advance in whole pixels of a small size would add up to a
+        // text wider on screen than it measures at the canvas's reference size.
+        g.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
         int x = 0, y = 0;
         if (g.width > 0 && g.height > 0) {
             bool placed = place(g.width, g.height, x, y);

@@ -24,6 +24,9 @@ struct Glyph {
 
 class Font {
 public:
+    // Glyphs asked for larger are drawn from this size.
+    static constexpr int kLargestPixelSize = 256;
+
     // Null, with an error line, when the file cannot be read as a font.
     static std::shared_ptr<Font> load(const std::filesystem::path& file);
     // DejaVu Sans (regular or bold), from the system fonts (or the folders set below).
@@ -35,8 +38,10 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // The bitmap as hinted at that size; the advance unhinted, so it scales with the size.
     const Glyph& glyph(char32_t codePoint, int pixelSize);
     bool hasGlyph(char32_t codePoint) const;
+    // Scaled from the design, unrounded.
     float ascender(int pixelSize);
     float descender(int pixelSize);  // negative: below the baseline
     float lineHeight(int pixelSize);
@@ -48,6 +53,7 @@ private:
     struct Face;
     Font() = default;
     void setSize(int pixelSize);
+    float designScale(int pixelSize) const;
     bool place(int width, int height, int& x, int& y);
     void startAtlasAfresh();
 

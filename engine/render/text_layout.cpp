@@ -13,8 +13,13 @@ struct Line {
 };
 
 int pixelSizeOf(float fontSize, float pixelsPerUnit) {
-    return std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
+    return std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 1, Font::kLargestPixelSize);
 }
+
+// Box units per pixel of the font's metrics at that pixel size. Advances and line metrics scale
+// exactly with the size, so through this a text spans the same box units at every pixel size:
+// what is measured at the reference size is what a smaller window draws.
+float metricUnitsPerPixel(float fontSize, int px) { return fontSize / static_cast<float>(px); }
 
 std::vector<Line> breakLines(Font& font, std::u32string_view text, int px, float unitsPerPixel, bool wrap,
                              float maxWidth) {
@@ -76,7 +81,7 @@ std::vector<Line> breakLines(Font& font, std::u32string_view text, int px, float
 
 float measureTextWidth(Font& font, std::u32string_view text, float fontSize, float pixelsPerUnit) {
     const int px = pixelSizeOf(fontSize, pixelsPerUnit);
-    const float unitsPerPixel = 1.0f / pixelsPerUnit;
+    const float unitsPerPixel = metricUnitsPerPixel(fontSize, px);
     float widest = 0.0f, pen = 0.0f;
     for (char32_t c : text) {
         if (c == U'\n') {
@@ -95,10 +100,11 @@ TextLayout layoutOnce(Font& font, std::u32string_view text, const TextLayoutSett
     TextLayout out;
     const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1.0f;
     const int px = pixelSizeOf(s.fontSize, ppu);
-    const float upp = 1.0f / ppu;
-    const auto lines = breakLines(font, text, px, upp, s.wrap, s.box.width);
-    const float lineHeight = font.lineHeight(px) * upp * s.lineSpacing;
-    const float ascender = font.ascender(px) * upp;
+    const float upp = 1.0f / ppu;  // for the bitmaps, drawn pixel for pixel
+    const float metric = metricUnitsPerPixel(s.fontSize, px);
+    const auto lines = breakLines(font, text, px, metric, s.wrap, s.box.width);
+    const float lineHeight = font.lineHeight(px) * metric * s.lineSpacing;
+    const float ascender = font.ascender(px) * metric;
     out.lineCount = static_cast<int>(lines.size());
     out.height = lineHeight * static_cast<float>(lines.size());
     for (const auto& l : lines) out.width = std::max(out.width, l.width);
@@ -115,16 +121,16 @@ TextLayout layoutOnce(Font& font, std::u32string_view text, const TextLayoutSett
         if (column == 1) pen = s.box.x + (s.box.width - l.width) * 0.5f;
         if (column == 2) pen = s.box.xMax() - l.width;
         const float baseline = std::round((top - ascender - lineHeight * static_cast<float>(n)) * ppu) * upp;
-        pen = std::round(pen * ppu) * upp;
         for (size_t i = l.begin; i < l.end; ++i) {
             const Glyph& g = font.glyph(text[i], px);
             if (g.width > 0 && g.height > 0) {
-                const float x0 = pen + static_cast<float>(g.bearingX) * upp;
+                // Each glyph on a whole pixel, so it stays sharp; the pen itself keeps its fraction.
+                const float x0 = (std::round(pen * ppu) + static_cast<float>(g.bearingX)) * upp;
                 const float y1 = baseline + static_cast<float>(g.bearingY) * upp;
                 out.quads.push_back({{x0, y1 - static_cast<float>(g.height) * upp},
                                      {x0 + static_cast<float>(g.width) * upp, y1}, g.uvMin, g.uvMax});
             }
-            pen += g.advance * upp;
+            pen += g.advance * metric;
         }
     }
     out.atlasGeneration = font.atlasGeneration();

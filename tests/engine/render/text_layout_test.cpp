@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/utf8.h"
@@ -62,6 +64,32 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndAligns) {
 
     s.box = {0, 0, 10, 100};
     EXPECT_EQ(layoutText(*font, decodeUtf8("a\nb\nc"), s).lineCount, 3) << "explicit breaks without wrapping";
+}
+
+// A text is measured at the canvas's reference size and drawn at the window's: at 1280x720 and
+// smaller its glyphs come out of a smaller font size, and must span what was measured.
+TEST_F(TextLayoutTest, ATextDrawnAtASmallerWindowSpansWhatItMeasures) {
+    const auto text = decodeUtf8("Seçime kalan gün: Şanlıurfa, Kahramanmaraş ve Afyonkarahisar'da mitingler");
+    for (const float size : {26.0f, 30.0f, 34.0f, 40.0f, 48.0f}) {
+        const float measured = measureTextWidth(*font, text, size);
+        TextLayoutSettings s;
+        s.fontSize = size;
+        s.wrap = false;
+        s.box = {0, 0, measured, 100};
+        for (const float scale : {1.0f, 2.0f / 3.0f, 0.5f, 0.4f}) {
+            SCOPED_TRACE(testing::Message() << "size " << size << " at scale " << scale);
+            s.pixelsPerUnit = scale;
+            const TextLayout drawn = layoutText(*font, text, s);
+            EXPECT_NEAR(drawn.width, measured, 0.01f);
+            // Ink stays within the measured line, give or take the pixel each glyph snaps to and
+            // the edge of the last one's shading.
+            float right = 0;
+            for (const auto& q : drawn.quads) right = std::max(right, q.max.x);
+            EXPECT_LE(right, measured + 2.0f / scale);
+            EXPECT_GT(right, measured * 0.97f);
+            EXPECT_NEAR(drawn.height, font->lineHeight(static_cast<int>(size)), 0.01f);
+        }
+    }
 }
 
 TEST_F(TextLayoutTest, GlyphsRasteriseOnceIntoTheAtlas) {
