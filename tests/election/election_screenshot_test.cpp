@@ -34,7 +34,7 @@ TEST_F(ElectionScreenshotTest, ShowsTheStudioScreenWithTheColouredProvincesAndTh
     EXPECT_GT(count(*image, 1300, 720, 1900, 860, 41, 158, 87), 10) << "the national ballot-box bar";
     // The red title band above the dark ticker along the bottom.
     EXPECT_TRUE(near(at(*image, 960, 140), 214, 64, 61, 30)) << "the title band";
-    EXPECT_TRUE(near(at(*image, 20, 30), 33, 51, 92, 24)) << "the ticker";
+    EXPECT_TRUE(near(at(*image, 20, 6), 33, 51, 92, 24)) << "the ticker, below its scrolling line";
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST_F(CustomizeScreenshotTest, TheLeaderStandsBesideItsPanelWithTheWayOnAtTheBo
         const std::uint8_t* glass = at(*image, 380, 260);
         EXPECT_GT(glass[0], 200);
         EXPECT_GT(glass[2], 200);
-        // The save button is green at the bottom right.
-        const std::uint8_t* save = at(*image, 1710, 70);
+        // The save button is green at the bottom right (left of its label).
+        const std::uint8_t* save = at(*image, 1550, 70);
         EXPECT_NEAR(save[0], 41, 14);
         EXPECT_NEAR(save[1], 158, 14);
         EXPECT_NEAR(save[2], 87, 14);
