@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "party/logo/custom_texture_generator.h"
 #include "state/contents_data.h"
 #include "state/current_game.h"
 #include "state/new_game.h"
@@ -118,6 +119,9 @@ std::optional<int> GameStart::run(const AppOptions& options, bool waitForStartUp
         }
         // A retry the player must answer stays on screen; otherwise the run begins afresh.
         if (VornRules::isInitialized) engine::SceneManager::loadNow(options.scene);
+        // The party's logo and flag, as the new-game road makes them before its first screen:
+        // the first scene, loaded before the game existed, may have drawn them for no party.
+        if (options.newGame && VornRules::isInitialized) CustomTextureGenerator::generate({});
     }
     // On the scene the run goes on with, so the message is not lost with the first one.
     SaveHealth::checkAtStart();

@@ -43,4 +43,16 @@ TEST_F(MapScreenshotTest, TheReliefThePanelAndTheListsStandWhereTheLayoutPutsThe
     }
 }
 
+// Opened straight on a new game's map, an action's dialog shows the party's own logo: the
+// pictures drawn while the start-up's first screen had no game are drawn again for the party.
+TEST_F(MapScreenshotTest, AnActionAskedOnANewGamesMapShowsThePartysLogo) {
+    const auto image = screenshot("--new-game BYP --scene Map --size 1280x720 --frames 5",
+                                  "wait 1s\ntap-world MapRoot/Provinces/KONYA/labelAnchor\nwait 1s\n"
+                                  "tap Canvas/Screen/rightPanel/MapMenuButton_gotoCity\nwait 2s\n");
+    ASSERT_TRUE(image);
+    // The logo's disc round its white flower, above the question: the party's orange.
+    EXPECT_TRUE(near(at(*image, 960 + 62, 830), 0xF2, 0x8C, 0x28, 40)) << "the logo's disc";
+    EXPECT_TRUE(near(at(*image, 960 - 62, 830), 0xF2, 0x8C, 0x28, 40)) << "the logo's disc";
+}
+
 }  // namespace
