@@ -37,6 +37,11 @@ void buildStoreDialog(GameObject& root) {
     }
     dialog->offersPanel = UiFactory::node(*panel, "offersPanel");
     dialog->itemContents = WalletLayout::list(*dialog->offersPanel, "itemContents", {0, -40}, {1000, 1100}, 20);
+    // Below the offers: said once a picture could not be fetched, since the links need the
+    // network too.
+    dialog->offlineNote = WalletLayout::text(*dialog->offersPanel, "STORE_OFFLINE", "STORE_OFFLINE", Theme::FontSize::body,
+                                             {0, -500}, {960, 120}, Theme::danger);
+    dialog->offlineNote->gameObject().setActive(false);
 
     GameObject* convert = UiFactory::node(*panel, "convertPanel");
     dialog->convertPanel = convert;
@@ -71,7 +76,9 @@ StoreDialogOfferItem* StoreDialogOfferItem::create(StoreDialog& owner, GameObjec
     item->owner = &owner;
     item->json = offer;
     item->selfImage = root->getComponent<engine::Image>();
-    item->offerImage = WalletLayout::icon(*root, "offerImage", {-390, 0}, {200, 200}, engine::Color::white());
+    // Until its picture comes: a plain tile of the row's look, not a white square.
+    item->offerImage = WalletLayout::icon(*root, "offerImage", {-390, 0}, {200, 200}, Theme::tabIdle);
+    item->offerImage->sprite = Theme::roundedRect();
     item->titleText = WalletLayout::text(*root, "titleText", Lang::text(offer["title"].str()), Theme::FontSize::body, {0, 70}, {560, 60});
     item->infoText = WalletLayout::text(*root, "infoText", Lang::text(offer["info"].str()), Theme::FontSize::small, {0, 0}, {560, 80});
     item->amountText =
@@ -97,7 +104,15 @@ StoreDialogOfferItem* StoreDialogOfferItem::create(StoreDialog& owner, GameObjec
     root->addComponent<engine::Button>()->addListener(engine::bindMethod(*item, &StoreDialogOfferItem::onClick));
     CachedTextures::getSprite(offer["image"].str(), [self](std::shared_ptr<engine::Sprite> sprite) {
         auto* line = static_cast<StoreDialogOfferItem*>(self.get());
-        if (line && sprite && line->offerImage) line->offerImage->sprite = sprite;
+        if (!line) return;
+        if (!sprite) {
+            if (line->owner && line->owner->offlineNote) line->owner->offlineNote->gameObject().setActive(true);
+            return;
+        }
+        if (line->offerImage) {
+            line->offerImage->sprite = sprite;
+            line->offerImage->setColor(engine::Color::white());
+        }
     });
     return item;
 }

@@ -53,6 +53,7 @@ public:
     engine::Text* convertGoldText = nullptr;
     engine::Text* convertedBudgetText = nullptr;
     engine::Button* convertButton = nullptr;
+    engine::Text* offlineNote = nullptr;  // shown when an offer's picture could not be fetched
     std::array<engine::Image*, 2> tabImages{};
     std::array<engine::Color, 2> usedColors{Theme::tabSelected, Theme::tabIdle};
     int tabIndex = 0;

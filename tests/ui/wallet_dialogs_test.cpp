@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/frame_loop.h"
@@ -8,11 +10,13 @@
 #include "engine/platform/app_services.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "state/lang.h"
 #include "tests/state/wallet/wallet_fixture.h"
 #include "ui/finance_dialog.h"
 #include "ui/message_dialog.h"
 #include "ui/money_counter.h"
 #include "ui/store_dialog.h"
+#include "ui/theme.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn::test {
@@ -131,7 +135,7 @@ TEST_F(WalletDialogsTest, AnOfferIsGrantedOnceWhenTheApplicationReturns) {
     EXPECT_TRUE(items[0]->giftArea->activeSelf());
     EXPECT_FALSE(items[1]->giftArea->activeSelf()) << "a taken offer shows as done";
     EXPECT_TRUE(items[1]->doneArea->activeSelf());
-    EXPECT_EQ(items[0]->offerImage->sprite, nullptr) << "a failed picture download leaves the template's picture";
+    EXPECT_EQ(items[0]->offerImage->sprite, Theme::roundedRect()) << "a failed picture download leaves the template's picture";
 
     items[1]->onClick();
     EXPECT_EQ(opened.size(), 1u);
@@ -155,6 +159,24 @@ TEST_F(WalletDialogsTest, AnOfferIsGrantedOnceWhenTheApplicationReturns) {
     engine::AppServices::current().notifyPause(false);
     EXPECT_TRUE(engine::GameObject::findObjectsOfType<MessageDialog>().empty());
     EXPECT_EQ(Stocks::gold(), gold + ContentsData::json()["store"]["offers"][0]["amount"].i());
+}
+
+// Offline the offers' pictures do not come: the lines keep a plain tile, not a white square,
+// and a note under them says the connection is missing.
+TEST_F(WalletDialogsTest, OfflineTheOffersKeepTheirTilesAndTheStoreSaysSo) {
+    StoreDialog* store = StoreDialog::show(StoreDialog::kOffersTab, false);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->offlineNote->gameObject().activeSelf()) << "not before a download failed";
+    for (int i = 0; i < 3000 && !store->offlineNote->gameObject().activeSelf(); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(store->offlineNote->gameObject().activeInHierarchy());
+    EXPECT_EQ(store->offlineNote->text(), Lang::text("STORE_OFFLINE"));
+    for (StoreDialogOfferItem* item : offers(*store)) {
+        EXPECT_EQ(item->offerImage->sprite, Theme::roundedRect());
+        EXPECT_NE(item->offerImage->color(), engine::Color::white());
+    }
 }
 
 TEST_F(WalletDialogsTest, TheCounterFollowsEveryWriteAndOpensTheStoreForWhatTheScreenHas) {
