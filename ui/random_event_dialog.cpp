@@ -42,8 +42,12 @@ RandomEventDialogItem* RandomEventDialogItem::create(GameObject& parent) {
     item->priceArea = UiFactory::node(*root, "priceArea");
     UiFactory::rect(*item->priceArea).place({0.5f, 0.5f}, {200, 100}, {340, 0});
     item->priceText = WalletLayout::text(*item->priceArea, "priceText", "", Theme::FontSize::body, {-30, 0}, {120, 80}, Theme::lightText);
-    item->goldIcon = &WalletLayout::icon(*item->priceArea, "goldIcon", {60, 0}, {60, 60}, Theme::gold)->gameObject();
-    item->budgetIcon = &WalletLayout::icon(*item->priceArea, "budgetIcon", {60, 0}, {60, 60}, Theme::budget)->gameObject();
+    // Coins of the wallet's colours, as the money counter and the store show them.
+    engine::Image* goldCoin = WalletLayout::icon(*item->priceArea, "goldIcon", {60, 0}, {60, 60}, Theme::gold);
+    engine::Image* budgetCoin = WalletLayout::icon(*item->priceArea, "budgetIcon", {60, 0}, {60, 60}, Theme::budget);
+    goldCoin->sprite = budgetCoin->sprite = Theme::circle();
+    item->goldIcon = &goldCoin->gameObject();
+    item->budgetIcon = &budgetCoin->gameObject();
     root->addComponent<engine::Button>()->addListener(engine::bindMethod(*item, &RandomEventDialogItem::onClick));
     return item;
 }
@@ -54,7 +58,11 @@ void RandomEventDialogItem::init(RandomEventDialog* _owner, const JsonNode& _jso
     if (titleText) titleText->setText(Lang::text(json["title"].str()));
     const bool priced = json.HasField("price");
     if (priceArea) priceArea->setActive(priced);
-    if (!priced) return;
+    if (!priced) {
+        // No price beside it: the choice takes the line's middle.
+        if (titleText) UiFactory::rect(titleText->gameObject()).place({0.5f, 0.5f}, {880, 100}, {0, 0});
+        return;
+    }
     if (priceText) priceText->setText(std::to_string(json["price"].i()));
     const bool gold = json["currency"].str() == "gold";
     if (goldIcon) goldIcon->setActive(gold);

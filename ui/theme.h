@@ -22,7 +22,8 @@ struct Theme {
     static constexpr engine::Color panel{0.97f, 0.97f, 0.99f, 1.0f};
     static constexpr engine::Color text{0.12f, 0.14f, 0.2f, 1.0f};
     static constexpr engine::Color lightText = engine::Color::white();
-    static constexpr engine::Color mutedText{0.45f, 0.47f, 0.55f, 1.0f};
+    // Dark enough to read on glass over a dark scene, not only on a white panel.
+    static constexpr engine::Color mutedText{0.33f, 0.35f, 0.42f, 1.0f};
     static constexpr engine::Color ok{0.16f, 0.62f, 0.34f, 1.0f};
     static constexpr engine::Color danger{0.84f, 0.25f, 0.24f, 1.0f};
     static constexpr engine::Color highlight{1.0f, 0.78f, 0.16f, 1.0f};

@@ -38,6 +38,10 @@ TEST_F(RandomEventDialogTest, HelpWithoutMoneyKeepsItOpenAndTheGameIsPausedUntil
     ASSERT_EQ(dialog->contents->children().size(), static_cast<size_t>(flood["selections"].count()));
     auto* ignore = dialog->contents->children().back()->getComponent<RandomEventDialogItem>();
     EXPECT_FALSE(ignore->priceArea->activeSelf()) << "a choice without price hides its price";
+    engine::UiSystem::layoutNow();
+    EXPECT_NEAR(engine::UiFactory::rect(ignore->titleText->gameObject()).screenRect().center().x,
+                engine::UiFactory::rect(ignore->gameObject()).screenRect().center().x, 1.0f)
+        << "and its text takes the middle of the line";
     auto* goldHelp = dialog->contents->children()[1]->getComponent<RandomEventDialogItem>();
     EXPECT_TRUE(goldHelp->goldIcon->activeSelf());
     EXPECT_FALSE(goldHelp->budgetIcon->activeSelf());
