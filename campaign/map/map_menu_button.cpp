@@ -78,8 +78,9 @@ CityMapInfoItem* CityMapInfoItem::create(GameObject& parent) {
     GameObject* root = UiFactory::image(parent, "CityMapInfoItem", Theme::glass, Theme::roundedRect());
     UiFactory::rect(*root).setSizeDelta({300, 110});
     auto* item = root->addComponent<CityMapInfoItem>();
-    item->titleText = WalletLayout::text(*root, "titleText", "", Theme::FontSize::small, {0, 20}, {280, 60});
-    item->infoText = WalletLayout::text(*root, "infoText", "", Theme::FontSize::small, {0, -28}, {280, 40},
+    // Clear of the card's rounded ends: a long title shrinks rather than touch them.
+    item->titleText = WalletLayout::text(*root, "titleText", "", Theme::FontSize::small, {0, 20}, {256, 60});
+    item->infoText = WalletLayout::text(*root, "infoText", "", Theme::FontSize::small, {0, -28}, {256, 40},
                                         Theme::mutedText);
     return item;
 }

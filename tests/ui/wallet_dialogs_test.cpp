@@ -199,6 +199,26 @@ TEST_F(WalletDialogsTest, TheCounterFollowsEveryWriteAndOpensTheStoreForWhatTheS
     EXPECT_EQ(MoneyCounter::instance, nullptr);
 }
 
+// Where a screen hides the gold (the town square), the budget stands in the corner, not in a
+// gap the width of the gold.
+TEST_F(WalletDialogsTest, ABudgetShownAloneTakesTheCounterCorner) {
+    for (const bool gold : {true, false}) {
+        SCOPED_TRACE(gold);
+        engine::GameObject* canvas = engine::GameObject::find("Canvas");
+        MoneyCounter* counter = WalletLayout::counter(*canvas, gold, true);
+        engine::UiSystem::layoutNow();
+        const float counterLeft = engine::UiFactory::rect(counter->gameObject()).screenRect().x;
+        const float budgetLeft = engine::UiFactory::rect(*counter->budgetArea).screenRect().x;
+        if (gold) {
+            EXPECT_GT(budgetLeft, engine::UiFactory::rect(*counter->goldArea).screenRect().xMax()) << "beside the gold";
+        } else {
+            EXPECT_NEAR(budgetLeft, counterLeft, 1.0f);
+        }
+        counter->gameObject().destroy();
+        engine::FrameLoop::runFrames(1);
+    }
+}
+
 TEST_F(WalletDialogsTest, TheCounterShowsTheBudgetThePassedDayLeft) {
     MoneyCounter* counter = WalletLayout::counter(*engine::GameObject::find("Canvas"), true, true);
     Stocks::setBudget(0);
