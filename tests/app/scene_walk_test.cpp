@@ -1,6 +1,7 @@
 // Every screen of the game opened as `vorn --new-game --scene NAME` does, offscreen with the GL
 // renderer: each shows a picture that is not blank and unlike every other screen's, and every
-// text on it fits its box in Turkish and in English (the script's "fits" step).
+// text on it fits its box in Turkish and in English (the script's "fits" step), in the 16:9
+// window of the picture and in a wide phone's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,51 +69,31 @@ protected:
 
     // Opens the scene on a new game, checks its texts in Turkish, then loads it again in
     // English, checks them again and takes the picture, for the debate after its channel
-    // splash.
-    Shot open(const std::string& scene) const {
-        const fs::path work = dir / scene;
+    // splash. Without a picture it runs headless at the window size given.
+    Shot open(const std::string& scene, const std::string& size = {}) const {
+        const bool picture = size.empty();
+        const fs::path work = dir / (scene + size);
         fs::create_directories(work);
         std::ofstream(work / "walk.txt") << "wait 1s\n"
                                             "language tr\nload " << scene << "\nwait 1s\nfits Canvas\n"
                                             "language en\nload " << scene << "\nwait " << (scene == "TV" ? "3s" : "1s")
                                          << "\nfits Canvas\n";
+        const std::string shows = picture ? " --screenshot " + (work / "shot.png").string() : " --headless --size " + size;
         const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(VORN_BINARY_DIR) + "/app/vorn --data-dir " +
-                                    (work / "data").string() + " --new-game --scene " + scene + " --screenshot " +
-                                    (work / "shot.png").string() + " --frames 5 --script " + (work / "walk.txt").string() +
-                                    " > " + (work / "out.txt").string() + " 2>&1";
+                                    (work / "data").string() + " --new-game --scene " + scene + shows +
+                                    " --frames 5 --script " + (work / "walk.txt").string() + " > " +
+                                    (work / "out.txt").string() + " 2>&1";
         Shot shot;
         const int status = std::system(command.c_str());
         shot.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(work / "out.txt");
         shot.output.assign(std::istreambuf_iterator<char>(in), {});
-        shot.image = engine::readPng(work / "shot.png");
+        if (picture) shot.image = engine::readPng(work / "shot.png");
         return shot;
     }
-    fs::path dir;
-};
-
-TEST_F(SceneWalkTest, EveryScreenShowsAPictureOfItsOwnAndItsTextsFitInBothLanguages) {
-    std::map<std::string, Shot> shots;
-    std::mutex guard;
-    std::atomic<size_t> next{0};
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w) {
-        pool.emplace_back([&] {
-            for (size_t i = next++; i < std::size(kScenes); i = next++) {
-                Shot shot = open(kScenes[i]);
-                std::lock_guard lock(guard);
-                shots[kScenes[i]] = std::move(shot);
-            }
-        });
-    }
-    for (std::thread& worker : pool) worker.join();
-
-    std::map<std::string, std::vector<int>> thumbnails;
-    for (const char* scene : kScenes) {
-        SCOPED_TRACE(scene);
-        const Shot& shot = shots[scene];
-        // The script's lines name any text that runs over its box.
+    // The lines of the script's "fits" steps that name a text running over its box; how many
+    // steps there were.
+    static int expectTextsFit(const Shot& shot) {
         std::istringstream lines(shot.output);
         int fitted = 0;
         for (std::string line; std::getline(lines, line);) {
@@ -123,7 +104,44 @@ TEST_F(SceneWalkTest, EveryScreenShowsAPictureOfItsOwnAndItsTextsFitInBothLangua
             EXPECT_TRUE(step["ok"].get<bool>()) << step["overflowing"].dump(1);
             EXPECT_GT(step["checked"].get<int>(), 0) << "no text measured";
         }
-        EXPECT_EQ(fitted, 2) << shot.output.substr(0, 2000);
+        return fitted;
+    }
+    fs::path dir;
+};
+
+TEST_F(SceneWalkTest, EveryScreenShowsAPictureOfItsOwnAndItsTextsFitInBothLanguages) {
+    // Each screen as the picture is taken, and its texts again in a wide phone's window, where
+    // the canvas grows along the longer side and the layout differs.
+    constexpr const char* kPhone = "1600x720";
+    std::map<std::string, Shot> shots, phoneShots;
+    std::mutex guard;
+    std::atomic<size_t> next{0};
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+            for (size_t i = next++; i < 2 * std::size(kScenes); i = next++) {
+                const bool phone = i >= std::size(kScenes);
+                const char* scene = kScenes[i % std::size(kScenes)];
+                Shot shot = phone ? open(scene, kPhone) : open(scene);
+                std::lock_guard lock(guard);
+                (phone ? phoneShots : shots)[scene] = std::move(shot);
+            }
+        });
+    }
+    for (std::thread& worker : pool) worker.join();
+
+    std::map<std::string, std::vector<int>> thumbnails;
+    for (const char* scene : kScenes) {
+        SCOPED_TRACE(scene);
+        const Shot& shot = shots[scene];
+        EXPECT_EQ(expectTextsFit(shot), 2) << shot.output.substr(0, 2000);
+        {
+            SCOPED_TRACE(kPhone);
+            const Shot& phone = phoneShots[scene];
+            EXPECT_EQ(phone.code, 0) << phone.output.substr(0, 2000);
+            EXPECT_EQ(expectTextsFit(phone), 2) << phone.output.substr(0, 2000);
+        }
         ASSERT_EQ(shot.code, 0) << shot.output.substr(0, 2000);
         ASSERT_TRUE(shot.image);
         // Not blank: some colours, and more than a sliver of the picture off the background
