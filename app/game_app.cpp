@@ -166,6 +166,8 @@ int runWindow(const AppOptions& options) {
         GameStart::finish();
         return 1;
     }
+    // After the script the player carries on with the mouse.
+    window->takeInput();
     last = Clock::now();
     while (frame()) {
     }

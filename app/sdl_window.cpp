@@ -45,17 +45,19 @@ std::optional<engine::Key> keyOf(SDL_Keycode code) {
     }
 }
 
-// Collects the window's events between frames and hands them to the input state.
+using EventQueue = std::vector<engine::InputEvent>;
+
+// Hands the window's events of the last frame to the input state, which owns it.
 class SdlInputSource : public engine::InputSource {
 public:
-    void push(engine::InputEvent event) { pending_.push_back(std::move(event)); }
+    explicit SdlInputSource(std::shared_ptr<EventQueue> pending) : pending_(std::move(pending)) {}
     void collect(long long, std::vector<engine::InputEvent>& out) override {
-        out.insert(out.end(), pending_.begin(), pending_.end());
-        pending_.clear();
+        out.insert(out.end(), pending_->begin(), pending_->end());
+        pending_->clear();
     }
 
 private:
-    std::vector<engine::InputEvent> pending_;
+    std::shared_ptr<EventQueue> pending_;
 };
 
 }  // namespace
@@ -63,7 +65,9 @@ private:
 struct SdlWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    SdlInputSource* input = nullptr;  // owned by the input state
+    // The queue of the source the input state holds; once a script or a bot took its place,
+    // the player's events go nowhere.
+    std::weak_ptr<EventQueue> input;
     bool minimised = false;
 
     // Window coordinates (y down) to drawable pixels from the bottom left.
@@ -73,6 +77,10 @@ struct SdlWindow::State {
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         const float sx = static_cast<float>(dw) / static_cast<float>(w), sy = static_cast<float>(dh) / static_cast<float>(h);
         return {x * sx, static_cast<float>(dh) - y * sy};
+    }
+
+    void push(engine::InputEvent event) const {
+        if (auto pending = input.lock()) pending->push_back(std::move(event));
     }
 };
 
@@ -121,11 +129,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(int width, int height, bool offscreen
                       SDL_GetCurrentVideoDriver());
     engine::Renderer::setBackend(std::move(backend));
     engine::Renderer::setScreenSize(window->drawableWidth(), window->drawableHeight());
-    auto input = std::make_unique<SdlInputSource>();
-    window->s_->input = input.get();
-    engine::Input::setSource(std::move(input));
+    window->takeInput();
     SDL_StartTextInput();
     return window;
+}
+
+void SdlWindow::takeInput() {
+    auto pending = std::make_shared<EventQueue>();
+    s_->input = pending;
+    engine::Input::setSource(std::make_unique<SdlInputSource>(std::move(pending)));
 }
 
 SdlWindow::~SdlWindow() {
@@ -176,7 +188,7 @@ bool SdlWindow::pumpEvents() {
             case SDL_MOUSEMOTION: {
                 InputEvent event(InputEvent::Kind::MouseMove);
                 event.position = s.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                s.input->push(event);
+                s.push(std::move(event));
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -186,13 +198,13 @@ bool SdlWindow::pumpEvents() {
                 event.button = e.button.button == SDL_BUTTON_RIGHT    ? engine::MouseButton::Right
                                : e.button.button == SDL_BUTTON_MIDDLE ? engine::MouseButton::Middle
                                                                       : engine::MouseButton::Left;
-                s.input->push(event);
+                s.push(std::move(event));
                 break;
             }
             case SDL_MOUSEWHEEL: {
                 InputEvent event(InputEvent::Kind::Wheel);
                 event.position = {e.wheel.preciseX, e.wheel.preciseY};
-                s.input->push(event);
+                s.push(std::move(event));
                 break;
             }
             case SDL_FINGERDOWN:
@@ -206,7 +218,7 @@ bool SdlWindow::pumpEvents() {
                 event.position = {e.tfinger.x * static_cast<float>(drawableWidth()),
                                   (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight())};
                 event.fingerId = static_cast<int>(e.tfinger.fingerId);
-                s.input->push(event);
+                s.push(std::move(event));
                 break;
             }
             case SDL_KEYDOWN:
@@ -215,14 +227,14 @@ bool SdlWindow::pumpEvents() {
                 if (auto key = keyOf(e.key.keysym.sym)) {
                     InputEvent event(e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
                     event.key = *key;
-                    s.input->push(event);
+                    s.push(std::move(event));
                 }
                 break;
             }
             case SDL_TEXTINPUT: {
                 InputEvent event(InputEvent::Kind::Text);
                 event.text = e.text.text;
-                s.input->push(event);
+                s.push(std::move(event));
                 break;
             }
             default:

@@ -16,6 +16,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Makes the window's mouse, touches and keys the game's input again (a script played
+    // through its own source meanwhile).
+    void takeInput();
     // Handles pending events; false once the window was asked to close.
     bool pumpEvents();
     void present();
