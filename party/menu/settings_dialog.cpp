@@ -78,6 +78,11 @@ void buildSettingsDialog(GameObject& root) {
     dialog->controllerImage = iconIn(*controller);
     dialog->controllerButton = controller;
 
+    GameObject& note = WalletLayout::text(*panel, "LANGUAGE_NEXT_SCREEN", "LANGUAGE_NEXT_SCREEN", 30, {0, -190},
+                                          {1100, 50}, Theme::primary)->gameObject();
+    note.setActive(false);
+    dialog->languageNote = &note;
+
     GameObject* row = UiFactory::node(*panel, "buttons");
     UiFactory::rect(*row).place({0.5f, 0.0f}, {1100, 110}, {0, 40}, {0.5f, 0.0f});
     dialog->homeButton = WalletLayout::button(*row, "homeButton", "SETTINGS_EXIT", {-220, 0}, {400, 100}, Theme::danger,
@@ -126,6 +131,7 @@ SettingsDialog* SettingsDialog::show(std::string_view _exitToMenu, ResultAction 
     const std::string scene = SceneTransition::currentScene();
     if (dialog->homeButton) dialog->homeButton->setActive(!hidesExit(scene) && !dialog->exitToMenu.empty());
     if (dialog->controllerButton) dialog->controllerButton->setActive(scene.find(SceneNames::kRoadPrefix) != std::string::npos);
+    dialog->openedIn_ = Lang::suffix();
     dialog->arrange();
     dialog->showStates();
     VornSounds::pause();
@@ -166,6 +172,10 @@ void SettingsDialog::onLangClick() {
     showStates();
     // The screen behind speaks the new language too, not only this dialog.
     Lang::executeHierarchy(DialogSupport::canvas(), false);
+    // Only the main menu is all keyed texts; elsewhere the texts composed when the screen was
+    // built (a day count, a party's sign) keep their language until the next screen.
+    if (GameObject* note = languageNote.get())
+        note->setActive(SceneTransition::currentScene() != SceneNames::kMainMenu && Lang::suffix() != openedIn_);
 }
 
 void SettingsDialog::onControllerClick() {

@@ -49,6 +49,8 @@ public:
     engine::Handle<engine::Image> musicImage;
     engine::Handle<engine::Image> fxImage;
     engine::Handle<engine::Text> langText;
+    // Says that the screen behind follows a new language fully on the next screen.
+    engine::Handle<engine::GameObject> languageNote;
     float mTimeScale = 1.0f;
     std::string exitToMenu;
 
@@ -58,6 +60,7 @@ private:
     void arrange();
     void showStates();
     bool closing_ = false;
+    std::string openedIn_;
 };
 
 }  // namespace vorn

@@ -157,6 +157,31 @@ TEST_F(MenuDialogsTest, TheLanguageAndTheSoundSwitchesFlip) {
     EXPECT_EQ(dialog->fxImage->sprite, dialog->fxSprites[0]);
 }
 
+TEST_F(MenuDialogsTest, ALanguageSwitchOverAScreenWithComposedTextsSaysTheyFollowOnTheNextScreen) {
+    const std::string note = std::string(kSettings) + "/LANGUAGE_NEXT_SCREEN";
+    const std::string language = std::string(kSettings) + "/langButton/button";
+    struct Case {
+        const char* scene;
+        bool noted;
+    };
+    for (const Case& c : {Case{"MainMenu", false}, Case{"HQ", true}}) {
+        SCOPED_TRACE(c.scene);
+        Lang::setSuffix("en");
+        load(c.scene);
+        frames(6);
+        SettingsDialog::show("");
+        seconds(0.4f);
+        EXPECT_FALSE(exists(note));
+        tap(language);
+        EXPECT_EQ(exists(note), c.noted);
+        if (c.noted) EXPECT_EQ(text(note), Lang::text("LANGUAGE_NEXT_SCREEN"));
+        tap(language);
+        EXPECT_FALSE(exists(note)) << "back in the screen's own language";
+        tap(std::string(kSettings) + "/buttons/backButton");
+        seconds(0.5f);
+    }
+}
+
 TEST_F(MenuDialogsTest, ABadInvitationCodeIsRefusedAndTheGameStays) {
     storeGame(0, "Birinci");
     CurrentGame::setGameIdDB(0);

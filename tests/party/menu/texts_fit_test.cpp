@@ -78,7 +78,8 @@ TEST_F(MenuTextsFitTest, ScreensAndDialogsFitInBothLanguages) {
         {"start", "PrepareStart", [] {}},
         {"custom logo", "PrepareCustomLogo", [] {}},
         {"save list", "MainMenu", [] { LoadGameDialog::show(nullptr)->allowBrokenSelection()->setTitle(Lang::text("YOU_HAVE_REACH_MAX_SAVE_SLOT", {5})); }},
-        {"settings", "Road2", [] { SettingsDialog::show("Map"); }},
+        // With the note a language switch brings up.
+        {"settings", "Road2", [] { SettingsDialog::show("Map")->languageNote->setActive(true); }},
         {"tutorial", "MainMenu", [] { HowToPlay::show(); }},
         {"invitation", "MainMenu", [] { InvitationDialog::show(nullptr); }},
         {"customisation pieces", "Road2",
