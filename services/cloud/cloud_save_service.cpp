@@ -161,6 +161,17 @@ bool CloudSaveService::push() {
         engine::Log::info("cloud push skipped: not signed in");
         return false;
     }
+    // One send at a time: two on their way may reach the backend in either order, and an
+    // older set of variables stored last would win at the next start's merge.
+    if (pushesInFlight_ > 0) {
+        resendFor_ = generation_;
+        return true;
+    }
+    send();
+    return true;
+}
+
+void CloudSaveService::send() {
     Json variables = Json::object();
     for (const auto& [name, value] : variables_) variables[name] = value;
     ++pushesInFlight_;
@@ -174,8 +185,10 @@ bool CloudSaveService::push() {
             if (reply.is_discarded() || !reply.is_object() || !reply.contains("saved")) {
                 engine::Log::warning("cloud push failed: " + (result.ok() ? "unreadable reply" : result.error));
             }
+            const std::optional<int> resend = std::exchange(resendFor_, std::nullopt);
+            // The player who asked for it is still the one signed in.
+            if (resend == generation_ && signedIn_ && cloudSaving_) send();
         });
-    return true;
 }
 
 namespace {

@@ -80,8 +80,8 @@ public:
     // Sends the variables written or loaded so far to the backend now; false (with a log
     // line) when not signed in or cloud saving is off. A failed send is logged.
     bool push();
-    // Sends still on their way.
-    int pushesInFlight() const { return pushesInFlight_; }
+    // Sends still on their way, counting one asked for while another was.
+    int pushesInFlight() const { return pushesInFlight_ + (resendFor_ ? 1 : 0); }
 
     // The signed-in player's score on a leaderboard; answered later on the main thread, with
     // none (and a log line) when not signed in or the backend did not take it.
@@ -99,6 +99,7 @@ private:
     void later(std::function<void()> work);
     void laterInThisSignIn(std::function<void()> work);
     void failLoadsInFlight();
+    void send();
     void finishLoad(const std::string& player, int generation, std::optional<std::map<std::string, std::string>> loaded);
 
     Options options_;
@@ -106,6 +107,8 @@ private:
     bool signedIn_ = false;
     int generation_ = 0;  // a new one at every sign-in and sign-out
     int pushesInFlight_ = 0;
+    // The sign-in a push waits for the one on its way in.
+    std::optional<int> resendFor_;
     int loadsInFlight_ = 0;  // of the current sign-in
     std::map<std::string, std::string, std::less<>> variables_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -96,6 +96,29 @@ TEST_F(CloudSaveServiceTest, PushedVariablesComeBackForTheSamePlayerOnly) {
     EXPECT_EQ(other.getString("cloud_save_slot_1"), "");
 }
 
+// Saves a moment apart (a purchase, then the day's end) each push; the backend must end with
+// the last of them, or the next start's merge brings back an older game.
+TEST_F(CloudSaveServiceTest, TheLastOfPushesInQuickSuccessionIsWhatTheCloudKeeps) {
+    constexpr int kPushes = 12;
+    {
+        CloudSaveService writer(options("p-1"));
+        Recorder recorder(writer);
+        writer.initialize(true, true, true);
+        ASSERT_TRUE(cloudtest::pumpUntil([&] { return recorder.has("loaded"); }));
+        for (int i = 1; i <= kPushes; ++i) {
+            writer.setString("cloud_save_slot_0", "save " + std::to_string(i));
+            ASSERT_TRUE(writer.push());
+        }
+        EXPECT_LE(writer.pushesInFlight(), 2) << "the sends overlap, so they may arrive in any order";
+        ASSERT_TRUE(cloudtest::pumpUntil([&] { return writer.pushesInFlight() == 0; }));
+    }
+    CloudSaveService reader(options("p-1"));
+    Recorder events(reader);
+    reader.signIn(true);
+    ASSERT_TRUE(cloudtest::pumpUntil([&] { return events.has("loaded"); }));
+    EXPECT_EQ(reader.getString("cloud_save_slot_0"), "save " + std::to_string(kPushes));
+}
+
 TEST_F(CloudSaveServiceTest, GamesScoresKeepEachPlayersBestAndListBestFirst) {
     CloudSaveService ada(options("p-1"));
     CloudSaveService bora(options("p-2"));
