@@ -5,9 +5,11 @@
 
 namespace vorn {
 namespace {
-// How far the message keeps from the panel's top: below the title text, below the picture that
-// overhangs the top edge, or only the padding when the dialog has neither.
-constexpr float kBelowTitle = 130;
+// How far the title and the message keep from the panel's top: below the picture that
+// overhangs the top edge, below the title text, or only the padding when the dialog has neither.
+constexpr float kTitleTop = 36;
+constexpr float kTitleTopBelowPicture = 72;
+constexpr float kTitleHeight = 90;
 constexpr float kBelowPicture = 95;
 constexpr float kBelowNothing = 44;
 }  // namespace
@@ -74,16 +76,22 @@ MessageDialog* MessageDialog::setTitleImage(std::shared_ptr<engine::Sprite> _spr
 }
 
 void MessageDialog::layoutBody() {
-    engine::Text* text = messageText.get();
-    auto* rect = text ? text->gameObject().getComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return;
-    float top = kBelowNothing;
-    if (engine::Text* title = titleText.get(); title && title->gameObject().activeSelf()) {
-        top = kBelowTitle;
-    } else if (engine::Image* image = titleImage.get(); image && image->gameObject().activeSelf()) {
-        top = kBelowPicture;
+    engine::Image* image = titleImage.get();
+    engine::Text* title = titleText.get();
+    const bool picture = image && image->gameObject().activeSelf();
+    const bool titled = title && title->gameObject().activeSelf();
+    float top = picture ? kBelowPicture : kBelowNothing;
+    if (titled) {
+        const float titleTop = picture ? kTitleTopBelowPicture : kTitleTop;
+        if (auto* rect = title->gameObject().getComponent<engine::RectTransform>()) {
+            rect->setAnchoredPosition({rect->anchoredPosition().x, -titleTop});
+        }
+        top = titleTop + kTitleHeight + 4;
     }
-    rect->setOffsetMax({rect->offsetMax().x, -top});
+    engine::Text* text = messageText.get();
+    if (auto* rect = text ? text->gameObject().getComponent<engine::RectTransform>() : nullptr) {
+        rect->setOffsetMax({rect->offsetMax().x, -top});
+    }
 }
 
 void MessageDialog::oOkClick() { close(true); }

@@ -103,6 +103,14 @@ TEST_F(MessageDialogTest, MessageTakesTheTitlesRoomOnlyWhenThereIsNoTitle) {
     const Rect title = UiFactory::rect(d->titleText->gameObject()).screenRect();
     const Rect titled = UiFactory::rect(d->messageText->gameObject()).screenRect();
     EXPECT_LE(titled.yMax(), title.y) << "the message starts below its title";
+
+    // With the party's picture over the top edge the title steps below it, the message after.
+    d->setTitleImage(nullptr);
+    UiSystem::layoutNow();
+    const Rect picture = UiFactory::rect(d->titleImage->gameObject()).screenRect();
+    const Rect lowered = UiFactory::rect(d->titleText->gameObject()).screenRect();
+    EXPECT_LE(lowered.yMax(), picture.y) << "the title clears the picture";
+    EXPECT_LE(UiFactory::rect(d->messageText->gameObject()).screenRect().yMax(), lowered.y);
 }
 
 }  // namespace
