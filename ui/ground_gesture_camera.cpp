@@ -8,7 +8,6 @@ namespace vorn {
 namespace {
 
 constexpr float kRayRange = 1000.0f;
-constexpr float kWheelSpeed = 2.5f;
 
 }  // namespace
 

@@ -16,6 +16,9 @@ namespace vorn {
 
 class GroundGestureCamera : public engine::Component {
 public:
+    // Units one wheel notch brings the camera nearer.
+    static constexpr float kWheelSpeed = 2.5f;
+
     engine::Handle<engine::Camera> cam;
     MyConstraints limits;
     // The ground plane's layer, which drags and pinches hit.

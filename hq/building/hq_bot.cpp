@@ -109,7 +109,7 @@ void HqBot::bringIntoView(const engine::GameObject& room) {
     const engine::Vector2 middle = screenMiddle();
     if (!camera->pressMaySelect()) {
         const float gap = BuildingFront::distance - camera->cam->transform().position().z;
-        const int notches = std::clamp(static_cast<int>(std::ceil(gap / 2.5f)) + 1, 1, kWheelNotches);
+        const int notches = std::clamp(static_cast<int>(std::ceil(gap / PanCamera::kWheelSpeed)) + 1, 1, kWheelNotches);
         input_->move(frame, middle);
         input_->scroll(frame + 1, {0.0f, static_cast<float>(notches)});
         return;
