@@ -34,6 +34,14 @@ constexpr int kNormal = 0;
 constexpr int kWrong = 1;
 constexpr int kRight = 2;
 constexpr engine::Vector3 kQuestionAt{0, TvRules::kStartHeight, 0};
+// The opening's two shots: the whole studio first, high behind the journalists, so a first-time
+// viewer sees who faces whom; then the four journalists over the leader's shoulder.
+constexpr engine::Vector3 kOverviewFrom{0, 6.4f, -16.0f};
+constexpr engine::Vector3 kOverviewTo{0, 5.4f, -12.5f};
+constexpr engine::Vector3 kOverviewLookAt{0, 1.2f, -2.2f};
+constexpr engine::Vector3 kPanelFrom{1.0f, 3.0f, 2.3f};
+constexpr engine::Vector3 kPanelTo{-1.0f, 2.8f, 2.1f};
+constexpr engine::Vector3 kPanelLookAt{0, 1.0f, -4.3f};
 
 }  // namespace
 
@@ -168,16 +176,18 @@ engine::Routine TV::setUp() {
         mainCamera->gameObject().setActive(false);
         engine::GameObject& camera = startCamera->gameObject();
         camera.setActive(true);
-        camera.transform().setPosition({-3.2f, 1.6f, -6.5f});
-        camera.transform().setEulerAngles({4.6f, 14.31f, 0});
+        camera.transform().setPosition(kOverviewFrom);
+        camera.transform().lookAt(kOverviewLookAt);
         for (int k = 0; k < kAnswers; ++k) showAnswerBackground(k, kNormal);
-        co_await engine::Tweens::move(camera, {2.2f, 1.6f, -5.6f}, 4).completion();
-        camera.transform().setPosition({0.9f, 1.7f, -1.6f});
-        camera.transform().setEulerAngles({4.6f, 156.41f, 0});
-        co_await engine::Tweens::move(camera, {0.9f, 1.7f, -0.9f}, 4).completion();
+        co_await engine::Tweens::move(camera, kOverviewTo, 4).completion();
+        camera.transform().setPosition(kPanelFrom);
+        camera.transform().lookAt(kPanelLookAt);
+        co_await engine::Tweens::move(camera, kPanelTo, 4).completion();
         mainCamera->gameObject().setActive(true);
         camera.setActive(false);
     }
+    // The start message says the same once the show is about to begin.
+    if (introHint) introHint->setActive(false);
     startClosed_ = false;
     MessageDialog::show("START_TV_SHOW_MESSAGE", [self] {
         if (self) self->startClosed_ = true;

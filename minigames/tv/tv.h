@@ -56,6 +56,8 @@ public:
     engine::Handle<engine::Text> showTimeText;
     float mTime = 0;
     engine::Handle<engine::GameObject> vornTvSplash;
+    // What to do, shown through the opening flight until the start message.
+    engine::Handle<engine::GameObject> introHint;
     TvLevel levelJson;
     int selectedLevel = 0;
     engine::RoutineHandle shakeRoutine;

@@ -111,7 +111,8 @@ void cameras(TV& tv, const ScreenParts& frame) {
     }
     GameObject* start = GameObject::create("startCamera");
     auto* camera = start->addComponent<engine::Camera>();
-    camera->fieldOfView = 48;
+    // Wider than the show's, so the flight takes in the whole panel from the back wall.
+    camera->fieldOfView = 62;
     camera->backgroundColor = kWall;
     start->setActive(false);
     tv.startCamera = camera;
@@ -161,12 +162,14 @@ void answers(GameObject& ui, TV& tv) {
     tv.answersRoot = row;
 }
 
-GameObject* banner(GameObject& ui, const char* name, const char* key, Color fill, float height, float fontSize) {
+GameObject* banner(GameObject& ui, const char* name, const char* key, Color fill, float height, float fontSize,
+                   float y = 120) {
     GameObject* panel = UiFactory::image(ui, name, fill, Theme::roundedRect());
     panel->getComponent<engine::Image>()->type = engine::ImageType::Sliced;
-    UiFactory::rect(*panel).place({0.5f, 0.5f}, {1100, height}, {0, 120});
+    UiFactory::rect(*panel).place({0.5f, 0.5f}, {1100, height}, {0, y});
     GameObject* text = UiFactory::text(*panel, key, key, fontSize, Theme::lightText);
     text->getComponent<engine::Text>()->font = Theme::boldFont();
+    text->getComponent<engine::Text>()->raycastTarget = false;
     auto& textRect = UiFactory::rect(*text);
     textRect.setOffsetMin({Theme::Spacing::panelPadding, 10});
     textRect.setOffsetMax({-Theme::Spacing::panelPadding, -10});
@@ -201,6 +204,9 @@ void TvScreen::build() {
     GameObject* channel = UiFactory::text(*splash, "TV_SPLASH", "TV_SPLASH", Theme::FontSize::display, Theme::lightText);
     channel->getComponent<engine::Text>()->font = Theme::boldFont();
     tv->vornTvSplash = splash;
+    // Over the splash from the first frame, low where the answers will come, so the studio
+    // stays in view above it through the flight.
+    tv->introHint = banner(*frame.ui, "introHint", "TV_INTRO_HINT", Theme::infoPanel, 250, Theme::FontSize::body, -360);
     Lang::executeHierarchy(frame.canvas, false);
 }
 

@@ -10,6 +10,7 @@
 #include "core/startup/vorn_rules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
@@ -85,6 +86,36 @@ TEST_F(TvScreenTest, JoiningTheDebateEventOpensTheStudio) {
     EXPECT_EQ(scene(), "TV");
     ASSERT_NE(tv(), nullptr);
     EXPECT_FALSE(tv()->isRunning());
+}
+
+// The opening flight shows the studio before the show: the leader and every journalist in view
+// through both shots, and a line on what to do until the start message says it again.
+TEST_F(TvScreenTest, TheOpeningShowsTheWholeStudioAndSaysWhatToDo) {
+    load("TV");
+    const auto flying = [] { return tv()->startCamera && tv()->startCamera->gameObject().activeSelf(); };
+    for (int i = 0; i < 60 * 10 && !flying(); ++i) frames(1);
+    ASSERT_TRUE(flying()) << "the start camera takes over after the splash";
+    EXPECT_EQ(text("Canvas/Screen/introHint/TV_INTRO_HINT"), Lang::text("TV_INTRO_HINT"));
+    const auto inView = [](engine::Vector3 at) {
+        const engine::Vector3 p = tv()->startCamera->worldToScreenPoint(at);
+        return p.z > 0 && p.x >= 0 && p.x <= kWidth && p.y >= 0 && p.y <= kHeight;
+    };
+    const engine::Vector3 head{0, 1.6f, 0};
+    // Each shot lasts 4 s: the start and the end of both.
+    float flown = 0.0f;
+    for (float at : {0.0f, 3.8f, 4.2f, 7.8f}) {
+        SCOPED_TRACE("after " + std::to_string(at) + " s of the flight");
+        seconds(at - flown);
+        flown = at;
+        ASSERT_TRUE(flying());
+        EXPECT_TRUE(inView(tv()->leaderTransform->transform().position() + head)) << "the leader";
+        for (int j = 0; j < TV::kJournalists; ++j) {
+            EXPECT_TRUE(inView(tv()->jurnalNodes[static_cast<size_t>(j)]->transform().position() + head)) << "journalist " << j;
+        }
+    }
+    for (int i = 0; i < 60 * 10 && !exists(kOk); ++i) frames(1);
+    ASSERT_TRUE(exists(kOk));
+    EXPECT_FALSE(exists("Canvas/Screen/introHint")) << "the start message takes over";
 }
 
 TEST_F(TvScreenTest, AQuickAnswerIsWorthTheMostAndAHalfRisenOneHalf) {
@@ -254,6 +285,10 @@ TEST_F(TvScreenTest, TheScreensTextsFitTheirBoxesInBothLanguages) {
             EXPECT_LE(label->preferredWidth(), box.x) << path;
             EXPECT_LE(label->preferredHeight(box.x), box.y) << path;
         }
+        // The opening's hint wraps: its lines fit the panel's height.
+        auto* hint = engine::GameObject::find("Canvas/Screen/introHint/TV_INTRO_HINT")->getComponent<engine::Text>();
+        const engine::Vector2 hintBox = engine::UiFactory::rect(hint->gameObject()).rect().size();
+        EXPECT_LE(hint->preferredHeight(hintBox.x), hintBox.y);
         EXPECT_EQ(text("Canvas/Screen/finishPanel/TV_SHOW_OVER"), Lang::json()["TV_SHOW_OVER"][language].str());
     }
 }
