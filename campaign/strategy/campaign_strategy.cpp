@@ -193,10 +193,21 @@ std::vector<CampaignMove> CampaignStrategy::cityMoves(const std::string& city) c
         }
     }
     if (!office && CurrentGame::buildingsDoneThisDay() < limit("maxBuildingsPerDay")) {
-        // Its daily drift over the days that are left.
-        const float drift = ContentsData::jsonMap()["cityItemsEffects"]["office"]["votes"][0].n();
-        moves.push_back({Kind::Office, city, "", gainIn(city, drift, 100.0f) * Calendar::daysLeft(),
-                         priceOf(mapMenuEntry("addPartyOffice"))});
+        // Its daily drift over the days that are left, and what it earns beyond its price before
+        // the count, spent on the town's best paid play.
+        const JsonNode effects = ContentsData::jsonMap()["cityItemsEffects"]["office"];
+        const int price = priceOf(mapMenuEntry("addPartyOffice"));
+        const int days = Calendar::daysLeft();
+        double gain = gainIn(city, effects["votes"][0].n(), 100.0f) * days;
+        const double surplus = effects["budget"][0].n() * days - price;
+        if (surplus > 0.0) {
+            double bestPaid = 0.0;
+            for (const CampaignMove& move : moves) {
+                if (move.price > 0) bestPaid = std::max(bestPaid, move.perBudget());
+            }
+            gain += surplus * bestPaid;
+        }
+        moves.push_back({Kind::Office, city, "", gain, price});
     }
     std::erase_if(moves, [this](const CampaignMove& m) { return m.gain <= 0.0 || refused(m); });
     return moves;

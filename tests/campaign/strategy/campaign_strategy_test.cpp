@@ -166,5 +166,31 @@ TEST_F(CampaignStrategyTest, InTownEachPlayIsTriedOnceThenTheBestSharePerBudgetC
     if (!office) EXPECT_EQ(left[0].kind, Kind::Office);
 }
 
+// An office that earns more than it costs before the count is worth the plays its surplus pays
+// for: it comes before them in town, where its drift alone would not.
+TEST_F(CampaignStrategyTest, AnOfficeThatPaysForItselfComesBeforeThePlaysItsSurplusBuys) {
+    const std::string city = "İZMİR";
+    ASSERT_FALSE(CurrentGame::getCityItems(city, "office").isObject());
+    JsonNode office = ContentsData::jsonMap()["cityItemsEffects"]["office"];
+    office["votes"][0] = 0.05f;
+    for (const int income : {0, 40}) {
+        SCOPED_TRACE("an office earning " + std::to_string(income) + " a day");
+        office["budget"][0] = income;
+        CurrentGame::setCity(city);
+        setSurvey(city, 10);
+        CampaignStrategy strategy;
+        strategy.settled("tv", "", 0, "");
+        strategy.settled("law", "", 0, "");
+        strategy.settled("meeting", city, 75, "");
+        strategy.settled("penalty", city, 75, "");
+        // The office, not a room besides it.
+        CurrentGame::setBudget(CampaignStrategy::reserve() + 130);
+        ASSERT_FALSE(strategy.roomToBuy());
+        const CampaignMove next = strategy.next();
+        EXPECT_EQ(next.city, city);
+        EXPECT_EQ(next.kind == Kind::Office, income > 0) << static_cast<int>(next.kind);
+    }
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -121,7 +122,9 @@ protected:
         }
         CurrentGame::setBudget(1000);
         Map::selectedCity = game.city;
-        Map::canMiniGameRevive = false;
+        // The first try of its event, as a game's play is: the debate and the law vote pass the
+        // day as they start, which a retry after a video does not.
+        Map::canMiniGameRevive = true;
         BoardRequest::forPolitics = false;
         events->clear();
         // A drive starts elsewhere: the only level-1 city may be the one a new game starts in.
@@ -208,7 +211,8 @@ TEST_F(BotSuccessMeasure, TheShippedTableHoldsForTheBotsOfToday) {
 }
 
 // Measures the whole table: VORN_BOT_SUCCESS_OUT names the file, VORN_BOT_SUCCESS_SAMPLES the
-// plays per skill (12), VORN_BOT_SUCCESS_GAMES a comma list to measure only some games.
+// plays per skill (12), VORN_BOT_SUCCESS_GAMES a comma list to measure only some games,
+// VORN_BOT_SUCCESS_SKILLS one of only some skills.
 TEST_F(BotSuccessMeasure, DISABLED_MeasureTheTable) {
     const char* out = std::getenv("VORN_BOT_SUCCESS_OUT");
     ASSERT_NE(out, nullptr) << "set VORN_BOT_SUCCESS_OUT to the table's file";
@@ -218,6 +222,12 @@ TEST_F(BotSuccessMeasure, DISABLED_MeasureTheTable) {
     const std::string wanted = only ? "," + std::string(only) + "," : "";
     std::vector<double> skills;
     for (int i = 0; i <= 10; ++i) skills.push_back(i / 10.0);
+    // A comma list of skills measures only those, so one game's rows can be measured in parallel.
+    if (const char* some = std::getenv("VORN_BOT_SUCCESS_SKILLS")) {
+        skills.clear();
+        std::stringstream list(some);
+        for (std::string skill; std::getline(list, skill, ',');) skills.push_back(std::stod(skill));
+    }
 
     nlohmann::ordered_json table;
     table["about"] = "success percents of the screens' bots, per mini-game and skill, sorted; -1 = a drive given up; "
