@@ -232,7 +232,6 @@ TEST_F(BotSuccessMeasure, DISABLED_MeasureTheTable) {
     nlohmann::ordered_json table;
     table["about"] = "success percents of the screens' bots, per mini-game and skill, sorted; -1 = a drive given up; "
                      "measured by tests/tools/bot_success/bot_success_measure_test.cpp";
-    table["samplesPerSkill"] = plays;
     table["skills"] = skills;
     nlohmann::ordered_json games = nlohmann::ordered_json::object();
     nlohmann::ordered_json unsettledPlays = nlohmann::ordered_json::object();
@@ -246,6 +245,7 @@ TEST_F(BotSuccessMeasure, DISABLED_MeasureTheTable) {
             rows.push_back(row);
         }
         games[game.key] = rows;
+        table["samplesPerSkill"][game.key] = plays;
         if (unsettled > 0) unsettledPlays[game.key] = unsettled;
     }
     // Plays the bot never brought to an end (left out of the samples, redrawn).
