@@ -44,13 +44,16 @@ TEST_F(FinanceTest, BuildingsOfOneNameAndLevelShareALineAndEachSumGoesToItsTotal
     placeRoom("anket");
 
     const FinanceOverview overview = FinanceOverview::build();
+    const JsonNode officeBudget = ContentsData::jsonMap()["cityItemsEffects"]["office"]["budget"];
+    const int office2 = officeBudget[2].i();
+    const int office3 = officeBudget[3].i();
     ASSERT_EQ(overview.income.size(), 3u);
     const std::string level = Lang::text("LEVEL");
     EXPECT_EQ(overview.income[0].title, Lang::text("CITY_ITEM_office") + " " + level + " 2");
     EXPECT_EQ(overview.income[0].count, 2);
-    EXPECT_EQ(overview.income[0].sum, 36);
+    EXPECT_EQ(overview.income[0].sum, 2 * office2);
     EXPECT_EQ(overview.income[1].count, 1);
-    EXPECT_EQ(overview.income[1].sum, 26);
+    EXPECT_EQ(overview.income[1].sum, office3);
     EXPECT_EQ(overview.income[2].title, Lang::text("CITY_ITEM_market")) << "level 0 carries no level text";
 
     ASSERT_EQ(overview.expenses.size(), 2u);
@@ -59,11 +62,11 @@ TEST_F(FinanceTest, BuildingsOfOneNameAndLevelShareALineAndEachSumGoesToItsTotal
     EXPECT_EQ(overview.expenses[0].sum, -10);
     EXPECT_EQ(overview.expenses[1].sum, -2);
 
-    EXPECT_EQ(overview.inHqSum, 62);
+    EXPECT_EQ(overview.inHqSum, 2 * office2 + office3);
     EXPECT_EQ(overview.inBuildingSum, 6);
     EXPECT_EQ(overview.outHqSum, -10);
     EXPECT_EQ(overview.outBuildingSum, -2);
-    EXPECT_EQ(overview.inSum(), 68);
+    EXPECT_EQ(overview.inSum(), 2 * office2 + office3 + 6);
     EXPECT_EQ(overview.outSum(), -12);
 }
 
