@@ -104,8 +104,8 @@ bool answeredOffline(const DBManager::ResultAction& action) {
     return true;
 }
 
-// The backend knows no user -1: until a login has assigned one, a request acting as the user
-// gets the caller's failure answer at once and nothing is sent.
+// The backend knows no user -1: until a login has assigned one, every request that names the
+// user gets the caller's failure answer at once and nothing is sent.
 bool answeredWithoutUser(std::string_view file, const DBManager::ResultAction& action) {
     if (DBManager::userIdDB() >= 0) return false;
     log(std::string(file) + " waits for a login: no user yet, not sent");
@@ -250,6 +250,7 @@ void DBManager::inviteUser(ResultAction _action) {
 void DBManager::loadInvitedGame(int _invitationId, ResultAction _action) {
     Permanent::saveActiveGameToSlot();
     if (answeredOffline(_action)) return;
+    if (answeredWithoutUser("loadInvitedGame.php", _action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     request["invitationId"] = _invitationId;
@@ -260,6 +261,7 @@ void DBManager::loadInvitedGame(int _invitationId, ResultAction _action) {
 
 void DBManager::checkServer(ResultAction _action) {
     if (answeredOffline(_action)) return;
+    if (answeredWithoutUser("checkServer.php", _action)) return;
     Request request;
     request["userIdDB"] = userIdDB();
     sendDataToServer("checkServer.php", request.dump(), std::move(_action));

@@ -43,15 +43,15 @@ public:
     // --- requests ---
     // Keeps a "userSecret" of the reply before the callback runs.
     static void login(ResultAction _action);
-    // The save, the score, the leaderboard and the invitation act as the user: before a login
-    // has given one they answer null at once and send nothing.
+    // Every request but the login names the user: before a login has given one they answer
+    // null at once and send nothing.
     // Writes the profile and the active game locally and to the cloud first, always; then
     // posts the profile when the network is reachable and a login has given a user.
     static void saveData(ResultAction _action = {});
     // `scoreTotal` is the period's total score; desktop builds send it negated.
     static void sendScore(float scoreTotal, ResultAction _action);
     static void leaderboard(int _type, ResultAction _action);
-    // Writes the active game locally first, always.
+    // Both write the active game locally first, always.
     static void inviteUser(ResultAction _action);
     static void loadInvitedGame(int _invitationId, ResultAction _action);
     static void checkServer(ResultAction _action);

@@ -80,14 +80,18 @@ bool addVotesInCity(VoteIndex& index, VoteIndex::City& city, std::string_view pa
 
 JsonNode CurrentGame::Map() {
     JsonNode doc = json();
-    if (doc.HasField("map")) return doc["map"];
+    const JsonNode kept = doc["map"];
+    if (kept.isObject() && kept.count() > 0) return kept;
 
+    const JsonNode mapDocument = ContentsData::jsonMap();
+    JsonNode map = mapDocument["cities"].deepCopy();
+    // Before start-up has brought the map document there is nothing to build from: an empty
+    // map kept now would stand for the rest of the game, and be saved with it. What is written
+    // to this stand-in is lost, as there is no city to write to.
+    if (!map.isObject() || map.count() == 0) return JsonNode::object();
     JsonNode nationalVotes = parties()["votes"];
     JsonNode nationalSurvey = parties()["survey"];
     const std::vector<std::string> allParties = partyData().keys();
-    const JsonNode mapDocument = ContentsData::jsonMap();
-    JsonNode map = mapDocument["cities"].deepCopy();
-    if (!map.isObject()) map = JsonNode::object();
     doc.add("map", map);
 
     // Summed afresh for every game: a second game in the same run must not weigh its

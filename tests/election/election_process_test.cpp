@@ -264,16 +264,26 @@ TEST_F(ElectionProcessTest, BeforeTheContentTheCountOpensQuietlyAndAfterItMissin
         EXPECT_EQ(process().tickTime, ElectionProcess::kDefaultTickTime);
     }
 
-    // Start-up brings the content; the game made meanwhile has no votes anywhere.
+    // The content is here and the map document is not: the game has no votes anywhere.
     ContentsData::setJson(shipped);
-    ContentsData::setJsonMap(shippedMap);
     ContentsData::json()["commonParams"].remove("electionProcessTotalTime");
+    {
+        engine::LogCapture log;
+        loadCount();
+        frames(3);
+        EXPECT_TRUE(log.contains("electionProcessTotalTime"));
+        EXPECT_TRUE(log.contains("no game"));
+        EXPECT_FALSE(log.contains("ADANA")) << "one line for the missing game, not one name per province";
+    }
+
+    // Once the map document is here too, the game made meanwhile has every city to count.
+    ContentsData::setJsonMap(shippedMap);
     engine::LogCapture log;
     loadCount();
     frames(3);
-    EXPECT_TRUE(log.contains("electionProcessTotalTime"));
-    EXPECT_TRUE(log.contains("no game"));
-    EXPECT_FALSE(log.contains("ADANA")) << "one line for the missing game, not one name per province";
+    EXPECT_FALSE(log.contains("no game"));
+    EXPECT_FALSE(log.contains("no votes for"));
+    EXPECT_EQ(CurrentGame::Map().count(), shippedMap["cities"].count());
 }
 
 TEST_F(ElectionProcessTest, TheBottomBarsSpanAWidePhoneScreen) {

@@ -292,12 +292,14 @@ TEST_F(DBManagerTest, ASaveBeforeAnyLoginIsKeptHereAndTheFirstAfterItIsSent) {
     EXPECT_EQ(sent[0].document["userIdDB"], 5);
 }
 
-TEST_F(DBManagerTest, RequestsActingAsTheUserFailAtOnceUntilALoginGaveOne) {
+TEST_F(DBManagerTest, EveryRequestButTheLoginFailsAtOnceUntilALoginGaveAUser) {
     const std::pair<const char*, std::function<void(DBManager::ResultAction)>> requests[] = {
         {"saveData.php", DBManager::saveData},
         {"sendScore.php", [](auto done) { DBManager::sendScore(10.0f, done); }},
         {"leaderboard.php", [](auto done) { DBManager::leaderboard(0, done); }},
         {"inviteUser.php", DBManager::inviteUser},
+        {"loadInvitedGame.php", [](auto done) { DBManager::loadInvitedGame(7, done); }},
+        {"checkServer.php", DBManager::checkServer},
     };
     ASSERT_EQ(DBManager::userIdDB(), -1);
     for (const auto& [file, request] : requests) {
@@ -343,6 +345,7 @@ TEST_F(DBManagerTest, AnUnreadableProfileIsNeitherSavedNorSent) {
 }
 
 TEST_F(DBManagerTest, AFailedRequestGivesNullAndALogLineNamingTheFile) {
+    DBManager::setUserIdDB(5);
     backend.status = 500;
     engine::LogCapture log;
     EXPECT_FALSE(reply(DBManager::checkServer).exists());
@@ -350,6 +353,7 @@ TEST_F(DBManagerTest, AFailedRequestGivesNullAndALogLineNamingTheFile) {
 }
 
 TEST_F(DBManagerTest, AnEscapedCharacterInTheReplyArrivesAsItself) {
+    DBManager::setUserIdDB(5);
     backend.replyBody = Encryption::Encrypt(R"({"name": "Ba\u00e7e"})");
     EXPECT_EQ(reply(DBManager::checkServer)["name"].str(), "Baçe");
 }

@@ -139,6 +139,34 @@ TEST_F(VotesTest, NationalVotesArePopulationWeightedInEveryNewGameOfARun) {
     }
 }
 
+// The program can build its first screen before start-up has brought the map document: the
+// game asked for its map then must still get every city once the document is here, and a game
+// saved with an empty map gets its cities when it is next read.
+TEST_F(VotesTest, AMapReadBeforeTheMapDocumentIsBuiltOnceTheDocumentArrives) {
+    const JsonNode shipped = ContentsData::jsonMap();
+    const int cities = shipped["cities"].count();
+    ASSERT_GT(cities, 1);
+
+    newGame("AUP");
+    ContentsData::setJsonMap(JsonNode::object());
+    EXPECT_EQ(CurrentGame::Map().count(), cities) << "a built map stays when the document is dropped";
+
+    CurrentGame::setJson(JsonNode::object());
+    CurrentGame::setPartyShortName("AUP");
+    EXPECT_EQ(CurrentGame::Map().count(), 0);
+    CurrentGame::AddVotes(50.0f, 100.0f);
+    EXPECT_FALSE(CurrentGame::json().HasField("map")) << "nothing empty is kept to be saved";
+
+    ContentsData::setJsonMap(shipped);
+    EXPECT_EQ(CurrentGame::Map().count(), cities);
+    EXPECT_TRUE(CurrentGame::getCityItems("ANKARA", "office").exists());
+    expectNationalIsWeightedSum();
+
+    CurrentGame::setJson(*JsonNode::parse(R"({"partyShortName": "AUP", "map": {}})").document);
+    EXPECT_EQ(CurrentGame::Map().count(), cities);
+    expectNationalIsWeightedSum();
+}
+
 TEST_F(VotesTest, NationalVotesComeOrderedLargestFirst) {
     newGame("GKP");
     const JsonNode national = CurrentGame::getVotes("", false);
