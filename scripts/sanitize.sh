@@ -22,7 +22,12 @@ cmake --build "$build" -j "$jobs"
 keep="$build/sanitize-keep-libraries.so"
 cc -shared -fPIC -O2 -o "$keep" "$root/scripts/sanitize-keep-libraries.c"
 export LD_PRELOAD="$keep${LD_PRELOAD:+:$LD_PRELOAD}"
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:verify_asan_link_order=0
+# Debian 12's runtime (GCC 12) reads two words before a dynamic TLS block that happens to start
+# 16 bytes into a page as an old glibc header, and the leak check at exit then scans the range
+# they make up, from a low address, and dies ("Tracer caught signal 11" in ScanRangeForPointers).
+# The GL driver's TLS block of the main thread lands there about once in a few hundred runs.
+# Without the interception the blocks are still found through the dynamic linker's own pointers.
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:verify_asan_link_order=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$root/scripts/sanitize-leaks.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
