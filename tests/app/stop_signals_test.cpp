@@ -40,6 +40,10 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
 
 bool alive(pid_t pid) { return kill(pid, 0) == 0; }
 
+// Only a bound on a start-up, not what is tested: seven programs starting at once take well
+// over a minute in the sanitizer build on a busy machine. The stop itself keeps its 20 s.
+constexpr std::chrono::seconds kStartLimit(240);
+
 // The processes `pid` started (the embedded backend among them).
 std::vector<pid_t> childrenOf(pid_t pid) {
     std::vector<pid_t> children;
@@ -131,7 +135,7 @@ TEST_F(StopSignalsTest, EveryModeStopsPromptlyWithItsBackendAndKeepsTheSavedGame
         const fs::path run = dir / c.name;
         const pid_t pid = pids[i];
         ASSERT_TRUE(waitFor([&] { return readAll(run / c.readyIn).find(c.ready) != std::string::npos; },
-                            std::chrono::seconds(90)))
+                            kStartLimit))
             << readAll(run / "stderr");
         const std::vector<pid_t> backend = childrenOf(pid);
         ASSERT_FALSE(backend.empty()) << "the embedded backend runs";
@@ -161,7 +165,7 @@ TEST_F(StopSignalsTest, EveryModeStopsPromptlyWithItsBackendAndKeepsTheSavedGame
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         const fs::path run = dir / c.name;
-        const int status = waitForExit(next[i], std::chrono::seconds(90));
+        const int status = waitForExit(next[i], kStartLimit);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(run / "stderr");
         if (c.gameSaved) {
             EXPECT_NE(readAll(run / "data" / "vorn.log").find("gameIdDB: 1"), std::string::npos);
