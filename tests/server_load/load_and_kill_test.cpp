@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -117,7 +118,7 @@ TEST_P(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
     ASSERT_TRUE(haveWrk()) << "wrk is missing (Debian package wrk)";
     constexpr int kSavers = 8;
     std::vector<long long> users(kSavers);
-    std::vector<int> acknowledged(kSavers, 0);
+    std::vector<std::atomic<int>> acknowledged(kSavers);
     {
         auto server = std::make_unique<ServerProcess>(dir.path(), withStore({"--threads", "64"}));
         ASSERT_GT(server->port(), 0);
@@ -139,7 +140,13 @@ TEST_P(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
                 }
             });
         }
+        // The kill lands once every saver has had a few saves acknowledged: a slow build on a
+        // busy machine takes longer than the 3 s a plain one needs.
         std::this_thread::sleep_for(3s);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < deadline &&
+               !std::all_of(acknowledged.begin(), acknowledged.end(), [](const auto& a) { return a > 10; }))
+            std::this_thread::sleep_for(50ms);
         server->signal(SIGKILL);
         for (auto& saver : savers) saver.join();
         EXPECT_EQ(server->waitForExit(), -1);  // killed, not exited
@@ -147,7 +154,7 @@ TEST_P(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
     }
     int total = 0;
     for (int i = 0; i < kSavers; ++i) {
-        ASSERT_GT(acknowledged[i], 10) << "saver " << i << " barely ran";
+        ASSERT_GT(acknowledged[i].load(), 10) << "saver " << i << " barely ran";
         total += acknowledged[i];
     }
     RecordProperty("acknowledged_saves", total);
@@ -162,8 +169,8 @@ TEST_P(ServerLoad, KillDuringLoadLosesNoAcknowledgedSave) {
         ASSERT_EQ(reply.document["setFromDB"].get<int>(), 1) << reply.body;
         const int stored = std::stoi(reply.document["permanent"]["gold"].get<std::string>());
         // The last acknowledged save, or the one in flight when the server died.
-        EXPECT_GE(stored, acknowledged[i]) << "saver " << i;
-        EXPECT_LE(stored, acknowledged[i] + 1) << "saver " << i;
+        EXPECT_GE(stored, acknowledged[i].load()) << "saver " << i;
+        EXPECT_LE(stored, acknowledged[i].load() + 1) << "saver " << i;
     }
 }
 
