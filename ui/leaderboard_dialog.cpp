@@ -8,6 +8,7 @@
 #include "ui/activity_indicator.h"
 #include "ui/dialog_support.h"
 #include "ui/theme.h"
+#include "ui/message_dialog.h"
 #include "ui/wallet_layout.h"
 
 namespace vorn {
@@ -41,10 +42,6 @@ void buildLeaderboardDialog(GameObject& root) {
     dialog->dontHaveScoreYetObject = UiFactory::node(*panel, "dontHaveScoreYetObject");
     UiFactory::rect(*dialog->dontHaveScoreYetObject).place({0.5f, 0.5f}, {1020, 90}, {0, -560});
     WalletLayout::text(*dialog->dontHaveScoreYetObject, "DONT_HAVE_SCORE_YET", "DONT_HAVE_SCORE_YET", Theme::FontSize::body, {0, 0}, {1000, 80});
-    dialog->offlineObject = UiFactory::node(*panel, "offlineObject");
-    UiFactory::rect(*dialog->offlineObject).place({0.5f, 0.5f}, {900, 300}, {0, 120});
-    WalletLayout::text(*dialog->offlineObject, "LEADERBOARD_OFFLINE", "LEADERBOARD_OFFLINE", Theme::FontSize::large, {0, 0}, {900, 300});
-    dialog->offlineObject->setActive(false);
     WalletLayout::button(*panel, "closeButton", "CLOSE", {0, -670}, {380, 90}, Theme::danger, engine::bindMethod(*dialog, &LeaderboardDialog::onCloseClick));
 }
 
@@ -116,7 +113,8 @@ void LeaderboardDialog::request() {
         auto* dialog = static_cast<LeaderboardDialog*>(self.get());
         if (!dialog || dialog->closing_) return;
         if (!reply.exists()) {
-            dialog->showOffline();
+            dialog->onCloseClick();
+            MessageDialog::show("CONNECTION_ERROR");
             return;
         }
         dialog->showReply(reply);
@@ -137,24 +135,10 @@ void LeaderboardDialog::showReply(const JsonNode& reply) {
         if (ranked) myItem->show(LeaderboardLine::from(reply["me"], reply["me"]["rank"].i()));
     }
     if (dontHaveScoreYetObject) dontHaveScoreYetObject->setActive(!ranked);
-    if (offlineObject) offlineObject->setActive(false);
-    growOnFirstAnswer();
-}
-
-void LeaderboardDialog::showOffline() {
-    if (itemsRoot) {
-        for (GameObject* old : itemsRoot->children()) old->destroy();
+    if (firstOpen) {
+        firstOpen = false;
+        if (insideBgr) DialogSupport::scaleIn(*insideBgr, 0.9f);
     }
-    if (myItem) myItem->gameObject().setActive(false);
-    if (dontHaveScoreYetObject) dontHaveScoreYetObject->setActive(false);
-    if (offlineObject) offlineObject->setActive(true);
-    growOnFirstAnswer();
-}
-
-void LeaderboardDialog::growOnFirstAnswer() {
-    if (!firstOpen) return;
-    firstOpen = false;
-    if (insideBgr) DialogSupport::scaleIn(*insideBgr, 0.9f);
 }
 
 void LeaderboardDialog::onCloseClick() {

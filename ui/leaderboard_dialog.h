@@ -1,7 +1,6 @@
 #pragma once
 // The best players by category (tabs 0 to 2), the player's own rank, and tab 3 for the
-// games service's own leaderboard screen. Without an answer from the backend it stays open and
-// says so where the list would be; a tab asks again.
+// games service's own leaderboard screen.
 #include <array>
 
 #include "base/json_node.h"
@@ -36,8 +35,6 @@ public:
     LeaderboardDialogItem* myItem = nullptr;
     std::array<engine::Image*, 4> tabImages{};
     engine::GameObject* dontHaveScoreYetObject = nullptr;
-    // Where the list would be when the backend did not answer.
-    engine::GameObject* offlineObject = nullptr;
     int listType = 0;
     bool firstOpen = true;
 
@@ -49,8 +46,6 @@ public:
 private:
     void request();
     void showReply(const JsonNode& reply);
-    void showOffline();
-    void growOnFirstAnswer();
     bool closing_ = false;
 };
 

@@ -186,26 +186,13 @@ TEST_F(ScoreServerTest, LeaderboardLinesShowRankShareAndTheOwnRank) {
     EXPECT_FALSE(dialog->dontHaveScoreYetObject->activeSelf());
 }
 
-// Without the backend the leaderboard opens all the same and says so where its list would be;
-// a tab asks again once the backend is back.
-TEST_F(ScoreServerTest, WithoutAReplyTheLeaderboardSaysItIsOfflineAndATabAsksAgain) {
+TEST_F(ScoreServerTest, NoReplyClosesTheLeaderboardWithAConnectionError) {
     server->stop();
     LeaderboardDialog* dialog = LeaderboardDialog::show();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(runUntil([&] { return !dialog->firstOpen; }));
-    engine::Handle<engine::Component> open = dialog->handle();
-    EXPECT_TRUE(dialog->offlineObject->activeSelf());
-    EXPECT_TRUE(dialog->itemsRoot->children().empty());
-    EXPECT_FALSE(dialog->myItem->gameObject().activeSelf());
-    EXPECT_FALSE(dialog->dontHaveScoreYetObject->activeSelf());
-    EXPECT_EQ(openMessage(), nullptr);
-
-    start({});
-    ASSERT_TRUE(server);
-    dialog->onTabClick(1);
-    ASSERT_TRUE(runUntil([&] { return !dialog->offlineObject->activeSelf(); }));
-    EXPECT_TRUE(open);
-    EXPECT_TRUE(dialog->dontHaveScoreYetObject->activeSelf()) << "the answer is shown";
+    ASSERT_TRUE(runUntil([] { return openMessage() != nullptr; }));
+    EXPECT_EQ(openMessage()->messageText->text(), Lang::text("CONNECTION_ERROR"));
+    ASSERT_TRUE(runUntil([] { return engine::GameObject::findObjectsOfType<LeaderboardDialog>().empty(); }));
 }
 
 }  // namespace

@@ -99,8 +99,7 @@ TEST_F(TextsFitTest, FrameAndDialogsFitInBothLanguages) {
         {"random event", [] { RandomEventDialog::show(RandomEvents::json()["events"].FindAtList("action", "flood"), nullptr); }},
         {"day summary", [] { DaySummaryDialog::show(nullptr); }},
         {"leaderboard", [] { LeaderboardDialog::show(); }},
-        // What the two say without a connection.
-        {"leaderboard offline", [] { LeaderboardDialog::show()->offlineObject->setActive(true); }},
+        // What the store says without a connection.
         {"store offline", [] { StoreDialog::show(0, false)->offlineNote->gameObject().setActive(true); }},
     };
     for (const char* language : {"tr", "en"}) {
