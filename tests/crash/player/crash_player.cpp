@@ -7,6 +7,7 @@
 //   vorn-crash-player DATA_DIR CONTENT_DIR SEED [pause]
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
     vorn::Lang::setJson(lang);
     engine::Random::seed(static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
 
-    if (!CurrentGame::canContinueGame()) startGame(0);
+    // A slot whose number was stored but whose game was not yet written starts afresh where it
+    // is, as a new game takes the free slot; only a first run begins at slot 0.
+    if (!CurrentGame::canContinueGame()) startGame(std::max(CurrentGame::gameIdDB(), 0));
     CurrentGame::json();  // loads the active slot
     for (;;) {
         if (vorn::Calendar::daysLeft() <= 0) {
