@@ -27,6 +27,7 @@ using Request = nlohmann::ordered_json;
 struct Deployment {
     std::string baseUrl;
     std::string deviceId;
+    bool botScores = false;
 };
 
 std::string randomDeviceId() {
@@ -124,6 +125,8 @@ const std::string& DBManager::baseUrl() { return deployment().baseUrl; }
 
 void DBManager::setDeviceId(std::string_view deviceId) { deployment().deviceId = std::string(deviceId); }
 
+void DBManager::setBotScores(bool bots) { deployment().botScores = bots; }
+
 const std::string& DBManager::deviceId() { return deployment().deviceId; }
 
 int DBManager::userIdDB() { return SecuredPlayerPrefs::HasKey("userIdDB") ? SecuredPlayerPrefs::GetInt("userIdDB") : -1; }
@@ -218,7 +221,7 @@ void DBManager::sendScore(float scoreTotal, ResultAction _action) {
     request["appVersion"] = appVersion();
     request["username"] = gamecenterUserName();
     request["votesRatio"] = CurrentGame::parties()["votes"][party].n();
-    request["score"] = platformId() == 0 ? -scoreTotal : scoreTotal;
+    request["score"] = platformId() == 0 && deployment().botScores ? -scoreTotal : scoreTotal;
     request["partyData"] = std::move(partyData);
     addUserSecret(request);
     sendDataToServer("sendScore.php", request.dump(), std::move(_action));
@@ -346,7 +349,10 @@ std::string DBManager::unescape(std::string_view text) {
 
 namespace {
 // The device id stays: a new process reads the same one from the data folder.
-[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("DBManager", [] { DBManager::setBaseUrl(""); });
+[[maybe_unused]] const bool kReset = engine::ResetRegistry::add("DBManager", [] {
+    DBManager::setBaseUrl("");
+    DBManager::setBotScores(false);
+});
 }  // namespace
 
 }  // namespace vorn

@@ -48,8 +48,10 @@ public:
     // Writes the profile and the active game locally and to the cloud first, always; then
     // posts the profile when the network is reachable and a login has given a user.
     static void saveData(ResultAction _action = {});
-    // `scoreTotal` is the period's total score; desktop builds send it negated.
+    // `scoreTotal` is the period's total score. A desktop run that no person plays sends it
+    // negated, so the bots' scores rank below every player's.
     static void sendScore(float scoreTotal, ResultAction _action);
+    static void setBotScores(bool bots);
     static void leaderboard(int _type, ResultAction _action);
     // Both write the active game locally first, always.
     static void inviteUser(ResultAction _action);

@@ -11,6 +11,7 @@
 #include "app/autoplay/dialog_hand.h"
 #include "app/game_start.h"
 #include "app/sdl_window.h"
+#include "core/db_manager.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -66,6 +67,7 @@ int play(const AppOptions& options, const std::function<bool()>& frame) {
         }
     }
     if (options.autoplay.seed) engine::Random::seed(*options.autoplay.seed);
+    DBManager::setBotScores(true);
     AutoplayDirector* director = AutoplayDirector::install(options.autoplay, game, std::cout);
     engine::Log::info("autoplay: " + std::to_string(options.autoplay.periods) + " period(s) at skill " +
                       std::to_string(options.autoplay.skill));

@@ -202,7 +202,7 @@ TEST_F(DBManagerTest, TheLoginsSecretIsKeptAndSentLastWithRequestsActingAsTheUse
     EXPECT_FALSE(log.contains(secret));
 }
 
-TEST_F(DBManagerTest, ADesktopScoreIsNegatedAndOnlyACustomPartySendsItsSlots) {
+TEST_F(DBManagerTest, OnlyACustomPartySendsItsSlots) {
     DBManager::setUserIdDB(5);
     vorn::ContentsData::setJson(*JsonNode::parse(R"({"parties": {"ABC": {"name": "ABC"}}})").document);
     struct Case {
@@ -218,7 +218,6 @@ TEST_F(DBManagerTest, ADesktopScoreIsNegatedAndOnlyACustomPartySendsItsSlots) {
         vorn::CurrentGame::setPartySlotData("logo", 4);
         reply([](auto done) { DBManager::sendScore(100.0f, done); });
         const Json score = backend.requests().back().document;
-        EXPECT_EQ(score["score"], -100.0);
         const Json& party = score["partyData"];
         EXPECT_EQ(party["party"], c.party);
         EXPECT_EQ(party["partyLong"], "Full name");
@@ -228,6 +227,19 @@ TEST_F(DBManagerTest, ADesktopScoreIsNegatedAndOnlyACustomPartySendsItsSlots) {
         if (c.custom) {
             EXPECT_EQ(party["slots"]["logo"], 4);
         }
+    }
+}
+
+// Desktop is where people play, so their scores rank as they are; only the bots' runs sink.
+TEST_F(DBManagerTest, ADesktopScoreIsNegatedOnlyForABotsRun) {
+    DBManager::setUserIdDB(5);
+    vorn::CurrentGame::setJson(JsonNode::object());
+    vorn::CurrentGame::setPartyShortName("ABC");
+    for (const bool bots : {false, true}) {
+        SCOPED_TRACE(bots);
+        DBManager::setBotScores(bots);
+        reply([](auto done) { DBManager::sendScore(100.0f, done); });
+        EXPECT_EQ(backend.requests().back().document["score"], bots ? -100.0 : 100.0);
     }
 }
 
