@@ -34,7 +34,10 @@ void OtherVehicle::setTransfom(bool smooth) {
     const engine::Vector3 at = p + owner->roadRight(distance) * slide;
     engine::Transform& body = gameObject().transform();
     const float pitch = body.eulerAngles().x;
-    const engine::Quaternion aim = engine::Quaternion::euler(pitch, yawTowards(body.position(), at), 0);
+    // Placed at once (created, or recycled far along the loop), the body's old place says nothing
+    // of the road's way there: it faces along the road from its own lane's point at `distance`.
+    const engine::Vector3 from = smooth ? body.position() : owner->roadPosition(distance) + owner->roadRight(distance) * slide;
+    const engine::Quaternion aim = engine::Quaternion::euler(pitch, yawTowards(from, at), 0);
     const engine::Quaternion rotation = smooth ? engine::Quaternion::slerp(body.rotation(), aim, 0.2f) : aim;
     if (auto* rb = gameObject().getComponent<engine::Rigidbody>(); rb && smooth) {
         rb->movePose(at, rotation);

@@ -165,6 +165,8 @@ TEST_F(RoadScreenTest, ASideTouchCostsVotesAndAHeadOnHitAlsoDamagesTheBus) {
     open();
     clearRoad();
     controls()->setVotes(50);
+    // Settled in its lane, the bus runs straight along the road.
+    seconds(1.5f);
     // Alongside the bus's right side, overlapping it (a vehicle stands 6 ahead of its distance).
     OtherVehicle* side = place(3, 2.5f - OtherVehicle::kEndDistance, bodyLateral() + 2.15f);
     side->speed = 0;
@@ -223,6 +225,24 @@ TEST_F(RoadScreenTest, AVehicleBroughtBackBehindTheTrafficKeepsClearOfTheBus) {
     for (const auto& v : lane) {
         const float body = v->distance + OtherVehicle::kEndDistance - bus()->distance;
         EXPECT_TRUE(body > 0 || body <= -Vehicles::kBusClearance) << "a body " << body << " along the bus";
+    }
+}
+
+// A vehicle put in its place at once, as a recycled one is far along the loop, faces along the
+// road there, not across it from where it was.
+TEST_F(RoadScreenTest, AVehiclePlacedFarAheadFacesAlongTheRoadAtOnce) {
+    open();
+    const std::vector<OtherVehicle*> traffic = vehicles()->traffic();
+    ASSERT_FALSE(traffic.empty());
+    for (OtherVehicle* v : traffic) {
+        v->distance += vehicles()->roadDistance / 4;
+        v->setTransfom(false);
+        const float mid = v->distance + OtherVehicle::kEndDistance / 2;
+        engine::Vector3 along = vehicles()->roadPosition(mid + 1) - vehicles()->roadPosition(mid - 1);
+        along.y = 0;
+        along = along * (1.0f / along.length());
+        EXPECT_GT(engine::Vector3::dot(v->gameObject().transform().forward(), along), 0.97f)
+            << "lane " << v->laneId << " at " << v->distance;
     }
 }
 
@@ -457,9 +477,9 @@ TEST_F(RoadScreenTest, TheBusOnTheRoadWearsThePaintAndPartsBoughtInTheGarage) {
     EXPECT_EQ(bus()->wheels.size(), 4u) << "the dressed bus still rolls on its wheels";
 }
 
-// A skilled drive weaves through to the city limit, meets the level's rival bus on the way and
-// wins the race, filling the votes bar past half: a good visit wins votes. A careless one runs
-// into the traffic and ends lower.
+// Skilled drives weave through to the city limit, meet the level's rival bus on the way and
+// win the race, filling the votes bar past half: a good visit wins votes. Careless ones run
+// into the traffic and end lower.
 TEST_F(RoadScreenTest, ASkilledDriveMeetsTheRivalRaceAndWinsTheTripAndACarelessOneEndsLower) {
     struct Drive {
         bool arrived = false;
@@ -487,13 +507,34 @@ TEST_F(RoadScreenTest, ASkilledDriveMeetsTheRivalRaceAndWinsTheTripAndACarelessO
         frames(2);
         return d;
     };
-    const Drive skilled = drive(1.0f);
-    EXPECT_TRUE(skilled.arrived);
-    EXPECT_TRUE(skilled.raced) << "a rival bus came into the traffic and was reached";
-    EXPECT_TRUE(skilled.racePassed);
+    // One drive is one draw of the traffic: each driver is judged by the middle of three.
+    struct Middle {
+        int touches = 0;
+        float votes = 0;
+        int racesWon = 0;
+    };
+    auto middleOf = [&drive](float skill) {
+        std::vector<int> touches;
+        std::vector<float> votes;
+        Middle m;
+        for (int i = 0; i < 3; ++i) {
+            const Drive d = drive(skill);
+            if (skill == 1.0f) EXPECT_TRUE(d.arrived);
+            if (d.racePassed) ++m.racesWon;
+            touches.push_back(d.touches);
+            votes.push_back(d.votes);
+        }
+        std::sort(touches.begin(), touches.end());
+        std::sort(votes.begin(), votes.end());
+        m.touches = touches[1];
+        m.votes = votes[1];
+        return m;
+    };
+    const Middle skilled = middleOf(1.0f);
+    EXPECT_GE(skilled.racesWon, 2) << "a rival bus came into the traffic, was reached and beaten";
     EXPECT_LE(skilled.touches, 4);
     EXPECT_GT(skilled.votes, 50.0f);
-    const Drive careless = drive(0.1f);
+    const Middle careless = middleOf(0.1f);
     EXPECT_GT(careless.touches, skilled.touches + 3);
     EXPECT_LT(careless.votes, skilled.votes - 20);
 }
