@@ -246,6 +246,17 @@ void tapPanel(GameObject& ui, TouchController& controller) {
     controller.taptapPanel = panel;
 }
 
+// What to do, under the gauges, from the start until the bus is first sped up.
+void hint(GameObject& ui, TouchController& controller) {
+    GameObject* panel = UiFactory::image(ui, "roadHint", Theme::infoPanel, Theme::roundedRect());
+    UiFactory::rect(*panel).place({0.5f, 1}, {1400, 150}, {0, -170}, {0.5f, 1});
+    panel->getComponent<engine::Image>()->raycastTarget = false;
+    engine::Text* text = label(*panel, "ROAD_HINT", Lang::text("ROAD_HINT"), Theme::FontSize::body, Theme::lightText);
+    text->wrap = true;
+    UiFactory::rect(text->gameObject()).place({0.5f, 0.5f}, {1350, 140});
+    controller.hint = panel;
+}
+
 GameObject* busBody(Vehicles& vehicles) {
     GameObject* root = GameObject::create("Bus", &vehicles.gameObject());
     auto* body = root->addComponent<engine::Rigidbody>(engine::BodyType::Dynamic, 10.0f);
@@ -395,6 +406,7 @@ void RoadScreen::build(int roadNumber) {
     steering(*controls, *controller);
     pedals(*controls, *controller);
     tapPanel(*controlsRoot, *controller);
+    hint(*controlsRoot, *controller);
     SettingsDialog::createButton(*controlsRoot, engine::bindMethod(*vehicles, &Vehicles::onPauseClick));
     Lang::executeHierarchy(frame.canvas, false);
 }

@@ -33,6 +33,7 @@ const bool kReset = engine::ResetRegistry::add("TouchController", [] { TouchCont
 
 constexpr float kDegrees = 57.29578f;
 constexpr float kHalf = 0.5f;
+constexpr float kHintSeconds = 6.0f;
 
 void show(const engine::Handle<engine::GameObject>& object, bool on) {
     if (object) object->setActive(on);
@@ -190,6 +191,10 @@ void TouchController::fixedUpdate() {
         }
     }
     if (type_ == ControllerType::GYRO && gyroRect) gyroRect->transform().setLocalEulerAngles({0, 0, -slide()});
+    if (hint && hint->activeSelf() && bus && bus->playState != Bus::kPrepare) {
+        hintShown_ += dt;
+        if (GetAxis("Vertical") > 0 || hintShown_ > kHintSeconds) hint->setActive(false);
+    }
     // The clock stops at the city limit: a time-out during the arrival is no failure.
     if (mRoadTime > 0 && !arrived_ && !stopped_) setRoadTime(mRoadTime - dt);
 }

@@ -28,7 +28,7 @@ public:
     engine::Handle<Bus> bus;
     engine::Handle<engine::GameObject> gyroRect, direction, directionPositioner, directionCenter, arrowPositioner;
     engine::Handle<engine::GameObject> controllerPanel, taptapPanel, handRect, arrow, slideRoot, slideHandleBgr,
-        slideHandle, policeButton, controls;
+        slideHandle, policeButton, controls, hint;
     engine::Handle<engine::Image> arrowLeftImage, arrowRightImage;
     engine::Handle<engine::Text> taptapCounterText, speedText, policeBadgeText, votesText, healthText, roadTimeText,
         schemeText;
@@ -104,6 +104,8 @@ private:
     float votesFill_ = 0;
     float healthFill_ = 1;
     bool stopped_ = false;
+    // Seconds driven with the hint still up: it goes once the bus is sped up, or after a while.
+    float hintShown_ = 0;
     bool arrived_ = false;
     bool racePassed_ = false;
     ControllerType type_ = ControllerType::SLIDE;

@@ -436,6 +436,31 @@ TEST_F(RoadScreenTest, ThinTrafficAndARivalWithoutABusSkinAreHandledWithAWarning
     level["traffic"] = traffic;
 }
 
+// A hint says how to drive from the start; it goes once the bus is sped up, or after a few
+// seconds of driving without.
+TEST_F(RoadScreenTest, AHintSaysHowToDriveUntilTheBusIsSpedUp) {
+    constexpr const char* kHint = "Canvas/Screen/TouchController/roadHint";
+    load("Road2");
+    frames(3);
+    ASSERT_TRUE(exists(kHint)) << "getting ready";
+    EXPECT_EQ(text(kHint), Lang::text("ROAD_HINT"));
+    seconds(3.2f);
+    ASSERT_EQ(bus()->playState, Bus::kPlay);
+    EXPECT_TRUE(exists(kHint)) << "still up as driving starts";
+    press(engine::Key::Up);
+    frames(3);
+    release(engine::Key::Up);
+    EXPECT_FALSE(exists(kHint)) << "gone with the first throttle";
+
+    load("Road2");
+    seconds(3.2f);
+    ASSERT_EQ(bus()->playState, Bus::kPlay);
+    seconds(4.0f);
+    EXPECT_TRUE(exists(kHint));
+    seconds(3.0f);
+    EXPECT_FALSE(exists(kHint)) << "gone after a while without";
+}
+
 TEST_F(RoadScreenTest, EveryTextOfTheControlsFitsItsBoxInBothLanguages) {
     for (const char* language : {"tr", "en"}) {
         SCOPED_TRACE(language);
@@ -448,11 +473,12 @@ TEST_F(RoadScreenTest, EveryTextOfTheControlsFitsItsBoxInBothLanguages) {
         for (engine::Text* label : engine::GameObject::find("Canvas/Screen/TouchController")->getComponentsInChildren<engine::Text>()) {
             if (label->text().empty()) continue;
             const engine::Vector2 box = engine::UiFactory::rect(label->gameObject()).rect().size();
-            EXPECT_LE(label->preferredWidth(), box.x) << label->text();
-            EXPECT_LE(label->preferredHeight(), box.y) << label->text();
+            if (!label->wrap) EXPECT_LE(label->preferredWidth(), box.x) << label->text();
+            EXPECT_LE(label->preferredHeight(box.x), box.y) << label->text();
             ++measured;
         }
         EXPECT_GT(measured, 12);
+        EXPECT_EQ(text("Canvas/Screen/TouchController/roadHint"), Lang::json()["ROAD_HINT"][language].str());
         EXPECT_EQ(text(std::string(kControls) + "throttleButton"), Lang::json()["ROAD_THROTTLE"][language].str());
     }
 }
