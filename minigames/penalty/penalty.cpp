@@ -190,6 +190,7 @@ void Penalty::onGoalPointerUp() {
     // A release with no press on the goal before it (the press began elsewhere) does not kick.
     if (directionTween.isActive()) return;
     canShoot = false;
+    if (shootHint) shootHint->destroy();
     powerTween_.kill();
     shootAngleY = powerHeight() / speedMaxPosY * PenaltyRules::kMaxLift;
     if (engine::Animator* animator = leaderAnimator()) {

@@ -28,6 +28,8 @@ public:
     engine::Handle<engine::GameObject> keeperNode, shooterNode;
     engine::Handle<engine::Rigidbody> ballRigid;
     engine::Handle<engine::GameObject> shooterPanel;
+    // How to kick, shown with the aim until the first kick.
+    engine::Handle<engine::GameObject> shootHint;
     engine::Handle<engine::GameObject> directionRect;
     engine::Handle<engine::GameObject> speedRect;
     engine::Handle<engine::Image> powerImage;

@@ -192,6 +192,14 @@ void shooterPanel(GameObject& ui, Penalty& penalty) {
     label->getComponent<engine::Text>()->raycastTarget = false;
     UiFactory::rect(*label).place({0.5f, 0}, {160, 44}, {0, -50}, {0.5f, 0});
     (void)m;
+    GameObject* hint = UiFactory::image(*panel, "shootHint", Theme::infoPanel, Theme::roundedRect());
+    hint->getComponent<engine::Image>()->raycastTarget = false;
+    UiFactory::rect(*hint).place({0.5f, 0}, {1200, 110}, {0, -240}, {0.5f, 1});
+    GameObject* how = UiFactory::text(*hint, "PENALTY_HINT", Lang::text("PENALTY_HINT"), Theme::FontSize::body, Theme::lightText);
+    how->getComponent<engine::Text>()->wrap = true;
+    how->getComponent<engine::Text>()->raycastTarget = false;
+    UiFactory::rect(*how).place({0.5f, 0.5f}, {1160, 104});
+    penalty.shootHint = hint;
     penalty.shooterPanel = panel;
     penalty.directionRect = marker;
     penalty.speedRect = fill;

@@ -101,6 +101,7 @@ TEST_F(PenaltyTest, ABallThatRollsInAfterTheShotWasJudgedMissedDoesNotCount) {
 
 TEST_F(PenaltyTest, APressStopsTheAimHoldingLoadsThePowerAndTheReleaseKicks) {
     open();
+    EXPECT_EQ(text("Canvas/Screen/shooterPanel/shootHint"), Lang::text("PENALTY_HINT")) << "how to kick, with the aim";
     seconds(0.3f);
     pressGoal();
     const float aim = penalty()->markerX();
@@ -112,6 +113,7 @@ TEST_F(PenaltyTest, APressStopsTheAimHoldingLoadsThePowerAndTheReleaseKicks) {
     EXPECT_LT(loaded, 160.0f) << "a quarter of the bar's time, eased out";
     releaseGoal();
     EXPECT_FALSE(penalty()->canShoot);
+    EXPECT_FALSE(exists("Canvas/Screen/shooterPanel/shootHint")) << "the first kick takes the hint away";
     EXPECT_NEAR(penalty()->shootAngleY, penalty()->powerHeight() / 300 * 10, 0.01f);
     seconds(1.0f);
     EXPECT_EQ(penalty()->gameState, 1) << "the kick's moment came from the animation";
@@ -202,7 +204,7 @@ TEST_F(PenaltyTest, EveryTextFitsItsBoxInBothLanguages) {
             EXPECT_TRUE(textFits(*label)) << label->text();
             ++measured;
         }
-        EXPECT_GE(measured, 2) << "the city and the power label";
+        EXPECT_GE(measured, 3) << "the city, the power label and the hint";
         EXPECT_EQ(text("Canvas/Screen/shooterPanel/powerBar/PENALTY_POWER"), Lang::json()["PENALTY_POWER"][language].str());
     }
 }
