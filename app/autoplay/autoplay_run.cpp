@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/platform/app_services.h"
 #include "engine/render/png_image.h"
 #include "engine/render/renderer.h"
 #include "party/menu/real_party_item.h"
@@ -73,6 +74,11 @@ int play(const AppOptions& options, const std::function<bool()>& frame) {
                       std::to_string(options.autoplay.skill));
     bool open = true;
     while (open && director->outcome() == AutoplayDirector::Outcome::Running) open = frame();
+    if (!open) {
+        // Closing the demo's window is the desktop's way into the background, as for a player.
+        engine::AppServices::current().notifyPause(true);
+        engine::Log::info("quit");
+    }
     const AutoplayDirector::Outcome outcome = director->outcome();
     const std::string stuck = director->stuckScene();
     const std::string reason = director->stuckReason();

@@ -124,6 +124,8 @@ TEST_F(StopSignalsTest, EveryModeStopsPromptlyWithItsBackendAndKeepsTheSavedGame
         // Drawn frame by frame on the software renderer, it is stopped on its first screen.
         {"autoplay-shot-int", {"--autoplay", "--screenshot", "shot.png"}, SIGINT, "stdout", "\"scene\":\"MainMenu\"",
          false, false},
+        // The demo in its window closes like the game's window, saving its game.
+        {"demo-term", {"--autoplay"}, SIGTERM, "stdout", "\"scene\":\"HQ\"", true},
     };
     // All at once: each waits mostly for its start-up.
     std::vector<pid_t> pids;
@@ -146,7 +148,7 @@ TEST_F(StopSignalsTest, EveryModeStopsPromptlyWithItsBackendAndKeepsTheSavedGame
         if (c.closesLikeAWindow) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(run / "stderr");
             const std::string log = readAll(run / "data" / "vorn.log");
-            EXPECT_NE(log.find("saving data", log.find("new game of")), std::string::npos);
+            EXPECT_NE(log.find("saving data", log.find("new game")), std::string::npos);
             EXPECT_NE(log.find("quit"), std::string::npos);
         } else {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
