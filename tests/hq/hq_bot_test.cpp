@@ -32,6 +32,15 @@ protected:
         }
         return played;
     }
+    // Puts a bot of that skill on the screen to build a room of `kind`; the rooms of that kind
+    // once it did, or after `limit` seconds.
+    int buildWithBot(float skill, const char* kind, float limit) {
+        auto* bot = engine::GameObject::create("bot")->addComponent<HqBot>(*script_, skill);
+        bot->setGoal(HqBot::Goal::BuildRoom);
+        bot->setRoomKind(kind);
+        for (float played = 0; played < limit && CurrentGame::getRoomCount(kind) == 0; played += 0.25f) seconds(0.25f);
+        return CurrentGame::getRoomCount(kind);
+    }
 };
 
 TEST_F(HqBotTest, ASurePlayerGoesStraightToTheMap) {
@@ -71,11 +80,7 @@ TEST_F(HqBotTest, ItBuildsTheRoomItIsAskedForThroughTheBuilding) {
 TEST_F(HqBotTest, ItBuildsTheRoomWhileTheCameraStillGlidesIn) {
     CurrentGame::setBudget(500);
     openHq();
-    auto* bot = engine::GameObject::create("bot")->addComponent<HqBot>(*script_, 0.7f);
-    bot->setGoal(HqBot::Goal::BuildRoom);
-    bot->setRoomKind("yardimci");
-    for (int i = 0; i < 40 && CurrentGame::getRoomCount("yardimci") == 0; ++i) seconds(0.25f);
-    EXPECT_EQ(CurrentGame::getRoomCount("yardimci"), 1);
+    EXPECT_EQ(buildWithBot(0.7f, "yardimci", 10), 1);
 }
 
 // A new game's first visit opens on the start cut-scene, the camera gliding down from far above
@@ -86,11 +91,7 @@ TEST_F(HqBotTest, ItBuildsTheRoomOnTheFirstVisitAfterTheStartCutScene) {
     HQ::showStartCutScene = false;
     engine::Time::setTimeScale(1.0f);
     load("HQ");
-    auto* bot = engine::GameObject::create("bot")->addComponent<HqBot>(*script_, 0.7f);
-    bot->setGoal(HqBot::Goal::BuildRoom);
-    bot->setRoomKind("hukuk");
-    for (int i = 0; i < 60 && CurrentGame::getRoomCount("hukuk") == 0; ++i) seconds(0.25f);
-    EXPECT_EQ(CurrentGame::getRoomCount("hukuk"), 1);
+    EXPECT_EQ(buildWithBot(0.7f, "hukuk", 15), 1);
 }
 
 // Wherever a player left the view, the bot first brings a free slot into it, as a player
@@ -112,11 +113,7 @@ TEST_F(HqBotTest, ItBringsAFreeSlotIntoViewBeforeTappingIt) {
         camera().transform().setLocalPosition(c.rig);
         camera().cam->transform().setLocalPosition({0, 0, c.distance});
         frames(2);
-        auto* bot = engine::GameObject::create("bot")->addComponent<HqBot>(*script_, 1.0f);
-        bot->setGoal(HqBot::Goal::BuildRoom);
-        bot->setRoomKind("saha");
-        for (int i = 0; i < 80 && CurrentGame::getRoomCount("saha") == 0; ++i) seconds(0.25f);
-        EXPECT_EQ(CurrentGame::getRoomCount("saha"), 1) << c.view;
+        EXPECT_EQ(buildWithBot(1.0f, "saha", 20), 1) << c.view;
     }
 }
 
